@@ -1,0 +1,98 @@
+// The base of visible controls: bounds, parent, colour, anchors and
+// visibility, with the platform callbacks Paint and Resize.
+//
+// Resize runs after every change of the bounds, except while the control is
+// loading. A control whose ParentColor is set takes its parent's colour when
+// it is placed in the parent, or, while loading, once loading has ended.
+#pragma once
+
+#include "classlib/components/Component.h"
+#include "classlib/graphics/Color.h"
+#include "classlib/graphics/Types.h"
+
+#include <cstdint>
+#include <memory>
+
+class QPainter;
+class QWidget;
+
+namespace classlib {
+
+class TWinControl;
+
+using TAnchors = std::uint8_t;
+inline constexpr TAnchors akLeft = 1;
+inline constexpr TAnchors akTop = 2;
+inline constexpr TAnchors akRight = 4;
+inline constexpr TAnchors akBottom = 8;
+
+class TControl : public TComponent {
+public:
+    ~TControl() override;
+
+    int Left() const { return m_bounds.Left; }
+    int Top() const { return m_bounds.Top; }
+    int Width() const { return m_bounds.Width(); }
+    int Height() const { return m_bounds.Height(); }
+    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+    void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    // Stores the bounds; when they change, moves the widget and, unless
+    // loading, calls Resize.
+    virtual void SetBounds(int left, int top, int width, int height);
+    TRect ClientRect() const { return { 0, 0, Width(), Height() }; }
+
+    TWinControl* Parent() const { return m_parent; }
+    virtual void SetParent(TWinControl* parent);
+
+    TColor Color() const { return m_color; }
+    // Sets the colour and clears ParentColor.
+    void SetColor(TColor color);
+    bool ParentColor() const { return m_parentColor; }
+    void SetParentColor(bool parentColor);
+
+    TAnchors Anchors() const { return m_anchors; }
+    void SetAnchors(TAnchors anchors) { m_anchors = anchors; }
+
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+
+    // Asks the platform to repaint the control.
+    void Invalidate();
+
+    TNotifyEvent OnResize;
+
+    std::span<const TPropertyInfo> Properties() const override;
+
+    // Platform callbacks.
+    virtual void Paint() { }
+    virtual void Resize();
+
+    // Glue: the Qt widget that shows the control, and its paint handler.
+    QWidget* Widget() const { return m_widget.get(); }
+    virtual void PaintWidget(QPainter& painter);
+
+protected:
+    TControl(TComponent* owner, std::unique_ptr<QWidget> widget);
+    void Loaded() override;
+    // Called when the control's own colour has changed.
+    virtual void ColorChanged() { Invalidate(); }
+    // The colour as the parent passes it down, keeping ParentColor.
+    void TakeParentColor();
+
+private:
+    friend class TWinControl;
+
+    std::unique_ptr<QWidget> m_widget;
+    TWinControl* m_parent = nullptr;
+    TRect m_bounds;
+    TColor m_color = clWindow;
+    bool m_parentColor = true;
+    TAnchors m_anchors = akLeft | akTop;
+    bool m_visible = true;
+};
+
+}

@@ -1,0 +1,29 @@
+// A control that draws itself on a screen canvas. The canvas keeps what was
+// drawn on it and shows it on every repaint; it exists only while the control
+// has a parent window.
+#pragma once
+
+#include "classlib/components/Control.h"
+#include "classlib/graphics/Canvas.h"
+
+#include <memory>
+
+namespace classlib {
+
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* owner);
+    ~TGraphicControl() override;
+
+    // The screen canvas. Raises EInvalidOperation "Control 'NAME' has no
+    // parent window" while the control has no parent.
+    TCanvas& Canvas();
+
+    void PaintWidget(QPainter& painter) override;
+
+private:
+    class TScreenCanvas;
+    std::unique_ptr<TScreenCanvas> m_canvas;
+};
+
+}

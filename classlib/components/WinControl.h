@@ -1,0 +1,34 @@
+// A control that contains others. Its children are placed on it, take its
+// colour when they follow their parent's, move or stretch with its edges by
+// their anchors, and are destroyed with it.
+#pragma once
+
+#include "classlib/components/Control.h"
+
+#include <vector>
+
+namespace classlib {
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    int ControlCount() const { return static_cast<int>(m_controls.size()); }
+    TControl* Controls(int index) const { return m_controls.at(static_cast<std::size_t>(index)); }
+
+    // Children anchored to the right or bottom edge follow a change of size.
+    void SetBounds(int left, int top, int width, int height) override;
+
+    void PaintWidget(QPainter& painter) override;
+
+protected:
+    TWinControl(TComponent* owner, std::unique_ptr<QWidget> widget);
+    void ColorChanged() override;
+
+private:
+    friend class TControl;
+    std::vector<TControl*> m_controls;
+};
+
+}

@@ -1,0 +1,38 @@
+// An off-screen image of 32-bit pixels with a canvas. A new bitmap is 0 × 0;
+// growing it keeps the old pixels and makes the new ones white.
+#pragma once
+
+#include "classlib/graphics/Canvas.h"
+
+#include <memory>
+
+namespace classlib {
+
+class TBitmap {
+public:
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const;
+    int Height() const;
+    void SetWidth(int width);
+    void SetHeight(int height);
+    void SetSize(int width, int height);
+
+    TCanvas& Canvas();
+
+    // Glue: the Qt image behind the canvas.
+    const QImage& Image() const;
+
+private:
+    class TBitmapCanvas;
+    // Kept apart from the image, which Qt cannot hold with one side 0.
+    int m_width = 0;
+    int m_height = 0;
+    std::unique_ptr<QImage> m_image;
+    std::unique_ptr<TBitmapCanvas> m_canvas;
+};
+
+}

@@ -1,0 +1,200 @@
+#include "classlib/graphics/Canvas.h"
+
+#include "classlib/graphics/CanvasRecord.h"
+#include "classlib/qt/FontConversion.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+
+namespace classlib {
+
+namespace {
+
+std::string ColorText(TColor color)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", ColorToRGB(color));
+    return text;
+}
+
+std::string Coordinates(std::initializer_list<int> values)
+{
+    std::string text;
+    for (int value : values) {
+        text += ' ';
+        text += std::to_string(value);
+    }
+    return text;
+}
+
+std::string Quoted(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+}
+
+// Qt's font and its metrics for the canvas font, rebuilt when the font changes.
+struct TCanvas::TextEngine {
+    std::uint64_t Revision = 0;
+    QFont Font;
+    QFontMetrics Metrics { QFont() };
+
+    void Update(const TFont& font)
+    {
+        if (font.Revision() == Revision)
+            return;
+        Font = ToQFont(font);
+        Metrics = QFontMetrics(Font);
+        Revision = font.Revision();
+    }
+};
+
+void TPen::SetColor(TColor color)
+{
+    m_color = color;
+    if (m_canvas.Recording())
+        m_canvas.Note("Pen.Color " + ColorText(color));
+}
+
+void TPen::SetWidth(int width)
+{
+    m_width = width;
+    if (m_canvas.Recording())
+        m_canvas.Note("Pen.Width " + std::to_string(width));
+}
+
+void TBrush::SetColor(TColor color)
+{
+    m_color = color;
+    if (m_canvas.Recording())
+        m_canvas.Note("Brush.Color " + ColorText(color));
+}
+
+TCanvas::TCanvas() : m_pen(*this), m_brush(*this) { }
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Note(std::string line) { m_record->Lines.push_back(std::move(line)); }
+
+raster::TPixelBuffer TCanvas::Pixels(int right, int bottom)
+{
+    QImage* image = Surface(right, bottom);
+    if (image == nullptr || image->isNull())
+        return {};
+    return { reinterpret_cast<std::uint32_t*>(image->bits()), image->width(), image->height(),
+        image->bytesPerLine() / 4 };
+}
+
+void TCanvas::FillRect(const TRect& rect)
+{
+    if (Recording())
+        Note("FillRect" + Coordinates({ rect.Left, rect.Top, rect.Right, rect.Bottom }));
+    raster::FillRect(Pixels(rect.Right, rect.Bottom), rect, ColorToPixel(m_brush.Color()));
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (Recording())
+        Note("Rectangle" + Coordinates({ x1, y1, x2, y2 }));
+    TRect const box = raster::Normalized(x1, y1, x2, y2);
+    raster::Rectangle(Pixels(box.Right, box.Bottom), box, m_pen.Width(), ColorToPixel(m_pen.Color()),
+        ColorToPixel(m_brush.Color()));
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    if (Recording())
+        Note("Ellipse" + Coordinates({ x1, y1, x2, y2 }));
+    TRect const box = raster::Normalized(x1, y1, x2, y2);
+    raster::Ellipse(Pixels(box.Right, box.Bottom), box, m_pen.Width(), ColorToPixel(m_pen.Color()),
+        ColorToPixel(m_brush.Color()));
+}
+
+void TCanvas::Polygon(std::span<const TPoint> points)
+{
+    int right = 0, bottom = 0;
+    std::string line = Recording() ? "Polygon" : "";
+    for (TPoint p : points) {
+        right = std::max(right, p.X + 1);
+        bottom = std::max(bottom, p.Y + 1);
+        if (Recording())
+            line += Coordinates({ p.X, p.Y });
+    }
+    if (Recording())
+        Note(std::move(line));
+    raster::Polygon(Pixels(right, bottom), points, m_pen.Width(), ColorToPixel(m_pen.Color()),
+        ColorToPixel(m_brush.Color()));
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    if (Recording())
+        Note("MoveTo" + Coordinates({ x, y }));
+    m_penPos = { x, y };
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    if (Recording())
+        Note("LineTo" + Coordinates({ x, y }));
+    TPoint const to { x, y };
+    int const reach = m_pen.Width() / 2 + 1;
+    raster::Line(Pixels(std::max(m_penPos.X, x) + reach, std::max(m_penPos.Y, y) + reach), m_penPos, to,
+        m_pen.Width(), ColorToPixel(m_pen.Color()));
+    m_penPos = to;
+}
+
+TCanvas::TextEngine& TCanvas::Text()
+{
+    if (!m_text)
+        m_text = std::make_unique<TextEngine>();
+    m_text->Update(m_font);
+    return *m_text;
+}
+
+int TCanvas::TextWidth(std::string_view text)
+{
+    return Text().Metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int TCanvas::TextHeight(std::string_view) { return Text().Metrics.height(); }
+
+void TCanvas::TextOut(int x, int y, std::string_view text)
+{
+    TextEngine& engine = Text();
+    QString const string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    int const width = engine.Metrics.horizontalAdvance(string);
+    int const height = engine.Metrics.height();
+    if (Recording())
+        Note("TextOut" + Coordinates({ x, y, width, height }) + ' ' + Quoted(text));
+    QImage* image = Surface(x + width, y + height);
+    if (image == nullptr || image->isNull())
+        return;
+    QPainter painter(image);
+    if (m_backgroundMode == OPAQUE)
+        painter.fillRect(x, y, width, height, QColor::fromRgb(ColorToPixel(m_brush.Color())));
+    painter.setFont(engine.Font);
+    painter.setPen(QColor::fromRgb(ColorToPixel(m_font.Color())));
+    painter.drawText(x, y + engine.Metrics.ascent(), string);
+}
+
+TColor TCanvas::Pixel(int x, int y)
+{
+    raster::TPixelBuffer const buffer = Pixels();
+    if (x < 0 || y < 0 || x >= buffer.Width || y >= buffer.Height)
+        return -1;
+    std::uint32_t const pixel = buffer.Bits[y * buffer.Stride + x];
+    return static_cast<TColor>((pixel >> 16 & 0xFFu) | (pixel & 0xFF00u) | (pixel & 0xFFu) << 16);
+}
+
+}

@@ -1,0 +1,450 @@
+#include "gauge/Velmor.h"
+
+#include "classlib/components/ClassRegistry.h"
+#include "classlib/components/Properties.h"
+#include "classlib/graphics/Gdi.h"
+#include "classlib/runtime/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Contents: construction and destruction; published property setters;
+// rebuild, paint and resize; value and needle motion; face drawing; frame
+// drawing; the property table.
+
+namespace gauge {
+
+using namespace classlib;
+
+namespace {
+
+// How many series entries to step over between drawn marks so that at most
+// `limit` are drawn. `expected` is the number of iterations the series would
+// run before stopping by itself.
+long long StrideFor(long long expected, long long limit) { return expected <= limit ? 1 : (expected + limit - 1) / limit; }
+
+}
+
+// Construction ------------------------------------------------------------
+
+TVelmor::TVelmor(TComponent* owner) : TGraphicControl(owner)
+{
+    SetParentColor(true);
+    m_size = 200;
+    m_needleLength = static_cast<int>(Round(200 * 0.36L));
+    // The bounds change calls Resize, which finds Size already in place and
+    // only squares the control; the images do not exist yet.
+    SetWidth(m_size);
+    SetHeight(m_size);
+    m_centerX = Width() / 2;
+    m_centerY = Height() / 2;
+    m_bodyType = btRectangle;
+    m_startAngle = StartAngleOf(btRectangle);
+
+    m_animationTimer = std::make_unique<TTimer>(nullptr);
+    m_animationTimer->SetEnabled(false);
+    m_animationTimer->SetInterval(10);
+    m_animationTimer->SetOnTimer([this](TComponent* sender) { TimerTick(sender); });
+
+    m_borderInColor = clGray;
+    m_borderOutColor = clBlack;
+    m_lineInColor = m_lineMedColor = m_lineOutColor = clBlack;
+    m_scaleBkColor = clWhite;
+    m_scaleStrokeColor = clBlack;
+
+    m_dialImage = std::make_unique<TBitmap>();
+    m_dialImage->SetWidth(m_size);
+    m_dialImage->SetHeight(m_size);
+    m_dialImage->Canvas().FillRect(ClientRect());
+    m_frameImage = std::make_unique<TBitmap>();
+    m_frameImage->SetWidth(m_size);
+    m_frameImage->SetHeight(m_size);
+    m_font = std::make_unique<TFont>();
+    m_font->SetSize(14);
+    m_dialImage->Canvas().SetFont(*m_font);
+
+    m_value = 0;
+    m_currentPos = 0;
+    m_scaleMax = 50;
+    m_scaleMin = 0;
+    m_gratingPeriodBasic = 10;
+    m_gratingPeriodSupplementary = 1;
+    m_rising = true;
+    m_typeVelmor = "V";
+    m_enableAnimation = true;
+
+    DrawBody();
+    DrawScale();
+    DrawTypeCaption();
+    SetValue(m_value);
+}
+
+TVelmor::~TVelmor()
+{
+    m_frameImage.reset();
+    m_dialImage.reset();
+    m_font.reset();
+    m_animationTimer.reset();
+}
+
+// Published property setters ----------------------------------------------
+
+void TVelmor::SetEnableAnimation(bool enable)
+{
+    if (enable == m_enableAnimation)
+        return;
+    m_enableAnimation = enable;
+    Rebuild();
+}
+
+void TVelmor::SetTypeVelmor(const std::string& text)
+{
+    m_typeVelmor = text;
+    Rebuild();
+}
+
+void TVelmor::SetScaleMin(double value)
+{
+    if (value == m_scaleMin)
+        return;
+    m_scaleMin = value;
+    Rebuild();
+}
+
+void TVelmor::SetScaleMax(double value)
+{
+    if (value == m_scaleMax)
+        return;
+    m_scaleMax = value;
+    Rebuild();
+}
+
+void TVelmor::SetGratingPeriodBasic(double period)
+{
+    if (period == m_gratingPeriodBasic)
+        return;
+    m_gratingPeriodBasic = period;
+    Rebuild();
+}
+
+void TVelmor::SetGratingPeriodSupplementary(double period)
+{
+    if (period == m_gratingPeriodSupplementary)
+        return;
+    m_gratingPeriodSupplementary = period;
+    Rebuild();
+}
+
+void TVelmor::SetSize(int size)
+{
+    if (size == m_size || size < 1)
+        return;
+    if (size > MaxSize) {
+        throw EArgumentOutOfRange("Size " + IntToStr(size) + " is too large; a gauge is at most "
+            + IntToStr(MaxSize) + " pixels");
+    }
+    m_size = size;
+    Rebuild();
+}
+
+void TVelmor::SetBodyType(TBodyType body)
+{
+    if (body == m_bodyType)
+        return;
+    m_bodyType = body;
+    // The needle restarts from the new scale's start; TargetPos and a running
+    // animation are left as they are.
+    m_value = 0;
+    m_currentPos = 0;
+    Rebuild();
+}
+
+void TVelmor::SetFont(const TFont& font)
+{
+    m_font->Assign(font);
+    Rebuild();
+}
+
+void TVelmor::SetColorProperty(TColor& field, TColor color)
+{
+    field = color;
+    Rebuild();
+}
+
+void TVelmor::SetBorderInColor(TColor color) { SetColorProperty(m_borderInColor, color); }
+void TVelmor::SetBorderOutColor(TColor color) { SetColorProperty(m_borderOutColor, color); }
+void TVelmor::SetLineInColor(TColor color) { SetColorProperty(m_lineInColor, color); }
+void TVelmor::SetLineMedColor(TColor color) { SetColorProperty(m_lineMedColor, color); }
+void TVelmor::SetLineOutColor(TColor color) { SetColorProperty(m_lineOutColor, color); }
+void TVelmor::SetScaleBkColor(TColor color) { SetColorProperty(m_scaleBkColor, color); }
+void TVelmor::SetScaleStrokeColor(TColor color) { SetColorProperty(m_scaleStrokeColor, color); }
+
+// Rebuild, paint and resize -----------------------------------------------
+
+void TVelmor::Rebuild()
+{
+    // Each bounds change calls Resize, which finds Size equal to the width
+    // and so starts no second rebuild.
+    SetWidth(m_size);
+    SetHeight(m_size);
+    m_needleLength = NeedleLengthOf(m_bodyType, m_size);
+    TPoint const pivot = PivotOf(m_bodyType, m_size, Width(), Height());
+    m_centerX = pivot.X;
+    m_centerY = pivot.Y;
+
+    if (!m_dialImage)
+        m_dialImage = std::make_unique<TBitmap>();
+    m_dialImage->Canvas().SetFont(*m_font);
+    m_dialImage->SetWidth(m_size);
+    m_dialImage->SetHeight(m_size);
+    m_dialImage->Canvas().FillRect(ClientRect());
+    if (!m_frameImage)
+        m_frameImage = std::make_unique<TBitmap>();
+    m_frameImage->SetWidth(m_size);
+    m_frameImage->SetHeight(m_size);
+
+    DrawBody();
+    DrawScale();
+    DrawTypeCaption();
+    Paint();
+}
+
+void TVelmor::Paint() { DrawFrame(m_currentPos); }
+
+void TVelmor::Resize()
+{
+    TGraphicControl::Resize();
+    if (m_size != Width() || m_size != Height()) {
+        SetHeight(Width());
+        SetSize(Width());
+    }
+}
+
+// Value and needle motion -------------------------------------------------
+
+void TVelmor::SetValue(double value)
+{
+    m_value = value;
+    if (m_value > m_scaleMax)
+        m_value = m_scaleMax;
+    // Tested second, so a scale whose maximum lies below its minimum always
+    // ends at the minimum.
+    if (m_value < m_scaleMin)
+        m_value = m_scaleMin;
+    m_targetPos = TargetPosition(m_value, m_scaleMin, m_scaleMax, m_sweep);
+    if (m_enableAnimation) {
+        // A running timer keeps its rhythm; the needle heads for the new
+        // target from wherever it is.
+        m_animationTimer->SetEnabled(true);
+    } else {
+        m_currentPos = m_targetPos;
+        DrawFrame(m_targetPos);
+    }
+}
+
+void TVelmor::TimerTick(TComponent*)
+{
+    // A needle beyond the scale's end (after a change of body) is pulled back
+    // and the animation ends after this step.
+    if (m_currentPos > m_sweep) {
+        m_currentPos = m_sweep - 1;
+        m_animationTimer->SetEnabled(false);
+    }
+    // A step that starts on the target counts as rising: the needle passes
+    // it by one degree and comes back on the next tick.
+    m_rising = m_currentPos <= m_targetPos;
+    m_currentPos += m_rising ? 1 : -1;
+    if (m_currentPos == m_targetPos)
+        m_animationTimer->SetEnabled(false);
+    DrawFrame(m_currentPos);
+}
+
+// Face drawing ------------------------------------------------------------
+
+void TVelmor::DrawBody()
+{
+    TCanvas& canvas = m_dialImage->Canvas();
+    int const width = m_dialImage->Width();
+    int const height = m_dialImage->Height();
+    int const frame = FrameInset(m_size);
+    int const scale = ScaleInset(m_size);
+    m_startAngle = StartAngleOf(m_bodyType);
+    m_sweep = SweepOf(m_bodyType);
+
+    auto shape = [&](TColor brush, TColor pen, int x1, int y1, int x2, int y2) {
+        canvas.Brush().SetColor(brush);
+        canvas.Pen().SetColor(pen);
+        if (m_bodyType == btCircle)
+            canvas.Ellipse(x1, y1, x2, y2);
+        else
+            canvas.Rectangle(x1, y1, x2, y2);
+    };
+
+    if (m_bodyType == btCircle) {
+        // The corners outside the circle show the control's colour.
+        canvas.Brush().SetColor(Color());
+        canvas.FillRect(ClientRect());
+    }
+    shape(m_borderOutColor, m_lineOutColor, 0, 0, width, height);
+    if (m_bodyType == btHorizontal) {
+        shape(m_scaleBkColor, m_lineInColor, scale, scale, width - scale, (height + scale) / 2);
+        return;
+    }
+    shape(m_borderInColor, m_lineMedColor, frame, frame, width - frame, height - frame);
+    shape(m_scaleBkColor, m_lineInColor, scale, scale, width - scale, height - scale);
+}
+
+void TVelmor::DrawScale()
+{
+    int const majorLength = MajorTickLength(m_size);
+    int const majorWidth = MajorTickWidth(m_size);
+    int const minorLength = MinorTickLength(m_size);
+    TDivisions const divisions = DivisionsOf(m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, m_sweep);
+    DrawTicks(divisions.MajorCount, majorLength, divisions.MajorStep, majorWidth);
+    // Minor ticks go over the major ones.
+    DrawTicks(divisions.MinorCount, minorLength, divisions.MinorStep, 1);
+    DrawLabels(divisions.MajorCount, divisions.MajorStep);
+}
+
+void TVelmor::DrawTicks(int count, int length, Extended step, int penWidth)
+{
+    TCanvas& canvas = m_dialImage->Canvas();
+    canvas.Pen().SetColor(m_scaleStrokeColor);
+    canvas.Pen().SetWidth(penWidth);
+    if (count < 0)
+        return;
+
+    auto drawMark = [&](Extended sum) {
+        double const angle = PositionAngle(sum, m_startAngle);
+        TPoint const inner = PointAt(Pivot(), angle, m_needleLength);
+        TPoint const outer = PointAt(Pivot(), angle, static_cast<Extended>(m_needleLength) + length);
+        canvas.MoveTo(inner.X, inner.Y);
+        canvas.LineTo(outer.X, outer.Y);
+    };
+
+    // Every mark of the series stands on the needle tip's circle and points
+    // outwards. The series runs count + 1 times and stops early once the
+    // angle passes one degree beyond the scale's end.
+    long long const iterations = static_cast<long long>(count) + 1;
+    Extended const stopAt = static_cast<Extended>(m_sweep) + 1;
+    long long expected = iterations;
+    if (step > 0)
+        expected = std::min<long double>(iterations, std::floor(stopAt / step) + 2);
+    long long const stride = StrideFor(expected, MaxMarksPerSeries);
+    if (stride == 1) {
+        Extended sum = 0;
+        for (long long i = 0; i < iterations; ++i) {
+            if (sum > stopAt)
+                break;
+            drawMark(sum);
+            sum += step;
+        }
+        return;
+    }
+    for (long long i = 0; i < iterations; i += stride) {
+        Extended const sum = i * step;
+        if (sum > stopAt)
+            break;
+        drawMark(sum);
+    }
+}
+
+void TVelmor::DrawCentredText(TPoint centre, const std::string& text)
+{
+    TCanvas& canvas = m_dialImage->Canvas();
+    int const x = centre.X - canvas.TextWidth(text) / 2;
+    int const y = centre.Y - canvas.TextHeight(text) / 2;
+    int const previous = SetBkMode(canvas.Handle(), TRANSPARENT);
+    canvas.TextOut(x, y, text);
+    SetBkMode(canvas.Handle(), previous);
+}
+
+void TVelmor::DrawLabels(int count, Extended step)
+{
+    if (count < 0)
+        return;
+    int const radius = LabelRadius(m_bodyType, m_needleLength);
+    auto drawLabel = [&](double value, Extended sum) {
+        TPoint const centre = PointAt(Pivot(), PositionAngle(sum, m_startAngle), radius);
+        DrawCentredText(centre, FloatToStr(value));
+    };
+
+    // Labels stop at the first value beyond ScaleMax, which accumulated
+    // rounding can reach before the last major mark.
+    long long const iterations = static_cast<long long>(count) + 1;
+    long long const stride = StrideFor(iterations, MaxLabels);
+    if (stride == 1) {
+        double value = m_scaleMin;
+        Extended sum = 0;
+        for (long long i = 0; i < iterations; ++i) {
+            if (value > m_scaleMax)
+                break;
+            drawLabel(value, sum);
+            sum += step;
+            value = ToDouble(value + Extended { m_gratingPeriodBasic });
+        }
+        return;
+    }
+    for (long long i = 0; i < iterations; i += stride) {
+        double const value = ToDouble(m_scaleMin + i * Extended { m_gratingPeriodBasic });
+        if (value > m_scaleMax)
+            break;
+        drawLabel(value, i * step);
+    }
+}
+
+void TVelmor::DrawTypeCaption() { DrawCentredText(CaptionAnchor(m_bodyType, m_size, Pivot(), m_startAngle), m_typeVelmor); }
+
+// Frame drawing -----------------------------------------------------------
+
+void TVelmor::DrawFrame(double position)
+{
+    int const hub = HubRadius(m_size);
+    double const angle = PositionAngle(position, m_startAngle);
+    TCanvas& frame = m_frameImage->Canvas();
+    // The dial face replaces the previous frame entirely.
+    BitBlt(frame.Handle(), 0, 0, m_size, m_size, m_dialImage->Canvas().Handle(), 0, 0, SRCCOPY);
+    frame.Brush().SetColor(m_scaleStrokeColor);
+    TNeedle const needle = NeedleAt(m_bodyType, Pivot(), m_needleLength, hub, angle);
+    TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
+    // The frame's pen is never changed: the needle and hub are outlined in
+    // black, one pixel wide.
+    frame.Polygon(triangle);
+    if (m_bodyType != btHorizontal) {
+        frame.Brush().SetColor(m_borderInColor);
+        frame.Ellipse(m_centerX + hub, m_centerY + hub, m_centerX - hub, m_centerY - hub);
+    }
+    BitBlt(Canvas().Handle(), 0, 0, m_size, m_size, frame.Handle(), 0, 0, SRCCOPY);
+}
+
+// Published properties ----------------------------------------------------
+
+std::span<const TPropertyInfo> TVelmor::Properties() const
+{
+    static constexpr std::string_view bodyNames[] = { "btRectangle", "btCircle", "btAngle", "btHorizontal" };
+    static const std::vector<TPropertyInfo> properties = ConcatProperties(TGraphicControl::Properties(), {
+        Published<&TVelmor::EnableAnimation, &TVelmor::SetEnableAnimation>("EnableAnimation", TPropertyKind::Boolean),
+        Published<&TVelmor::TypeVelmor, &TVelmor::SetTypeVelmor>("TypeVelmor", TPropertyKind::String),
+        Published<&TVelmor::ScaleMin, &TVelmor::SetScaleMin>("ScaleMin", TPropertyKind::Float),
+        Published<&TVelmor::ScaleMax, &TVelmor::SetScaleMax>("ScaleMax", TPropertyKind::Float),
+        Published<&TVelmor::GratingPeriodBasic, &TVelmor::SetGratingPeriodBasic>("GratingPeriodBasic", TPropertyKind::Float),
+        Published<&TVelmor::GratingPeriodSupplementary, &TVelmor::SetGratingPeriodSupplementary>(
+            "GratingPeriodSupplementary", TPropertyKind::Float),
+        Published<&TVelmor::Size, &TVelmor::SetSize>("Size", TPropertyKind::Integer),
+        Published<&TVelmor::Value, &TVelmor::SetValue>("Value", TPropertyKind::Float),
+        Published<&TVelmor::BodyType, &TVelmor::SetBodyType>("BodyType", TPropertyKind::Enumeration, bodyNames),
+        Published<&TVelmor::Font, &TVelmor::SetFont>("Font", TPropertyKind::Object),
+        Published<&TVelmor::BorderInColor, &TVelmor::SetBorderInColor>("BorderInColor", TPropertyKind::Color),
+        Published<&TVelmor::BorderOutColor, &TVelmor::SetBorderOutColor>("BorderOutColor", TPropertyKind::Color),
+        Published<&TVelmor::LineInColor, &TVelmor::SetLineInColor>("LineInColor", TPropertyKind::Color),
+        Published<&TVelmor::LineMedColor, &TVelmor::SetLineMedColor>("LineMedColor", TPropertyKind::Color),
+        Published<&TVelmor::LineOutColor, &TVelmor::SetLineOutColor>("LineOutColor", TPropertyKind::Color),
+        Published<&TVelmor::ScaleBkColor, &TVelmor::SetScaleBkColor>("ScaleBkColor", TPropertyKind::Color),
+        Published<&TVelmor::ScaleStrokeColor, &TVelmor::SetScaleStrokeColor>("ScaleStrokeColor", TPropertyKind::Color),
+    });
+    return properties;
+}
+
+void RegisterVelmor() { RegisterClass<TVelmor>("TVelmor"); }
+
+}

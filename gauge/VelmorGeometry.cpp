@@ -1,0 +1,134 @@
+#include "gauge/VelmorGeometry.h"
+
+namespace gauge {
+
+using classlib::Cos;
+using classlib::Divide;
+using classlib::Round;
+using classlib::Sin;
+
+namespace {
+
+int RoundScaled(int value, Extended ratio) { return static_cast<int>(Round(value * ratio)); }
+
+// |Round(quotient)| as a 64-bit integer, of which the low 32 bits are the count.
+int CountOf(Extended quotient)
+{
+    auto const rounded = static_cast<std::uint64_t>(Round(quotient));
+    std::uint64_t const magnitude = (rounded >> 63) != 0 ? 0 - rounded : rounded;
+    return static_cast<int>(static_cast<std::uint32_t>(magnitude));
+}
+
+}
+
+double StartAngleOf(TBodyType body)
+{
+    switch (body) {
+    case btAngle:
+        return static_cast<double>(classlib::Pi);
+    case btHorizontal:
+        return static_cast<double>(5 * classlib::Pi / 4);
+    case btRectangle:
+    case btCircle:
+        break;
+    }
+    return static_cast<double>(3 * classlib::Pi / 4);
+}
+
+int SweepOf(TBodyType body) { return body == btRectangle || body == btCircle ? 270 : 90; }
+
+int NeedleLengthOf(TBodyType body, int size)
+{
+    switch (body) {
+    case btAngle:
+        return RoundScaled(size, 0.6L);
+    case btHorizontal:
+        return RoundScaled(size, 0.5L);
+    case btRectangle:
+    case btCircle:
+        break;
+    }
+    return RoundScaled(size, 0.36L);
+}
+
+TPoint PivotOf(TBodyType body, int size, int width, int height)
+{
+    switch (body) {
+    case btAngle: {
+        int const corner = size - RoundScaled(size, 0.2L);
+        return { corner, corner };
+    }
+    case btHorizontal:
+        return { width / 2, height / 6 + height / 2 };
+    case btRectangle:
+    case btCircle:
+        break;
+    }
+    return { width / 2, height / 2 };
+}
+
+int FrameInset(int size) { return RoundScaled(size, 0.025L); }
+int ScaleInset(int size) { return RoundScaled(size, 0.05L); }
+int HubRadius(int size) { return RoundScaled(size, 0.05L); }
+int MajorTickLength(int size) { return RoundScaled(size, 0.066L); }
+int MajorTickWidth(int size) { return RoundScaled(size, 0.0166L); }
+int MinorTickLength(int size) { return RoundScaled(size, 0.033L); }
+
+int LabelRadius(TBodyType body, int needleLength)
+{
+    return body == btAngle || body == btHorizontal ? RoundScaled(needleLength, 0.85L) : RoundScaled(needleLength, 0.75L);
+}
+
+TPoint CaptionAnchor(TBodyType body, int size, TPoint pivot, double startAngle)
+{
+    switch (body) {
+    case btAngle:
+        return PointAt(pivot, static_cast<double>(startAngle + classlib::PiOver4), RoundScaled(size, 0.8L));
+    case btHorizontal:
+        return { pivot.X, pivot.Y - RoundScaled(RoundScaled(size, 0.35L), 0.75L) };
+    case btRectangle:
+    case btCircle:
+        break;
+    }
+    return PointAt(pivot, static_cast<double>(startAngle + classlib::SevenPiOver4), RoundScaled(size, 0.266L) * 1.2L);
+}
+
+Extended NeedleBaseDistance(TBodyType body, int hub) { return body == btHorizontal ? hub * 0.8L : 2 * hub; }
+
+double PositionAngle(Extended position, double startAngle)
+{
+    return static_cast<double>(position * classlib::PiOver180 + startAngle);
+}
+
+TPoint PointAt(TPoint pivot, double angle, Extended radius)
+{
+    return { pivot.X + static_cast<int>(Round(Cos(angle) * radius)), pivot.Y + static_cast<int>(Round(Sin(angle) * radius)) };
+}
+
+int TargetPosition(double value, double scaleMin, double scaleMax, int sweep)
+{
+    return static_cast<int>(Round(Divide((Extended { value } - scaleMin) * sweep, Extended { scaleMax } - scaleMin)));
+}
+
+TDivisions DivisionsOf(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary, int sweep)
+{
+    Extended const range = Extended { scaleMax } - scaleMin;
+    TDivisions divisions {};
+    divisions.MajorCount = CountOf(Divide(range, periodBasic));
+    divisions.MinorCount = static_cast<int>(static_cast<std::uint32_t>(CountOf(Divide(range, periodSupplementary))) + 1u);
+    divisions.MajorStep = Divide(sweep, Divide(range, periodBasic));
+    divisions.MinorStep = Divide(sweep, Divide(range, periodSupplementary));
+    return divisions;
+}
+
+TNeedle NeedleAt(TBodyType body, TPoint pivot, int needleLength, int hub, double angle)
+{
+    Extended const distance = NeedleBaseDistance(body, hub);
+    auto behind = [&](Extended theta) {
+        return TPoint { pivot.X - static_cast<int>(Round(Cos(theta) * distance)),
+            pivot.Y - static_cast<int>(Round(Sin(theta) * distance)) };
+    };
+    return { PointAt(pivot, angle, needleLength), behind(angle + 0.2L), behind(angle - 0.2L) };
+}
+
+}

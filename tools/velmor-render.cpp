@@ -1,0 +1,176 @@
+// velmor-render: draws one gauge to a PNG.
+//
+//   velmor-render [--output FILE.png] [--position DEGREES] [--trace] [Name=Value ...]
+//
+// Each Name=Value assigns a published property of the gauge (or a font
+// attribute such as Font.Height=-13) through its setter, in command-line
+// order. An animation an assignment starts is run to its end at once. With
+// --trace the operations of the last face drawing and of the frame shown are
+// printed, one per line, prefixed "dial " and "frame ".
+//
+// Exit status: 0 done; 1 an assignment failed (its message on standard
+// error); 2 bad usage.
+
+#include "classlib/components/Properties.h"
+#include "classlib/components/WinControl.h"
+#include "classlib/graphics/CanvasRecord.h"
+#include "classlib/runtime/ErrorReport.h"
+#include "gauge/Velmor.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+// An animation ends within Sweep + 2 ticks; this only guards against a
+// needle that never settles.
+constexpr int kMaxTicks = 100000;
+
+void PrintUsage()
+{
+    std::fputs("usage: velmor-render [--output FILE.png] [--position DEGREES] [--trace] [Name=Value ...]\n"
+               "  Name is a published property of TVelmor (EnableAnimation, TypeVelmor, ScaleMin, ScaleMax,\n"
+               "  GratingPeriodBasic, GratingPeriodSupplementary, Size, Value, BodyType, BorderInColor,\n"
+               "  BorderOutColor, LineInColor, LineMedColor, LineOutColor, ScaleBkColor, ScaleStrokeColor)\n"
+               "  or a font attribute (Font.Name, Font.Height, Font.Size, Font.Color, Font.Style, Font.Charset).\n",
+        stderr);
+}
+
+struct Options {
+    std::string Output = "velmor.png";
+    bool HasPosition = false;
+    double Position = 0;
+    bool Trace = false;
+    std::vector<std::pair<std::string, std::string>> Assignments;
+};
+
+// Parses the command line; returns false after printing what is wrong.
+bool ParseArguments(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string_view const argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            PrintUsage();
+            std::exit(0);
+        } else if (argument == "--output" || argument == "--position") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "velmor-render: %s needs a value\n", argv[i]);
+                return false;
+            }
+            std::string_view const value = argv[++i];
+            if (argument == "--output") {
+                options.Output = value;
+                continue;
+            }
+            char* end = nullptr;
+            errno = 0;
+            options.Position = std::strtod(argv[i], &end);
+            if (value.empty() || *end != '\0' || errno != 0 || options.Position != options.Position) {
+                std::fprintf(stderr, "velmor-render: --position takes a number of degrees, not '%s'\n", argv[i]);
+                return false;
+            }
+            options.HasPosition = true;
+        } else if (argument == "--trace") {
+            options.Trace = true;
+        } else if (auto const equals = argument.find('='); equals != std::string_view::npos && equals > 0
+                   && argument.substr(0, 2) != "--") {
+            options.Assignments.emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
+        } else {
+            std::fprintf(stderr, "velmor-render: unknown argument '%s'\n", argv[i]);
+            PrintUsage();
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrintRecord(const char* prefix, const classlib::TCanvasRecord& record)
+{
+    for (const std::string& line : record.Lines)
+        std::printf("%s %s\n", prefix, line.c_str());
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseArguments(argc, argv, options))
+        return kExitUsage;
+
+    // The gauge is drawn off-screen; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    classlib::SetProgramPath(argv[0]);
+
+    classlib::TWinControl window(nullptr);
+    window.SetColor(classlib::clBtnFace);
+    auto* gauge = new gauge::TVelmor(&window);
+    gauge->SetParent(&window);
+
+    classlib::TCanvasRecord dialRecord, assignmentRecord, frameRecord;
+    bool faceRecorded = false;
+    try {
+        for (const auto& [name, value] : options.Assignments) {
+            // The dial is drawn on only by face drawings, so what an
+            // assignment leaves in the record is a face drawing of its own.
+            assignmentRecord.Clear();
+            gauge->DialImage().Canvas().SetRecord(&assignmentRecord);
+            classlib::AssignProperty(*gauge, name, value);
+            if (!assignmentRecord.Lines.empty()) {
+                std::swap(dialRecord, assignmentRecord);
+                faceRecorded = true;
+            }
+        }
+    } catch (const classlib::EPropertyError& error) {
+        std::fprintf(stderr, "velmor-render: %s\n", error.Message().c_str());
+        return kExitUsage;
+    } catch (const classlib::Exception& error) {
+        std::fprintf(stderr, "velmor-render: %s\n", classlib::ErrorReportText(error.Message()).c_str());
+        return kExitFailed;
+    }
+
+    for (int tick = 0; tick < kMaxTicks && gauge->AnimationTimer().Enabled(); ++tick)
+        gauge->AnimationTimer().Tick();
+
+    try {
+        // No assignment redrew the face: draw the constructor's face again,
+        // which gives the same picture, to record it.
+        if (options.Trace && !faceRecorded) {
+            gauge->DialImage().Canvas().SetRecord(&dialRecord);
+            gauge->Rebuild();
+        }
+        gauge->DialImage().Canvas().SetRecord(nullptr);
+        gauge->FrameImage().Canvas().SetRecord(&frameRecord);
+        if (options.HasPosition)
+            gauge->DrawFrame(options.Position);
+        else
+            gauge->Paint();
+        gauge->FrameImage().Canvas().SetRecord(nullptr);
+    } catch (const classlib::Exception& error) {
+        std::fprintf(stderr, "velmor-render: %s\n", classlib::ErrorReportText(error.Message()).c_str());
+        return kExitFailed;
+    }
+
+    if (options.Trace) {
+        PrintRecord("dial", dialRecord);
+        PrintRecord("frame", frameRecord);
+    }
+    if (!gauge->FrameImage().Image().save(QString::fromLocal8Bit(options.Output.c_str()), "PNG")) {
+        std::fprintf(stderr, "velmor-render: cannot write '%s'\n", options.Output.c_str());
+        return kExitFailed;
+    }
+    if (!options.Trace)
+        std::printf("%s\n", options.Output.c_str());
+    return 0;
+}
