@@ -1,0 +1,149 @@
+// The gauge's pure layout: the worked values for both sizes and all shapes,
+// the needle table, the value-to-position map and the scale divisions.
+
+#include "classlib/runtime/Exceptions.h"
+#include "gauge/VelmorGeometry.h"
+
+#include <gtest/gtest.h>
+
+using namespace gauge;
+using classlib::TPoint;
+
+namespace {
+
+struct LayoutCase {
+    int Size;
+    TBodyType Body;
+    int NeedleLength;
+    TPoint Pivot;
+    int Frame, Scale, Hub, MajorLength, MajorWidth, MinorLength, LabelRadius;
+    TPoint Caption;
+};
+
+}
+
+TEST(Geometry, WorkedLayoutValues)
+{
+    for (const LayoutCase& c : std::initializer_list<LayoutCase> {
+             { 200, btRectangle, 72, { 100, 100 }, 5, 10, 10, 13, 3, 7, 54, { 100, 164 } },
+             { 200, btCircle, 72, { 100, 100 }, 5, 10, 10, 13, 3, 7, 54, { 100, 164 } },
+             { 200, btAngle, 120, { 160, 160 }, 5, 10, 10, 13, 3, 7, 102, { 47, 47 } },
+             { 200, btHorizontal, 100, { 100, 133 }, 5, 10, 10, 13, 3, 7, 85, { 100, 81 } },
+             { 141, btRectangle, 51, { 70, 70 }, 4, 7, 7, 9, 2, 5, 38, { 70, 116 } },
+             { 141, btCircle, 51, { 70, 70 }, 4, 7, 7, 9, 2, 5, 38, { 70, 116 } },
+             { 141, btAngle, 85, { 113, 113 }, 4, 7, 7, 9, 2, 5, 72, { 33, 33 } },
+             { 141, btHorizontal, 70, { 70, 93 }, 4, 7, 7, 9, 2, 5, 60, { 70, 56 } },
+         }) {
+        SCOPED_TRACE(testing::Message() << "size " << c.Size << " body " << int(c.Body));
+        int const length = NeedleLengthOf(c.Body, c.Size);
+        TPoint const pivot = PivotOf(c.Body, c.Size, c.Size, c.Size);
+        EXPECT_EQ(length, c.NeedleLength);
+        EXPECT_EQ(pivot, c.Pivot);
+        EXPECT_EQ(FrameInset(c.Size), c.Frame);
+        EXPECT_EQ(ScaleInset(c.Size), c.Scale);
+        EXPECT_EQ(HubRadius(c.Size), c.Hub);
+        EXPECT_EQ(MajorTickLength(c.Size), c.MajorLength);
+        EXPECT_EQ(MajorTickWidth(c.Size), c.MajorWidth);
+        EXPECT_EQ(MinorTickLength(c.Size), c.MinorLength);
+        EXPECT_EQ(LabelRadius(c.Body, length), c.LabelRadius);
+        EXPECT_EQ(CaptionAnchor(c.Body, c.Size, pivot, StartAngleOf(c.Body)), c.Caption);
+    }
+}
+
+TEST(Geometry, ShapesStartAndSweep)
+{
+    EXPECT_EQ(StartAngleOf(btRectangle), static_cast<double>(3 * classlib::Pi / 4));
+    EXPECT_EQ(StartAngleOf(btCircle), static_cast<double>(3 * classlib::Pi / 4));
+    EXPECT_EQ(StartAngleOf(btAngle), static_cast<double>(classlib::Pi));
+    EXPECT_EQ(StartAngleOf(btHorizontal), static_cast<double>(5 * classlib::Pi / 4));
+    EXPECT_EQ(SweepOf(btRectangle), 270);
+    EXPECT_EQ(SweepOf(btCircle), 270);
+    EXPECT_EQ(SweepOf(btAngle), 90);
+    EXPECT_EQ(SweepOf(btHorizontal), 90);
+}
+
+TEST(Geometry, ExtendedRoundingAtSmallSizes)
+{
+    // Round(90 × 0.35) is 32 in extended arithmetic, so the caption sits
+    // Round(32 × 0.75) = 24 above the pivot.
+    TPoint const pivot = PivotOf(btHorizontal, 90, 90, 90);
+    EXPECT_EQ(CaptionAnchor(btHorizontal, 90, pivot, StartAngleOf(btHorizontal)).Y, pivot.Y - 24);
+    // Up to size 30 the major pen is 0 wide.
+    EXPECT_EQ(MajorTickWidth(30), 0);
+    EXPECT_EQ(MajorTickWidth(31), 1);
+    EXPECT_EQ(NeedleBaseDistance(btHorizontal, 7), 7 * 0.8L);
+    EXPECT_EQ(NeedleBaseDistance(btAngle, 7), 14);
+}
+
+TEST(Geometry, NeedleTriangles)
+{
+    struct Case {
+        int Size;
+        TBodyType Body;
+        double Position;
+        TPoint Tip, Base1, Base2;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { 200, btRectangle, 0, { 49, 151 }, { 117, 89 }, { 111, 83 } },
+             { 200, btRectangle, 135, { 100, 28 }, { 96, 120 }, { 104, 120 } },
+             { 200, btRectangle, 270, { 151, 151 }, { 89, 83 }, { 83, 89 } },
+             { 141, btHorizontal, 0, { 21, 44 }, { 73, 98 }, { 75, 96 } },
+             { 141, btHorizontal, 45, { 70, 23 }, { 69, 98 }, { 71, 98 } },
+             { 141, btAngle, 0, { 28, 113 }, { 127, 116 }, { 127, 110 } },
+             { 141, btAngle, 90, { 113, 28 }, { 110, 127 }, { 116, 127 } },
+         }) {
+        SCOPED_TRACE(testing::Message() << "size " << c.Size << " position " << c.Position);
+        TNeedle const needle = NeedleAt(c.Body, PivotOf(c.Body, c.Size, c.Size, c.Size), NeedleLengthOf(c.Body, c.Size),
+            HubRadius(c.Size), PositionAngle(c.Position, StartAngleOf(c.Body)));
+        EXPECT_EQ(needle.Tip, c.Tip);
+        EXPECT_EQ(needle.Base1, c.Base1);
+        EXPECT_EQ(needle.Base2, c.Base2);
+    }
+}
+
+TEST(Geometry, ValueToPosition)
+{
+    EXPECT_EQ(TargetPosition(30, 0, 50, 270), 162);
+    EXPECT_EQ(TargetPosition(50, 0, 50, 270), 270);
+    EXPECT_EQ(TargetPosition(300, 0, 300, 270), 270);
+    EXPECT_EQ(TargetPosition(10, 0, 50, 270), 54);
+    EXPECT_EQ(TargetPosition(0, -6, 6, 90), 45);
+    EXPECT_EQ(TargetPosition(50, 50, 0, 270), 0); // a falling scale pins the value at its minimum
+    EXPECT_THROW(TargetPosition(5, 5, 5, 270), classlib::EInvalidOp);
+}
+
+TEST(Geometry, ScaleDivisions)
+{
+    struct Case {
+        double Min, Max, Basic, Supplementary;
+        int Major, Minor;
+        long double MajorStep, MinorStep;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { 0, 50, 10, 1, 5, 51, 54, 5.4L },
+             { 0, 50, -10, -1, 5, 51, -54, -5.4L },       // negative periods: positive counts, backward steps
+             { 0, 5, 10, 1, 0, 6, 540, 54 },               // exactly half a period rounds to 0
+             { 0, 4, 10, 1, 0, 5, 675, 67.5L },
+             { 0, 50, 10, 0.000000001, 5, static_cast<int>(50000000000LL & 0xFFFFFFFF) + 1, 54,
+                 270 / (50 / 0.000000001L) },               // a negative 32-bit count: nothing is drawn
+         }) {
+        SCOPED_TRACE(testing::Message() << c.Min << " … " << c.Max << " by " << c.Basic << ", " << c.Supplementary);
+        TDivisions const d = DivisionsOf(c.Min, c.Max, c.Basic, c.Supplementary, 270);
+        EXPECT_EQ(d.MajorCount, c.Major);
+        EXPECT_EQ(d.MinorCount, c.Minor);
+        EXPECT_NEAR(static_cast<double>(d.MajorStep), static_cast<double>(c.MajorStep), 1e-12);
+        EXPECT_NEAR(static_cast<double>(d.MinorStep), static_cast<double>(c.MinorStep), 1e-12);
+    }
+    EXPECT_LT(DivisionsOf(0, 50, 10, 0.000000001, 270).MinorCount, 0);
+}
+
+TEST(Geometry, DivisionsThatCannotBeComputed)
+{
+    using classlib::EInvalidOp;
+    using classlib::EZeroDivide;
+    EXPECT_THROW(DivisionsOf(0, 1e30, 10, 1, 270), EInvalidOp);  // quotient beyond 64 bits
+    EXPECT_THROW(DivisionsOf(0, 0, 10, 1, 270), EZeroDivide);    // counts pass, the major step does not
+    EXPECT_THROW(DivisionsOf(0, 50, 0, 1, 270), EZeroDivide);    // zero period
+    EXPECT_THROW(DivisionsOf(0, 50, 10, 0, 270), EZeroDivide);
+    EXPECT_THROW(DivisionsOf(0, 0, 0, 1, 270), EInvalidOp);      // zero over zero
+}

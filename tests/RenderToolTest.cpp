@@ -1,0 +1,97 @@
+// velmor-render as a user runs it: exit codes, messages, the PNG and the
+// trace.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ToolRun {
+    int ExitCode;
+    QString Output;
+    QString Errors;
+};
+
+ToolRun Render(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(VELMOR_RENDER_PATH), arguments);
+    process.waitForFinished(60000);
+    return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError()) };
+}
+
+}
+
+TEST(RenderTool, WritesThePngOfTheGaugeAtRest)
+{
+    QTemporaryDir directory;
+    QString const file = directory.filePath("gauge.png");
+    ToolRun const run = Render({ "--output", file, "Size=141", "BodyType=btCircle", "TypeVelmor=МПа", "Value=25",
+        "Font.Height=-13", "ScaleBkColor=0xD9FFFF" });
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    QImage const image(file);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(141, 141));
+    // The needle rests at 135° (straight up): its tip is black.
+    EXPECT_EQ(image.pixel(70, 70 - 51 + 1) & 0xFFFFFF, 0u);
+    EXPECT_EQ(image.pixel(70, 12) & 0xFFFFFF, 0xFFFFD9u);
+}
+
+TEST(RenderTool, TracesTheFaceAndTheFrame)
+{
+    QTemporaryDir directory;
+    ToolRun const run = Render({ "--output", directory.filePath("t.png"), "--trace", "--position", "135" });
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    QStringList const lines = run.Output.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), "dial FillRect 0 0 200 200");
+    EXPECT_TRUE(lines.contains("dial Pen.Width 3"));
+    EXPECT_TRUE(lines.contains("dial TextOut 94 153 13 22 \"V\"") || run.Output.contains("\"V\""));
+    EXPECT_EQ(lines.filter("frame ").join('|'),
+        "frame Brush.Color 000000|frame Polygon 100 28 96 120 104 120|frame Brush.Color 808080|frame Ellipse 110 110 90 90");
+}
+
+TEST(RenderTool, TraceShowsOnlyTheLastFaceDrawing)
+{
+    QTemporaryDir directory;
+    ToolRun const run = Render({ "--output", directory.filePath("t.png"), "--trace", "BodyType=btHorizontal", "TypeVelmor=mA" });
+    ASSERT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Output.count("dial FillRect"), 1);
+    EXPECT_EQ(run.Output.count("dial Rectangle"), 2); // no middle frame
+    EXPECT_TRUE(run.Output.contains("\"mA\""));
+    EXPECT_FALSE(run.Output.contains("frame Ellipse")); // no hub
+}
+
+TEST(RenderTool, ReportsFailuresAndBadUsage)
+{
+    QTemporaryDir directory;
+    QString const file = directory.filePath("x.png");
+    struct Case {
+        QStringList Arguments;
+        int ExitCode;
+        const char* Message;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { { "ScaleMax=0" }, 1, "Floating point division by zero." },
+             { { "ScaleMax=1E30" }, 1, "Invalid floating point operation." },
+             { { "Size=100000" }, 1, "at most 4096 pixels." },
+             { { "Sise=10" }, 2, "Unknown property 'Sise'" },
+             { { "BodyType=oval" }, 2, "expected one of btRectangle" },
+             { { "--position", "x" }, 2, "--position takes a number" },
+             { { "--frobnicate" }, 2, "unknown argument '--frobnicate'" },
+             { { "--output" }, 2, "--output needs a value" },
+         }) {
+        QStringList arguments = { "--output", file };
+        if (c.Arguments.first() == "--output")
+            arguments.clear();
+        ToolRun const run = Render(arguments + c.Arguments);
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.Errors.contains(c.Message)) << run.Errors.toStdString();
+    }
+    EXPECT_EQ(Render({ "--output", "/nonexistent-dir/x.png" }).ExitCode, 1);
+}

@@ -1,0 +1,97 @@
+// Shared helpers of the tests: capturing the error report, a gauge placed in
+// a window, and reading the canvas records.
+#pragma once
+
+#include "classlib/components/Properties.h"
+#include "classlib/components/WinControl.h"
+#include "classlib/graphics/CanvasRecord.h"
+#include "classlib/runtime/ErrorReport.h"
+#include "gauge/Velmor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// Collects what the error report is given while it lives.
+class ErrorCapture {
+public:
+    ErrorCapture()
+        : m_previous(classlib::SetErrorReport([this](const std::string& message) { Messages.push_back(message); }))
+    {
+    }
+    ~ErrorCapture() { classlib::SetErrorReport(std::move(m_previous)); }
+    std::vector<std::string> Messages;
+
+private:
+    classlib::TErrorReport m_previous;
+};
+
+// A gauge named "G" in a window of colour clBtnFace, with its constructor's
+// first twitch run out.
+class GaugeTest : public testing::Test {
+protected:
+    GaugeTest()
+    {
+        Window.SetColor(classlib::clBtnFace);
+        Gauge = new gauge::TVelmor(&Window);
+        Gauge->SetName("G");
+        Gauge->SetParent(&Window);
+        RunAnimation();
+    }
+
+    // Ticks until the needle rests; returns the number of ticks.
+    int RunAnimation()
+    {
+        int ticks = 0;
+        while (Gauge->AnimationTimer().Enabled() && ticks < 100000) {
+            Gauge->AnimationTimer().Tick();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    // Assigns Name=Value pairs through the setters, as a form description
+    // would. Intermediate scales that divide by zero are passed over, as a
+    // later assignment mends them.
+    void Configure(std::initializer_list<std::pair<const char*, const char*>> assignments)
+    {
+        for (const auto& [name, value] : assignments) {
+            try {
+                classlib::AssignProperty(*Gauge, name, value);
+            } catch (const classlib::EMathError&) {
+            }
+        }
+        RunAnimation();
+    }
+
+    // The dial operations of one rebuild.
+    std::vector<std::string> RecordRebuild()
+    {
+        classlib::TCanvasRecord record;
+        Gauge->DialImage().Canvas().SetRecord(&record);
+        Gauge->Rebuild();
+        Gauge->DialImage().Canvas().SetRecord(nullptr);
+        return record.Lines;
+    }
+
+    classlib::TWinControl Window { nullptr };
+    gauge::TVelmor* Gauge = nullptr;
+};
+
+// Lines of a record that start with prefix.
+inline std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines, std::string_view prefix)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        if (line.starts_with(prefix))
+            found.push_back(line);
+    }
+    return found;
+}
+
+}

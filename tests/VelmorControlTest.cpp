@@ -1,0 +1,241 @@
+// The gauge as a control: published properties and their setter rules, the
+// rebuild and its failures, resizing and the size bound, loading.
+
+#include "TestSupport.h"
+
+#include "classlib/components/ClassRegistry.h"
+
+using namespace classlib;
+using namespace gauge;
+using testsupport::GaugeTest;
+
+namespace {
+
+// True when the assignment redrew the face.
+bool Rebuilds(TVelmor& gauge, const char* name, const char* value)
+{
+    TCanvasRecord record;
+    gauge.DialImage().Canvas().SetRecord(&record);
+    AssignProperty(gauge, name, value);
+    gauge.DialImage().Canvas().SetRecord(nullptr);
+    return !record.Lines.empty();
+}
+
+}
+
+TEST_F(GaugeTest, PublishesItsPropertiesInStreamOrderAfterTheBases)
+{
+    std::vector<std::string> names;
+    for (const TPropertyInfo& info : Gauge->Properties())
+        names.emplace_back(info.Name);
+    std::vector<std::string> const own(names.end() - 17, names.end());
+    EXPECT_EQ(own, (std::vector<std::string> { "EnableAnimation", "TypeVelmor", "ScaleMin", "ScaleMax", "GratingPeriodBasic",
+                       "GratingPeriodSupplementary", "Size", "Value", "BodyType", "Font", "BorderInColor", "BorderOutColor",
+                       "LineInColor", "LineMedColor", "LineOutColor", "ScaleBkColor", "ScaleStrokeColor" }));
+    auto const left = std::find(names.begin(), names.end(), "Left");
+    ASSERT_NE(left, names.end());
+    EXPECT_EQ(std::vector<std::string>(left, left + 4), (std::vector<std::string> { "Left", "Top", "Width", "Height" }));
+    EXPECT_LT(left - names.begin(), static_cast<long>(names.size()) - 17);
+}
+
+TEST_F(GaugeTest, ComparedSettersSkipUnchangedValuesOthersAlwaysRebuild)
+{
+    struct Case {
+        const char* Name;
+        const char* Value;
+        bool Rebuild;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "EnableAnimation", "true", false }, { "ScaleMin", "0", false }, { "ScaleMax", "50", false },
+             { "GratingPeriodBasic", "10", false }, { "GratingPeriodSupplementary", "1", false }, { "Size", "200", false },
+             { "Size", "0", false }, { "Size", "-5", false }, { "BodyType", "btRectangle", false }, { "Value", "20", false },
+             { "TypeVelmor", "V", true }, { "BorderInColor", "clGray", true }, { "BorderOutColor", "clBlack", true },
+             { "LineInColor", "clBlack", true }, { "LineMedColor", "clBlack", true }, { "LineOutColor", "clBlack", true },
+             { "ScaleBkColor", "clWhite", true }, { "ScaleStrokeColor", "clBlack", true },
+             { "EnableAnimation", "false", true }, { "ScaleMax", "60", true }, { "Size", "150", true } }) {
+        EXPECT_EQ(Rebuilds(*Gauge, c.Name, c.Value), c.Rebuild) << c.Name << "=" << c.Value;
+    }
+    EXPECT_EQ(Gauge->Size(), 150);
+    TFont font;
+    TCanvasRecord record;
+    Gauge->DialImage().Canvas().SetRecord(&record);
+    Gauge->SetFont(Gauge->Font());
+    Gauge->DialImage().Canvas().SetRecord(nullptr);
+    EXPECT_FALSE(record.Lines.empty());
+}
+
+TEST_F(GaugeTest, ConstructorDefaults)
+{
+    TVelmor fresh(nullptr);
+    EXPECT_EQ(fresh.Size(), 200);
+    EXPECT_EQ(fresh.Width(), 200);
+    EXPECT_EQ(fresh.Height(), 200);
+    EXPECT_EQ(fresh.CenterX(), 100);
+    EXPECT_EQ(fresh.NeedleLength(), 72);
+    EXPECT_EQ(fresh.Sweep(), 270);
+    EXPECT_EQ(fresh.TypeVelmor(), "V");
+    EXPECT_EQ(fresh.Font().Size(), 14);
+    EXPECT_EQ(fresh.Font().Height(), -19);
+    EXPECT_EQ(fresh.Font().Color(), clWindowText);
+    EXPECT_EQ(fresh.Font().Name(), TFont::DefaultName);
+    EXPECT_EQ(fresh.Color(), clWindow);
+    EXPECT_TRUE(fresh.ParentColor());
+    EXPECT_EQ(fresh.DialImage().Width(), 200);
+    EXPECT_EQ(fresh.FrameImage().Height(), 200);
+}
+
+TEST_F(GaugeTest, BodyChangeResetsValueAndRedrawsAQuarterDial)
+{
+    Configure({ { "ScaleMin", "10" }, { "Value", "30" } });
+    Gauge->SetBodyType(btAngle);
+    EXPECT_EQ(Gauge->Value(), 0);
+    EXPECT_EQ(Gauge->CurrentPos(), 0);
+    EXPECT_EQ(Gauge->Sweep(), 90);
+    EXPECT_EQ(Gauge->StartAngle(), StartAngleOf(btAngle));
+    EXPECT_EQ(Gauge->CenterX(), 160);
+}
+
+TEST_F(GaugeTest, StaysSquareByItsWidth)
+{
+    Gauge->SetWidth(250);
+    EXPECT_EQ(Gauge->Size(), 250);
+    EXPECT_EQ(Gauge->Height(), 250);
+    EXPECT_EQ(Gauge->DialImage().Width(), 250);
+    EXPECT_EQ(Gauge->CenterX(), 125);
+
+    EXPECT_FALSE(Rebuilds(*Gauge, "Height", "100"));
+    EXPECT_EQ(Gauge->Height(), 250);
+
+    // A width of 0 or less: the height follows, the face stays.
+    Gauge->SetWidth(0);
+    EXPECT_EQ(Gauge->Height(), 0);
+    EXPECT_EQ(Gauge->Size(), 250);
+    EXPECT_EQ(Gauge->DialImage().Width(), 250);
+    Gauge->SetWidth(-3);
+    EXPECT_EQ(Gauge->Height(), -3);
+    EXPECT_EQ(Gauge->Size(), 250);
+}
+
+TEST_F(GaugeTest, AnchorsStretchTheGaugeAndItStaysSquare)
+{
+    Window.SetBounds(0, 0, 300, 300);
+    Gauge->SetAnchors(akLeft | akTop | akRight | akBottom);
+    Window.SetBounds(0, 0, 350, 320);
+    EXPECT_EQ(Gauge->Width(), 250);
+    EXPECT_EQ(Gauge->Height(), 250);
+    EXPECT_EQ(Gauge->Size(), 250);
+}
+
+TEST_F(GaugeTest, SizesBeyondTheBoundAreRefusedAndChangeNothing)
+{
+    try {
+        Gauge->SetSize(100000);
+        FAIL() << "no error";
+    } catch (const EArgumentOutOfRange& error) {
+        EXPECT_EQ(error.Message(), "Size 100000 is too large; a gauge is at most 4096 pixels");
+    }
+    EXPECT_EQ(Gauge->Size(), 200);
+    EXPECT_EQ(Gauge->DialImage().Width(), 200);
+    EXPECT_EQ(Gauge->Width(), 200);
+
+    // Through the width: the error reaches whoever resized; the face stays,
+    // and the screen costs no more than what was drawn on it.
+    EXPECT_THROW(Gauge->SetWidth(100000), EArgumentOutOfRange);
+    EXPECT_EQ(Gauge->Size(), 200);
+    EXPECT_EQ(Gauge->DialImage().Width(), 200);
+    Gauge->Paint();
+    EXPECT_EQ(Gauge->Canvas().Pixels().Width, 200);
+
+    Gauge->SetSize(TVelmor::MaxSize);
+    EXPECT_EQ(Gauge->DialImage().Width(), TVelmor::MaxSize);
+}
+
+TEST_F(GaugeTest, ZeroRangeStopsTheRebuildAfterTheBody)
+{
+    Gauge->Paint();
+    std::uint32_t const before = Gauge->Canvas().Pixels().Bits[28 * 200 + 100]; // where the 135° tick … stands
+    TCanvasRecord record;
+    Gauge->DialImage().Canvas().SetRecord(&record);
+    try {
+        Gauge->SetScaleMax(0);
+        FAIL() << "no error";
+    } catch (const EZeroDivide& error) {
+        EXPECT_EQ(error.Message(), "Floating point division by zero");
+    }
+    Gauge->DialImage().Canvas().SetRecord(nullptr);
+    EXPECT_EQ(Gauge->ScaleMax(), 0);
+    EXPECT_TRUE(testsupport::LinesStartingWith(record.Lines, "MoveTo").empty());
+    EXPECT_TRUE(testsupport::LinesStartingWith(record.Lines, "TextOut").empty());
+    EXPECT_EQ(testsupport::LinesStartingWith(record.Lines, "Rectangle").size(), 3u);
+    EXPECT_EQ(Gauge->Canvas().Pixels().Bits[28 * 200 + 100], before); // the screen is untouched
+
+    // Zero over zero when the period is zero too.
+    EXPECT_THROW(Gauge->SetGratingPeriodBasic(0), EInvalidOp);
+    EXPECT_THROW(Gauge->SetGratingPeriodBasic(10), EZeroDivide);
+    // A valid scale restores the full face.
+    EXPECT_TRUE(Rebuilds(*Gauge, "ScaleMax", "50"));
+    EXPECT_EQ(Gauge->DialImage().Canvas().Pixel(44, 156), clBlack);
+}
+
+TEST_F(GaugeTest, ZeroPeriodFailsInItsOwnCount)
+{
+    EXPECT_THROW(Gauge->SetGratingPeriodSupplementary(0), EZeroDivide);
+    EXPECT_EQ(Gauge->GratingPeriodSupplementary(), 0);
+}
+
+TEST(VelmorControl, RebuildWithoutParentFailsAfterRedrawingTheImages)
+{
+    TVelmor gauge(nullptr);
+    gauge.SetName("P9");
+    try {
+        gauge.SetScaleBkColor(clYellow);
+        FAIL() << "no error";
+    } catch (const EInvalidOperation& error) {
+        EXPECT_EQ(error.Message(), "Control 'P9' has no parent window");
+    }
+    EXPECT_EQ(gauge.ScaleBkColor(), clYellow);
+    EXPECT_EQ(gauge.DialImage().Canvas().Pixel(12, 100), clYellow);
+    EXPECT_EQ(gauge.FrameImage().Canvas().Pixel(12, 100), clYellow);
+    gauge.SetSize(0); // ignored, and draws nothing
+}
+
+TEST_F(GaugeTest, FontAttributesWrittenInPlaceShowAtTheNextRebuild)
+{
+    EXPECT_FALSE(Rebuilds(*Gauge, "Font.Height", "-30"));
+    EXPECT_EQ(Gauge->Font().Height(), -30);
+    auto const before = Gauge->DialImage().Canvas().TextHeight("V");
+    Gauge->Rebuild();
+    EXPECT_GT(Gauge->DialImage().Canvas().TextHeight("V"), before);
+    EXPECT_TRUE(Rebuilds(*Gauge, "TypeVelmor", "°C"));
+    EXPECT_EQ(Gauge->TypeVelmor(), "°C");
+}
+
+TEST(VelmorControl, LoadingDefersResizeAndParentColour)
+{
+    RegisterVelmor();
+    TWinControl panel(nullptr);
+    panel.SetColor(clBtnFace);
+    auto* gauge = static_cast<TVelmor*>(CreateComponent("TVelmor", &panel));
+    gauge->BeginLoading();
+    gauge->SetParent(&panel);
+    EXPECT_EQ(gauge->Color(), clWindow);
+    // Bounds while loading: no Resize, so the height is not squared.
+    gauge->SetBounds(16, 12, 141, 141);
+    EXPECT_EQ(gauge->Size(), 200);
+    AssignProperty(*gauge, "BodyType", "btCircle");
+    AssignProperty(*gauge, "Size", "141");
+    gauge->EndLoading();
+    EXPECT_EQ(gauge->Color(), clBtnFace);
+    EXPECT_EQ(gauge->Width(), 141);
+    // The face was drawn before the colour came.
+    EXPECT_EQ(gauge->DialImage().Canvas().Pixel(1, 1), static_cast<TColor>(ColorToRGB(clWindow)));
+}
+
+TEST(VelmorControl, RegisteredByClassName)
+{
+    RegisterVelmor();
+    TComponent owner(nullptr);
+    TComponent* created = CreateComponent("TVelmor", &owner);
+    EXPECT_NE(dynamic_cast<TVelmor*>(created), nullptr);
+    EXPECT_EQ(owner.ComponentCount(), 1);
+}
