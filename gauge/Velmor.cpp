@@ -315,9 +315,9 @@ void TVelmor::DrawTicks(int count, int length, Extended step, int penWidth)
         return;
 
     auto drawMark = [&](Extended sum) {
-        double const angle = PositionAngle(sum, m_startAngle);
-        TPoint const inner = PointAt(Pivot(), angle, m_needleLength);
-        TPoint const outer = PointAt(Pivot(), angle, static_cast<Extended>(m_needleLength) + length);
+        TDirection const direction(PositionAngle(sum, m_startAngle));
+        TPoint const inner = direction.At(Pivot(), m_needleLength);
+        TPoint const outer = direction.At(Pivot(), static_cast<Extended>(m_needleLength) + length);
         canvas.MoveTo(inner.X, inner.Y);
         canvas.LineTo(outer.X, outer.Y);
     };

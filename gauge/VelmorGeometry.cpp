@@ -2,10 +2,8 @@
 
 namespace gauge {
 
-using classlib::Cos;
 using classlib::Divide;
 using classlib::Round;
-using classlib::Sin;
 
 namespace {
 
@@ -100,10 +98,14 @@ double PositionAngle(Extended position, double startAngle)
     return static_cast<double>(position * classlib::PiOver180 + startAngle);
 }
 
-TPoint PointAt(TPoint pivot, double angle, Extended radius)
+TDirection::TDirection(double angle) { classlib::SinCos(angle, Sine, Cosine); }
+
+TPoint TDirection::At(TPoint pivot, Extended radius) const
 {
-    return { pivot.X + static_cast<int>(Round(Cos(angle) * radius)), pivot.Y + static_cast<int>(Round(Sin(angle) * radius)) };
+    return { pivot.X + static_cast<int>(Round(Cosine * radius)), pivot.Y + static_cast<int>(Round(Sine * radius)) };
 }
+
+TPoint PointAt(TPoint pivot, double angle, Extended radius) { return TDirection(angle).At(pivot, radius); }
 
 int TargetPosition(double value, double scaleMin, double scaleMax, int sweep)
 {
@@ -125,8 +127,9 @@ TNeedle NeedleAt(TBodyType body, TPoint pivot, int needleLength, int hub, double
 {
     Extended const distance = NeedleBaseDistance(body, hub);
     auto behind = [&](Extended theta) {
-        return TPoint { pivot.X - static_cast<int>(Round(Cos(theta) * distance)),
-            pivot.Y - static_cast<int>(Round(Sin(theta) * distance)) };
+        Extended sine, cosine;
+        classlib::SinCos(theta, sine, cosine);
+        return TPoint { pivot.X - static_cast<int>(Round(cosine * distance)), pivot.Y - static_cast<int>(Round(sine * distance)) };
     };
     return { PointAt(pivot, angle, needleLength), behind(angle + 0.2L), behind(angle - 0.2L) };
 }

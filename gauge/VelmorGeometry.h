@@ -51,6 +51,13 @@ double PositionAngle(Extended position, double startAngle);
 // pivot + (Round(r cos θ), Round(r sin θ)).
 TPoint PointAt(TPoint pivot, double angle, Extended radius);
 
+// A direction from the pivot, for several points along one angle.
+struct TDirection {
+    explicit TDirection(double angle);
+    TPoint At(TPoint pivot, Extended radius) const;
+    Extended Sine, Cosine;
+};
+
 // Round(((value − scaleMin) × sweep) / (scaleMax − scaleMin)); a zero range
 // raises EInvalidOp (zero over zero) or EZeroDivide.
 int TargetPosition(double value, double scaleMin, double scaleMax, int sweep);

@@ -181,3 +181,19 @@ TEST(RasterPolygon, ClosedOutlineEnclosesTheFillInEitherWinding)
         EXPECT_FALSE(image.Where(kBrush).empty());
     }
 }
+
+TEST(RasterPolygon, TrianglesFillLikeTheGeneralEvenOddFill)
+{
+    // A triangle with its last vertex repeated takes the general path.
+    std::uint32_t seed = 12345;
+    auto next = [&] { seed = seed * 1103515245u + 12345u; return static_cast<int>((seed >> 16) % 50) - 5; };
+    for (int i = 0; i < 300; ++i) {
+        TPoint const a { next(), next() }, b { next(), next() }, c { next(), next() };
+        Image triangle, general;
+        TPoint const three[] = { a, b, c };
+        TPoint const four[] = { a, b, c, c };
+        Polygon(triangle.Buffer(), three, 1, kBrush, kBrush);
+        Polygon(general.Buffer(), four, 1, kBrush, kBrush);
+        ASSERT_EQ(triangle.Pixels, general.Pixels) << a.X << "," << a.Y << " " << b.X << "," << b.Y << " " << c.X << "," << c.Y;
+    }
+}

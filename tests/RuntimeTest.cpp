@@ -192,3 +192,20 @@ TEST(ErrorReport, GuardedHandsExceptionsToTheReport)
     SetErrorReport(std::move(previous));
     EXPECT_EQ(messages, (std::vector<std::string> { "Invalid floating point operation", "plain" }));
 }
+
+TEST(SinCos, AgreesWithTheLibraryToTheLastBits)
+{
+    // The gauge's angles: every whole degree of a few turns either way, and
+    // odd values between, against glibc's exactly reduced sinl and cosl.
+    for (int step = -2000; step <= 2000; ++step) {
+        Extended const angle = step * 0.0123456789L + (step % 7) * PiOver180;
+        Extended sine, cosine;
+        SinCos(angle, sine, cosine);
+        EXPECT_NEAR(static_cast<double>(sine - std::sin(angle)), 0.0, 4e-19) << static_cast<double>(angle);
+        EXPECT_NEAR(static_cast<double>(cosine - std::cos(angle)), 0.0, 4e-19) << static_cast<double>(angle);
+        EXPECT_EQ(Sin(angle), sine);
+        EXPECT_EQ(Cos(angle), cosine);
+    }
+    // Far outside the gauge's range the library's own reduction is used.
+    EXPECT_EQ(Sin(1e10L), std::sin(1e10L));
+}

@@ -6,6 +6,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
+
+#include <unordered_map>
 
 #include <cstdio>
 
@@ -43,11 +46,20 @@ std::string Quoted(std::string_view text)
 
 }
 
-// Qt's font and its metrics for the canvas font, rebuilt when the font changes.
+// Qt's font and its metrics for the canvas font, and the laid-out texts
+// drawn with it, rebuilt when the font changes. Laying out text is most of
+// its cost, and a face redraws the same labels on every rebuild.
 struct TCanvas::TextEngine {
+    struct Layout {
+        int Width = 0;
+        QStaticText Text;
+    };
+    static constexpr std::size_t kMaxLayouts = 1024;
+
     std::uint64_t Revision = 0;
     QFont Font;
     QFontMetrics Metrics { QFont() };
+    std::unordered_map<std::string, Layout> Layouts;
 
     void Update(const TFont& font)
     {
@@ -56,6 +68,24 @@ struct TCanvas::TextEngine {
         Font = ToQFont(font);
         Metrics = QFontMetrics(Font);
         Revision = font.Revision();
+        Layouts.clear();
+    }
+
+    Layout& LayoutOf(std::string_view text)
+    {
+        auto found = Layouts.find(std::string(text));
+        if (found != Layouts.end())
+            return found->second;
+        if (Layouts.size() >= kMaxLayouts)
+            Layouts.clear();
+        QString const string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        Layout layout;
+        layout.Width = Metrics.horizontalAdvance(string);
+        layout.Text.setText(string);
+        layout.Text.setTextFormat(Qt::PlainText);
+        layout.Text.setPerformanceHint(QStaticText::AggressiveCaching);
+        layout.Text.prepare(QTransform(), Font);
+        return Layouts.emplace(std::string(text), std::move(layout)).first->second;
     }
 };
 
@@ -162,18 +192,15 @@ TCanvas::TextEngine& TCanvas::Text()
     return *m_text;
 }
 
-int TCanvas::TextWidth(std::string_view text)
-{
-    return Text().Metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
+int TCanvas::TextWidth(std::string_view text) { return Text().LayoutOf(text).Width; }
 
 int TCanvas::TextHeight(std::string_view) { return Text().Metrics.height(); }
 
 void TCanvas::TextOut(int x, int y, std::string_view text)
 {
     TextEngine& engine = Text();
-    QString const string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    int const width = engine.Metrics.horizontalAdvance(string);
+    TextEngine::Layout& layout = engine.LayoutOf(text);
+    int const width = layout.Width;
     int const height = engine.Metrics.height();
     if (Recording())
         Note("TextOut" + Coordinates({ x, y, width, height }) + ' ' + Quoted(text));
@@ -185,7 +212,8 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
         painter.fillRect(x, y, width, height, QColor::fromRgb(ColorToPixel(m_brush.Color())));
     painter.setFont(engine.Font);
     painter.setPen(QColor::fromRgb(ColorToPixel(m_font.Color())));
-    painter.drawText(x, y + engine.Metrics.ascent(), string);
+    // A static text is placed by the top of its line: the cell's top.
+    painter.drawStaticText(x, y, layout.Text);
 }
 
 TColor TCanvas::Pixel(int x, int y)

@@ -38,6 +38,10 @@ TFont& TFont::operator=(const TFont& other)
 
 void TFont::Assign(const TFont& source)
 {
+    // An unchanged copy keeps the revision, so a canvas's cached text stays valid.
+    if (m_name == source.m_name && m_height == source.m_height && m_color == source.m_color
+        && m_charset == source.m_charset && m_style == source.m_style && m_pitch == source.m_pitch)
+        return;
     m_name = source.m_name;
     m_height = source.m_height;
     m_color = source.m_color;

@@ -20,6 +20,12 @@ bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     if (left >= right || top >= bottom)
         return true;
     auto const bytes = static_cast<std::size_t>(right - left) * 4;
+    // Whole rows of equal stride are one contiguous block.
+    if (left == 0 && x == 0 && sourceX == 0 && right == to.Width && right == from.Width && to.Stride == from.Stride
+        && to.Stride == to.Width) {
+        std::memcpy(to.Bits + (y + top) * to.Stride, from.Bits + (sourceY + top) * from.Stride, bytes * (bottom - top));
+        return true;
+    }
     for (int row = top; row < bottom; ++row) {
         std::memcpy(to.Bits + (y + row) * to.Stride + x + left, from.Bits + (sourceY + row) * from.Stride + sourceX + left,
             bytes);

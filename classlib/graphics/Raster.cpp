@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace classlib::raster {
 
 __extension__ typedef unsigned __int128 UInt128;
+__extension__ typedef __int128 Int128;
 
 namespace {
 
@@ -17,6 +20,21 @@ struct TSpan {
     int Right = 0;
     bool Empty() const { return Left > Right; }
 };
+
+// Floor and ceiling for values well inside the int range, without libm calls.
+int FloorOf(double x)
+{
+    int const truncated = static_cast<int>(x);
+    return truncated > x ? truncated - 1 : truncated;
+}
+int CeilOf(double x)
+{
+    int const truncated = static_cast<int>(x);
+    return truncated < x ? truncated + 1 : truncated;
+}
+
+// Keeps a coordinate where FloorOf and CeilOf are exact.
+double Clamped(double x) { return std::clamp(x, -1e9, 1e9); }
 
 void Plot(const TPixelBuffer& buffer, int x, int y, std::uint32_t pixel)
 {
@@ -46,9 +64,167 @@ void FillSpanAround(const TPixelBuffer& buffer, int y, TSpan span, TSpan hole, s
     FillSpan(buffer, y, std::max(span.Left, hole.Right + 1), span.Right, pixel);
 }
 
+// Copies the run [left, right] of row `from` into rows first … last − 1.
+// Block copies of a finished row run several times faster than filling.
+void CopyRowDown(const TPixelBuffer& buffer, int from, int first, int last, int left, int right)
+{
+    left = std::max(left, 0);
+    right = std::min(right, buffer.Width - 1);
+    if (left > right)
+        return;
+    std::uint32_t const* source = buffer.Bits + from * buffer.Stride + left;
+    auto const bytes = static_cast<std::size_t>(right - left + 1) * sizeof(std::uint32_t);
+    for (int y = std::max(first, 0); y < std::min(last, buffer.Height); ++y)
+        std::memcpy(buffer.Bits + y * buffer.Stride + left, source, bytes);
+}
+
+std::int64_t FloorDivide(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// A polygon edge walked exactly in integers: its crossing with row y is
+// Quotient + Remainder / Height, stepped one row at a time without a division.
+struct TEdge {
+    // The edge from p to q (p above q), positioned at row `first`.
+    static TEdge Between(TPoint p, TPoint q, int first)
+    {
+        std::int64_t const dx = std::int64_t { q.X } - p.X;
+        std::int64_t const dy = std::int64_t { q.Y } - p.Y;
+        TEdge edge { p.Y, q.Y, p.X, 0, FloorDivide(dx, dy), 0, dy };
+        edge.StepRemainder = dx - edge.StepQuotient * dy;
+        if (edge.Top < first) {
+            std::int64_t const rows = std::int64_t { first } - edge.Top;
+            std::int64_t const advance = FloorDivide(rows * dx, dy);
+            edge.Quotient += advance;
+            edge.Remainder = rows * dx - advance * dy;
+            edge.Top = first;
+        }
+        return edge;
+    }
+    int Top, Bottom;                // rows Top … Bottom − 1
+    std::int64_t Quotient, Remainder; // 0 ≤ Remainder < Height
+    std::int64_t StepQuotient, StepRemainder, Height;
+    void Step()
+    {
+        Quotient += StepQuotient;
+        Remainder += StepRemainder;
+        if (Remainder >= Height) {
+            ++Quotient;
+            Remainder -= Height;
+        }
+    }
+};
+struct TCrossing {
+    std::int64_t Quotient, Remainder, Height;
+    // Orders by the exact rational value.
+    bool operator>(const TCrossing& other) const
+    {
+        if (Quotient != other.Quotient)
+            return Quotient > other.Quotient;
+        return static_cast<Int128>(Remainder) * other.Height > static_cast<Int128>(other.Remainder) * Height;
+    }
+};
+
+// Fills the pixels whose centres lie between two crossings of row y.
+void FillBetween(const TPixelBuffer& buffer, int y, const TCrossing& left, const TCrossing& right, std::uint32_t pixel)
+{
+    std::int64_t const first = left.Quotient + (left.Remainder > 0 ? 1 : 0);
+    std::int64_t const last = right.Quotient;
+    FillSpan(buffer, y, static_cast<int>(std::clamp<std::int64_t>(first, INT32_MIN, INT32_MAX)),
+        static_cast<int>(std::clamp<std::int64_t>(last, INT32_MIN, INT32_MAX)), pixel);
+}
+
+// A triangle, the needle's shape, has exactly two crossings on each row:
+// its long side against one of the two short ones. Walking those gives the
+// same pixels as the even-odd fill, with far fewer branches.
+void FillTriangle(const TPixelBuffer& buffer, TPoint a, TPoint b, TPoint c, std::uint32_t pixel)
+{
+    if (a.Y > b.Y)
+        std::swap(a, b);
+    if (b.Y > c.Y)
+        std::swap(b, c);
+    if (a.Y > b.Y)
+        std::swap(a, b);
+    if (a.Y == c.Y)
+        return;
+    int const top = std::max(a.Y, 0);
+    int const bottom = std::min(c.Y, buffer.Height); // rows top … bottom − 1
+    TEdge longSide = TEdge::Between(a, c, top);
+    for (int part = 0; part < 2; ++part) {
+        TPoint const from = part == 0 ? a : b;
+        TPoint const to = part == 0 ? b : c;
+        if (from.Y == to.Y)
+            continue;
+        int const first = std::max(from.Y, top);
+        int const last = std::min(to.Y, bottom);
+        TEdge shortSide = TEdge::Between(from, to, first);
+        for (int y = first; y < last; ++y) {
+            TCrossing const one { longSide.Quotient, longSide.Remainder, longSide.Height };
+            TCrossing const other { shortSide.Quotient, shortSide.Remainder, shortSide.Height };
+            if (one > other)
+                FillBetween(buffer, y, other, one, pixel);
+            else
+                FillBetween(buffer, y, one, other, pixel);
+            longSide.Step();
+            shortSide.Step();
+        }
+    }
+}
+
+// The pixel centres inside the polygon by the even-odd rule, each edge taken
+// half-open in y so that vertices count once.
+void FillPolygon(const TPixelBuffer& buffer, std::span<const TPoint> points, std::uint32_t brush)
+{
+    int top = points[0].Y, bottom = points[0].Y;
+    for (TPoint p : points) {
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, buffer.Height - 1);
+    // Shapes of up to kInline vertices need no heap.
+    constexpr std::size_t kInline = 16;
+    TEdge inlineEdges[kInline];
+    TCrossing inlineCrossings[kInline];
+    std::vector<TEdge> heapEdges;
+    std::vector<TCrossing> heapCrossings;
+    TEdge* edges = inlineEdges;
+    TCrossing* crossings = inlineCrossings;
+    if (points.size() > kInline) {
+        heapEdges.resize(points.size());
+        heapCrossings.resize(points.size());
+        edges = heapEdges.data();
+        crossings = heapCrossings.data();
+    }
+    std::size_t edgeCount = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        TPoint p = points[i];
+        TPoint q = points[(i + 1) % points.size()];
+        if (p.Y == q.Y)
+            continue;
+        if (p.Y > q.Y)
+            std::swap(p, q);
+        edges[edgeCount++] = TEdge::Between(p, q, top);
+    }
+    for (int y = top; y <= bottom; ++y) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < edgeCount; ++i) {
+            TEdge& edge = edges[i];
+            if (y < edge.Top || y >= edge.Bottom)
+                continue;
+            TCrossing const crossing { edge.Quotient, edge.Remainder, edge.Height };
+            edge.Step();
+            std::size_t j = count++;
+            for (; j > 0 && crossings[j - 1] > crossing; --j)
+                crossings[j] = crossings[j - 1];
+            crossings[j] = crossing;
+        }
+        for (std::size_t i = 0; i + 1 < count; i += 2)
+            FillBetween(buffer, y, crossings[i], crossings[i + 1], brush);
+    }
+}
+
 std::uint64_t IntegerSqrt(std::uint64_t n)
 {
-    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(n)));
+    auto root = static_cast<std::uint64_t>(n < (1ull << 52) ? std::sqrt(static_cast<double>(n)) : std::sqrt(static_cast<long double>(n)));
     while (root > 0 && UInt128 { root } * root > n)
         --root;
     while (UInt128 { root + 1 } * (root + 1) <= n)
@@ -56,45 +232,96 @@ std::uint64_t IntegerSqrt(std::uint64_t n)
     return root;
 }
 
-// The pixels of row y whose centres lie inside the ellipse inscribed in box.
-// Computed in integers on doubled coordinates, so the result is exactly
-// symmetric about both axes of the box.
-TSpan EllipseRow(TRect box, int y)
-{
-    std::int64_t const w = std::int64_t { box.Right } - box.Left;
-    std::int64_t const h = std::int64_t { box.Bottom } - box.Top;
-    if (w <= 0 || h <= 0 || y < box.Top || y >= box.Bottom)
-        return {};
-    // Pixel centre relative to the box centre, doubled: py2 = 2y + 1 − (top + bottom).
-    std::int64_t const py2 = 2 * std::int64_t { y } + 1 - box.Top - box.Bottom;
-    // Inside when px2² h² + py2² w² ≤ w² h², that is px2² ≤ w² (h² − py2²) / h².
-    auto const uw = static_cast<std::uint64_t>(w);
-    auto const uh = static_cast<std::uint64_t>(h);
-    UInt128 const numerator = UInt128 { uw * uw } * (uh * uh - static_cast<std::uint64_t>(py2 * py2));
-    auto const bound = static_cast<std::uint64_t>(numerator / (UInt128 { uh } * uh));
-    std::int64_t q = static_cast<std::int64_t>(IntegerSqrt(bound));
-    // px2 has the parity of w + 1.
-    if (((q ^ (w + 1)) & 1) != 0)
-        --q;
-    if (q < 0)
-        return {};
-    std::int64_t const sum = std::int64_t { box.Left } + box.Right - 1;
-    return { static_cast<int>((sum - q) / 2), static_cast<int>((sum + q) / 2) };
-}
+// The ellipse inscribed in a box, row by row: the pixels of row y whose
+// centres lie inside it. Computed in integers on doubled coordinates, so the
+// result is exactly symmetric about both axes of the box; the constants of
+// the box are worked out once.
+class TEllipseShape {
+public:
+    explicit TEllipseShape(TRect box)
+        : m_box(box)
+        , m_w(std::int64_t { box.Right } - box.Left)
+        , m_h(std::int64_t { box.Bottom } - box.Top)
+        , m_small(m_w < (1 << 15) && m_h < (1 << 15))
+        , m_inverseH(m_h > 0 ? 1.0 / static_cast<double>(m_h) : 0)
+        , m_sum(std::int64_t { box.Left } + box.Right - 1)
+    {
+    }
+
+    TSpan Row(int y) const
+    {
+        if (m_w <= 0 || m_h <= 0 || y < m_box.Top || y >= m_box.Bottom)
+            return {};
+        // Pixel centre relative to the box centre, doubled: py2 = 2y + 1 − (top + bottom).
+        std::int64_t const py2 = 2 * std::int64_t { y } + 1 - m_box.Top - m_box.Bottom;
+        // Inside when px2² h² + py2² w² ≤ w² h², that is px2² h² ≤ w² (h² − py2²).
+        auto const uw = static_cast<std::uint64_t>(m_w);
+        auto const uh = static_cast<std::uint64_t>(m_h);
+        std::int64_t q;
+        if (m_small) {
+            // Everything fits 64 bits: estimate, then settle q² h² ≤ n exactly.
+            std::uint64_t const n = uw * uw * (uh * uh - static_cast<std::uint64_t>(py2 * py2));
+            auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)) * m_inverseH);
+            while (root > 0 && root * root * uh * uh > n)
+                --root;
+            while ((root + 1) * (root + 1) * uh * uh <= n)
+                ++root;
+            q = static_cast<std::int64_t>(root);
+        } else {
+            UInt128 const numerator = UInt128 { uw * uw } * (uh * uh - static_cast<std::uint64_t>(py2 * py2));
+            q = static_cast<std::int64_t>(IntegerSqrt(static_cast<std::uint64_t>(numerator / (UInt128 { uh } * uh))));
+        }
+        // px2 has the parity of w + 1.
+        if (((q ^ (m_w + 1)) & 1) != 0)
+            --q;
+        if (q < 0)
+            return {};
+        return { static_cast<int>((m_sum - q) / 2), static_cast<int>((m_sum + q) / 2) };
+    }
+
+private:
+    TRect m_box;
+    std::int64_t m_w, m_h;
+    bool m_small;
+    double m_inverseH;
+    std::int64_t m_sum;
+};
 
 TRect Shrunk(TRect box, int by) { return { box.Left + by, box.Top + by, box.Right - by, box.Bottom - by }; }
 
-// The pixels of row y in the ellipse of box that have all four neighbours in
-// it too: what the outline encloses.
-TSpan EllipseInteriorRow(TRect box, int y)
-{
-    TSpan const row = EllipseRow(box, y);
-    TSpan const above = EllipseRow(box, y - 1);
-    TSpan const below = EllipseRow(box, y + 1);
-    if (row.Empty() || above.Empty() || below.Empty())
-        return {};
-    return { std::max({ row.Left + 1, above.Left, below.Left }), std::min({ row.Right - 1, above.Right, below.Right }) };
-}
+// The rows of an ellipse around row y: above, at and below it, moved down
+// one row at a time so that each row is computed once.
+class TEllipseRows {
+public:
+    TEllipseRows(TRect box, int y) : m_shape(box), m_y(y)
+    {
+        m_above = m_shape.Row(y - 1);
+        m_row = m_shape.Row(y);
+        m_below = m_shape.Row(y + 1);
+    }
+    void Next()
+    {
+        ++m_y;
+        m_above = m_row;
+        m_row = m_below;
+        m_below = m_shape.Row(m_y + 1);
+    }
+    TSpan Row() const { return m_row; }
+    // The pixels of the row that have all four neighbours in the ellipse too:
+    // what the outline encloses.
+    TSpan Interior() const
+    {
+        if (m_row.Empty() || m_above.Empty() || m_below.Empty())
+            return {};
+        return { std::max({ m_row.Left + 1, m_above.Left, m_below.Left }),
+            std::min({ m_row.Right - 1, m_above.Right, m_below.Right }) };
+    }
+
+private:
+    TEllipseShape m_shape;
+    int m_y;
+    TSpan m_above, m_row, m_below;
+};
 
 void ThinLine(const TPixelBuffer& buffer, TPoint from, TPoint to, std::uint32_t pixel)
 {
@@ -113,8 +340,14 @@ void ThinLine(const TPixelBuffer& buffer, TPoint from, TPoint to, std::uint32_t 
     std::int64_t const dx = std::int64_t { b.X } - a.X;
     std::int64_t const dy = std::llabs(std::int64_t { b.Y } - a.Y);
     int const stepY = b.Y >= a.Y ? 1 : -1;
+    bool const inside = std::min(a.X, b.X) >= 0 && std::max(a.X, b.X) < buffer.Width && std::min(a.Y, b.Y) >= 0
+        && std::max(a.Y, b.Y) < buffer.Height;
     auto plot = [&](std::int64_t x, std::int64_t y) {
-        if (x != to.X || y != to.Y)
+        if (x == to.X && y == to.Y)
+            return;
+        if (inside)
+            buffer.Bits[y * buffer.Stride + x] = pixel;
+        else
             Plot(buffer, static_cast<int>(x), static_cast<int>(y), pixel);
     };
     std::int64_t x = a.X;
@@ -200,7 +433,7 @@ void WideLine(const TPixelBuffer& buffer, TPoint from, TPoint to, int width, std
             }
         }
         if (low <= high)
-            FillSpan(buffer, y, static_cast<int>(std::ceil(low - nudge)), static_cast<int>(std::floor(high - nudge)), pixel);
+            FillSpan(buffer, y, CeilOf(Clamped(low - nudge)), FloorOf(Clamped(high - nudge)), pixel);
     }
 }
 
@@ -215,8 +448,10 @@ void FillRect(const TPixelBuffer& buffer, TRect rect, std::uint32_t pixel)
 {
     int const top = std::max(rect.Top, 0);
     int const bottom = std::min(rect.Bottom, buffer.Height);
-    for (int y = top; y < bottom; ++y)
-        FillSpan(buffer, y, rect.Left, rect.Right - 1, pixel);
+    if (top >= bottom)
+        return;
+    FillSpan(buffer, top, rect.Left, rect.Right - 1, pixel);
+    CopyRowDown(buffer, top, top + 1, bottom, rect.Left, rect.Right - 1);
 }
 
 void Line(const TPixelBuffer& buffer, TPoint from, TPoint to, int penWidth, std::uint32_t pen)
@@ -235,12 +470,22 @@ void Rectangle(const TPixelBuffer& buffer, TRect box, int penWidth, std::uint32_
     TRect const inside = Shrunk(box, band);
     int const top = std::max(box.Top, 0);
     int const bottom = std::min(box.Bottom, buffer.Height);
+    int firstInterior = -1;
     for (int y = top; y < bottom; ++y) {
         bool const interiorRow = y >= inside.Top && y < inside.Bottom && inside.Left < inside.Right;
+        if (interiorRow && firstInterior >= 0) {
+            // Every interior row is the same as the first one.
+            int const last = std::min(inside.Bottom, bottom);
+            CopyRowDown(buffer, firstInterior, y, last, box.Left, box.Right - 1);
+            y = last - 1;
+            continue;
+        }
         TSpan const hole = interiorRow ? TSpan { inside.Left, inside.Right - 1 } : TSpan {};
         FillSpanAround(buffer, y, { box.Left, box.Right - 1 }, hole, pen);
-        if (!hole.Empty())
+        if (!hole.Empty()) {
             FillSpan(buffer, y, hole.Left, hole.Right, brush);
+            firstInterior = y;
+        }
     }
 }
 
@@ -248,14 +493,25 @@ void Ellipse(const TPixelBuffer& buffer, TRect box, int penWidth, std::uint32_t 
 {
     if (box.Width() <= 0 || box.Height() <= 0)
         return;
+    // The outline is what lies inside the box's ellipse but not inside the
+    // interior of the ellipse shrunk by the pen's width less one.
     TRect const inner = Shrunk(box, std::max(penWidth, 1) - 1);
     int const top = std::max(box.Top, 0);
     int const bottom = std::min(box.Bottom, buffer.Height);
+    // A 1-pixel pen encloses the ellipse's own interior; a wider one that of
+    // the shrunk ellipse.
+    TEllipseRows outer(box, top);
+    std::optional<TEllipseRows> shrunk;
+    if (inner != box)
+        shrunk.emplace(inner, top);
     for (int y = top; y < bottom; ++y) {
-        TSpan const row = EllipseRow(box, y);
+        TSpan const row = outer.Row();
+        TSpan const interior = shrunk ? shrunk->Interior() : outer.Interior();
+        outer.Next();
+        if (shrunk)
+            shrunk->Next();
         if (row.Empty())
             continue;
-        TSpan const interior = EllipseInteriorRow(inner, y);
         FillSpanAround(buffer, y, row, interior, pen);
         if (!interior.Empty())
             FillSpan(buffer, y, interior.Left, interior.Right, brush);
@@ -266,36 +522,10 @@ void Polygon(const TPixelBuffer& buffer, std::span<const TPoint> points, int pen
 {
     if (points.empty())
         return;
-    // Fill: the pixel centres inside the polygon by the even-odd rule, each
-    // edge taken half-open in y so that vertices count once.
-    int top = points[0].Y, bottom = points[0].Y;
-    for (TPoint p : points) {
-        top = std::min(top, p.Y);
-        bottom = std::max(bottom, p.Y);
-    }
-    top = std::max(top, 0);
-    bottom = std::min(bottom, buffer.Height - 1);
-    constexpr std::size_t kInline = 16;
-    double inlineCrossings[kInline];
-    std::vector<double> heapCrossings;
-    double* crossings = inlineCrossings;
-    if (points.size() > kInline) {
-        heapCrossings.resize(points.size());
-        crossings = heapCrossings.data();
-    }
-    for (int y = top; y <= bottom; ++y) {
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            TPoint const p = points[i];
-            TPoint const q = points[(i + 1) % points.size()];
-            if (p.Y == q.Y || y < std::min(p.Y, q.Y) || y >= std::max(p.Y, q.Y))
-                continue;
-            crossings[count++] = p.X + double(y - p.Y) * (q.X - p.X) / (q.Y - p.Y);
-        }
-        std::sort(crossings, crossings + count);
-        for (std::size_t i = 0; i + 1 < count; i += 2)
-            FillSpan(buffer, y, static_cast<int>(std::ceil(crossings[i])), static_cast<int>(std::floor(crossings[i + 1])), brush);
-    }
+    if (points.size() == 3)
+        FillTriangle(buffer, points[0], points[1], points[2], brush);
+    else
+        FillPolygon(buffer, points, brush);
     // Outline: each edge with its start point; the next edge starts where
     // this one's excluded end is, so the outline closes.
     if (points.size() == 1) {

@@ -21,8 +21,11 @@ inline constexpr Extended SevenPiOver4 = 5.49778714378213816730962592073912005L;
 // outside the 64-bit range, or NaN, raises EInvalidOp.
 std::int64_t Round(Extended value);
 
+// Accurate to the last bits of an extended value.
 Extended Sin(Extended angle);
 Extended Cos(Extended angle);
+// Both at once, for a point on a circle.
+void SinCos(Extended angle, Extended& sine, Extended& cosine);
 
 // a / b; a non-zero number over zero raises EZeroDivide, zero (or NaN) over
 // zero raises EInvalidOp, and a finite quotient too large raises EOverflow.

@@ -1,0 +1,116 @@
+// velmor-bench: the cost of a needle frame and of a face rebuild, against
+// the floor of two plain block copies of the same image.
+//
+//   Floor/S      two SRCCOPY block copies of an S × S 32-bit image
+//   DrawFrame/S  one needle frame of a gauge of side S
+//   Rebuild/S    one whole face rebuild
+//   RebuildDense/200  a rebuild whose grating periods ask for hundreds of
+//                millions of marks and labels (bounded by the gauge)
+// DrawFrame also reports allocations per frame, counted by operator new.
+
+#include "classlib/components/WinControl.h"
+#include "classlib/graphics/Bitmap.h"
+#include "classlib/graphics/Gdi.h"
+#include "gauge/Velmor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long long> g_allocations { 0 };
+
+}
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+using namespace classlib;
+
+struct PlacedGauge {
+    explicit PlacedGauge(int size)
+    {
+        Gauge = new gauge::TVelmor(&Window);
+        Gauge->SetParent(&Window);
+        Gauge->SetEnableAnimation(false);
+        Gauge->SetSize(size);
+    }
+    TWinControl Window { nullptr };
+    gauge::TVelmor* Gauge;
+};
+
+void Floor(benchmark::State& state)
+{
+    int const size = static_cast<int>(state.range(0));
+    TBitmap a, b, c;
+    for (TBitmap* bitmap : { &a, &b, &c })
+        bitmap->SetSize(size, size);
+    for (auto _ : state) {
+        BitBlt(b.Canvas().Handle(), 0, 0, size, size, a.Canvas().Handle(), 0, 0, SRCCOPY);
+        BitBlt(c.Canvas().Handle(), 0, 0, size, size, b.Canvas().Handle(), 0, 0, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+}
+
+void DrawFrame(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    double position = 0;
+    placed.Gauge->DrawFrame(position); // the screen surface is sized once
+    long long const before = g_allocations.load();
+    for (auto _ : state) {
+        placed.Gauge->DrawFrame(position);
+        position = position >= 270 ? 0 : position + 1;
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+void Rebuild(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        placed.Gauge->Rebuild();
+}
+
+void RebuildDense(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    placed.Gauge->SetGratingPeriodSupplementary(0.0000001);
+    placed.Gauge->SetGratingPeriodBasic(0.0000001);
+    for (auto _ : state)
+        placed.Gauge->Rebuild();
+}
+
+}
+
+BENCHMARK(Floor)->Arg(141)->Arg(200)->Arg(1000);
+BENCHMARK(DrawFrame)->Arg(141)->Arg(200)->Arg(1000);
+BENCHMARK(Rebuild)->Arg(141)->Arg(200)->Arg(1000);
+BENCHMARK(RebuildDense)->Arg(200)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
