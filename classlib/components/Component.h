@@ -14,8 +14,6 @@ namespace classlib {
 
 class TComponent;
 
-using TNotifyEvent = std::function<void(TComponent* sender)>;
-
 class TComponent : public TPersistent {
 public:
     explicit TComponent(TComponent* owner);

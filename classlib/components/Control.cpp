@@ -2,6 +2,7 @@
 
 #include "classlib/components/Properties.h"
 #include "classlib/components/WinControl.h"
+#include "classlib/qt/FontConversion.h"
 
 #include <QWidget>
 
@@ -49,10 +50,50 @@ void TControl::SetParent(TWinControl* parent)
     if (parent != nullptr) {
         parent->m_controls.push_back(this);
         m_widget->setVisible(m_visible);
-        if (!Loading())
+        if (!Loading()) {
             TakeParentColor();
+            TakeParentFont();
+        }
+        parent->Realign();
     }
 }
+
+void TControl::SetAlign(TAlign align)
+{
+    m_align = align;
+    if (m_parent != nullptr)
+        m_parent->Realign();
+}
+
+void TControl::SetFont(const TFont& font)
+{
+    m_parentFont = false;
+    m_font.Assign(font);
+    ApplyFont();
+}
+
+void TControl::FontChanged()
+{
+    m_parentFont = false;
+    ApplyFont();
+}
+
+void TControl::SetParentFont(bool parentFont)
+{
+    m_parentFont = parentFont;
+    if (parentFont && !Loading())
+        TakeParentFont();
+}
+
+void TControl::TakeParentFont()
+{
+    if (!m_parentFont || m_parent == nullptr)
+        return;
+    m_font.Assign(m_parent->Font());
+    ApplyFont();
+}
+
+void TControl::ApplyFont() { }
 
 void TControl::SetColor(TColor color)
 {
@@ -81,6 +122,7 @@ void TControl::TakeParentColor()
 void TControl::Loaded()
 {
     TakeParentColor();
+    TakeParentFont();
 }
 
 void TControl::SetVisible(bool visible)
@@ -108,6 +150,12 @@ std::span<const TPropertyInfo> TControl::Properties() const
         Published<&TControl::Visible, &TControl::SetVisible>("Visible", TPropertyKind::Boolean),
     });
     return properties;
+}
+
+std::span<const TEventInfo> TControl::Events() const
+{
+    static const TEventInfo events[] = { PublishedEvent<&TControl::OnResize>("OnResize") };
+    return events;
 }
 
 }

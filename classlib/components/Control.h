@@ -8,6 +8,7 @@
 
 #include "classlib/components/Component.h"
 #include "classlib/graphics/Color.h"
+#include "classlib/graphics/Font.h"
 #include "classlib/graphics/Types.h"
 
 #include <cstdint>
@@ -25,6 +26,10 @@ inline constexpr TAnchors akLeft = 1;
 inline constexpr TAnchors akTop = 2;
 inline constexpr TAnchors akRight = 4;
 inline constexpr TAnchors akBottom = 8;
+
+// A control aligned to an edge of its parent keeps to it at the parent's
+// full width (alTop, alBottom) or height (alLeft, alRight).
+enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 class TControl : public TComponent {
 public:
@@ -55,6 +60,19 @@ public:
     TAnchors Anchors() const { return m_anchors; }
     void SetAnchors(TAnchors anchors) { m_anchors = anchors; }
 
+    TAlign Align() const { return m_align; }
+    void SetAlign(TAlign align);
+
+    // The control's own font; while ParentFont is set it follows the
+    // parent's. Changing it in place shows after FontChanged().
+    TFont& Font() { return m_font; }
+    const TFont& Font() const { return m_font; }
+    void SetFont(const TFont& font);
+    bool ParentFont() const { return m_parentFont; }
+    void SetParentFont(bool parentFont);
+    // Applies a font changed in place.
+    void FontChanged();
+
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible);
     void Show() { SetVisible(true); }
@@ -66,6 +84,7 @@ public:
     TNotifyEvent OnResize;
 
     std::span<const TPropertyInfo> Properties() const override;
+    std::span<const TEventInfo> Events() const override;
 
     // Platform callbacks.
     virtual void Paint() { }
@@ -74,14 +93,21 @@ public:
     // Glue: the Qt widget that shows the control, and its paint handler.
     QWidget* Widget() const { return m_widget.get(); }
     virtual void PaintWidget(QPainter& painter);
+    // Glue: the widget was resized by the window system (a top-level window
+    // the user resized).
+    virtual void WidgetResized(int, int) { }
 
 protected:
     TControl(TComponent* owner, std::unique_ptr<QWidget> widget);
     void Loaded() override;
     // Called when the control's own colour has changed.
     virtual void ColorChanged() { Invalidate(); }
-    // The colour as the parent passes it down, keeping ParentColor.
+    // Called when the font has changed: shows it on the widget.
+    virtual void ApplyFont();
+    // The colour and font as the parent passes them down, keeping
+    // ParentColor and ParentFont.
     void TakeParentColor();
+    void TakeParentFont();
 
 private:
     friend class TWinControl;
@@ -92,6 +118,9 @@ private:
     TColor m_color = clWindow;
     bool m_parentColor = true;
     TAnchors m_anchors = akLeft | akTop;
+    TAlign m_align = alNone;
+    TFont m_font;
+    bool m_parentFont = true;
     bool m_visible = true;
 };
 

@@ -2,11 +2,18 @@
 // or a tool can read and assign by name, in a fixed stream order.
 #pragma once
 
+#include <functional>
 #include <span>
 
 namespace classlib {
 
+class TComponent;
 struct TPropertyInfo;
+struct TEventInfo;
+
+// An event handler: a method of the form that the event's component calls
+// with itself as sender.
+using TNotifyEvent = std::function<void(TComponent* sender)>;
 
 class TPersistent {
 public:
@@ -14,6 +21,9 @@ public:
 
     // The published properties in stream order, the base class's first.
     virtual std::span<const TPropertyInfo> Properties() const;
+    // The published events ("OnClick"), which a form description binds to
+    // handlers by name.
+    virtual std::span<const TEventInfo> Events() const;
 
 protected:
     TPersistent() = default;

@@ -10,6 +10,23 @@
 namespace classlib {
 
 std::span<const TPropertyInfo> TPersistent::Properties() const { return {}; }
+std::span<const TEventInfo> TPersistent::Events() const { return {}; }
+
+std::vector<TEventInfo> ConcatEvents(std::span<const TEventInfo> base, std::initializer_list<TEventInfo> own)
+{
+    std::vector<TEventInfo> all(base.begin(), base.end());
+    all.insert(all.end(), own.begin(), own.end());
+    return all;
+}
+
+const TEventInfo* FindEvent(const TPersistent& object, std::string_view name)
+{
+    for (const TEventInfo& info : object.Events()) {
+        if (info.Name == name)
+            return &info;
+    }
+    return nullptr;
+}
 
 std::vector<TPropertyInfo> ConcatProperties(std::span<const TPropertyInfo> base, std::initializer_list<TPropertyInfo> own)
 {
@@ -162,6 +179,16 @@ TPropertyValue ParsePropertyValue(const TPropertyInfo& info, std::string_view te
         if (!ParseInteger(value, number) || number < INT32_MIN || number > UINT32_MAX)
             ThrowBadValue(info, text, "a colour name or number");
         return std::int64_t { static_cast<TColor>(static_cast<std::uint32_t>(number)) };
+    }
+    case TPropertyKind::StringList: {
+        TStrings items;
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            auto const comma = rest.find(',');
+            items.emplace_back(rest.substr(0, comma));
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        }
+        return items;
     }
     case TPropertyKind::Object:
         break;

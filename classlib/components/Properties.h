@@ -28,9 +28,11 @@ enum class TPropertyKind : std::uint8_t {
     Set,         // Names lists the elements by bit
     Color,
     Object,      // a nested object, assigned through its own properties
+    StringList,  // a list of strings
 };
 
-using TPropertyValue = std::variant<bool, std::int64_t, double, std::string, TPersistent*>;
+using TStrings = std::vector<std::string>;
+using TPropertyValue = std::variant<bool, std::int64_t, double, std::string, TPersistent*, TStrings>;
 
 struct TPropertyInfo {
     std::string_view Name;
@@ -53,6 +55,13 @@ struct MemberClass<R (C::*)() const> {
     using Result = R;
 };
 
+template <typename Member>
+struct MemberOf;
+template <typename C, typename T>
+struct MemberOf<T C::*> {
+    using Class = C;
+};
+
 template <typename Setter>
 struct SetterArgument;
 template <typename C, typename A>
@@ -72,6 +81,8 @@ TPropertyValue ToValue(T&& value)
         return static_cast<double>(value);
     else if constexpr (std::is_same_v<V, std::string>)
         return std::string(value);
+    else if constexpr (std::is_same_v<V, std::vector<std::string>>)
+        return std::vector<std::string>(value);
     else
         return const_cast<TPersistent*>(static_cast<const TPersistent*>(&value));
 }
@@ -87,6 +98,8 @@ A FromValue(const TPropertyValue& value)
         return static_cast<A>(std::get<double>(value));
     else if constexpr (std::is_same_v<A, std::string>)
         return std::get<std::string>(value);
+    else if constexpr (std::is_same_v<A, std::vector<std::string>>)
+        return std::get<std::vector<std::string>>(value);
     else
         return *dynamic_cast<A*>(std::get<TPersistent*>(value));
 }
@@ -112,8 +125,25 @@ TPropertyInfo Published(std::string_view name, TPropertyKind kind, std::span<con
     };
 }
 
+struct TEventInfo {
+    std::string_view Name;
+    void (*Bind)(TPersistent& object, TNotifyEvent handler);
+};
+
+// An event held in the member Event of its class.
+template <auto Event>
+TEventInfo PublishedEvent(std::string_view name)
+{
+    return TEventInfo { name, [](TPersistent& object, TNotifyEvent handler) {
+                           using Class = typename detail::MemberOf<decltype(Event)>::Class;
+                           static_cast<Class&>(object).*Event = std::move(handler);
+                       } };
+}
+
 // The base's table followed by the class's own entries.
 std::vector<TPropertyInfo> ConcatProperties(std::span<const TPropertyInfo> base, std::initializer_list<TPropertyInfo> own);
+std::vector<TEventInfo> ConcatEvents(std::span<const TEventInfo> base, std::initializer_list<TEventInfo> own);
+const TEventInfo* FindEvent(const TPersistent& object, std::string_view name);
 
 // The property at a path such as "Font.Height", with the object that holds
 // it. Raises EPropertyError naming the path when there is none.
@@ -126,7 +156,8 @@ const TPropertyInfo* FindOwnProperty(const TPersistent& object, std::string_view
 
 // Parses a value written as text for a property of the given kind: true or
 // false; a decimal or 0x integer; a number in C notation; an enumerator name;
-// a set as [a, b]; a colour name or number; a string as it stands. Raises
+// a set as [a, b]; a colour name or number; a string as it stands; a list
+// of strings separated by commas. Raises
 // EPropertyError on text that does not parse.
 TPropertyValue ParsePropertyValue(const TPropertyInfo& info, std::string_view text);
 

@@ -70,3 +70,15 @@ std::span<const TPropertyInfo> TTimer::Properties() const
 }
 
 }
+
+namespace classlib {
+
+std::span<const TEventInfo> TTimer::Events() const
+{
+    static const std::vector<TEventInfo> events = ConcatEvents(TComponent::Events(), {
+        PublishedEvent<&TTimer::OnTimer>("OnTimer"),
+    });
+    return events;
+}
+
+}

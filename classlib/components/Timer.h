@@ -29,6 +29,7 @@ public:
     void Tick();
 
     std::span<const TPropertyInfo> Properties() const override;
+    std::span<const TEventInfo> Events() const override;
 
 protected:
     void Loaded() override;

@@ -26,6 +26,8 @@ void TWinControl::SetBounds(int left, int top, int width, int height)
     if (growX == 0 && growY == 0)
         return;
     for (TControl* child : std::vector<TControl*>(m_controls)) {
+        if (child->Align() != alNone)
+            continue;
         TAnchors const anchors = child->Anchors();
         int childLeft = child->Left(), childTop = child->Top();
         int childWidth = child->Width(), childHeight = child->Height();
@@ -43,6 +45,47 @@ void TWinControl::SetBounds(int left, int top, int width, int height)
         }
         child->SetBounds(childLeft, childTop, childWidth, childHeight);
     }
+    Realign();
+}
+
+void TWinControl::Realign()
+{
+    TRect area = ClientRect();
+    for (TAlign const pass : { alTop, alBottom, alLeft, alRight, alClient }) {
+        for (TControl* child : std::vector<TControl*>(m_controls)) {
+            if (child->Align() != pass)
+                continue;
+            switch (pass) {
+            case alTop:
+                child->SetBounds(area.Left, area.Top, area.Width(), child->Height());
+                area.Top += child->Height();
+                break;
+            case alBottom:
+                child->SetBounds(area.Left, area.Bottom - child->Height(), area.Width(), child->Height());
+                area.Bottom -= child->Height();
+                break;
+            case alLeft:
+                child->SetBounds(area.Left, area.Top, child->Width(), area.Height());
+                area.Left += child->Width();
+                break;
+            case alRight:
+                child->SetBounds(area.Right - child->Width(), area.Top, child->Width(), area.Height());
+                area.Right -= child->Width();
+                break;
+            case alClient:
+                child->SetBounds(area.Left, area.Top, area.Width(), area.Height());
+                break;
+            case alNone:
+                break;
+            }
+        }
+    }
+}
+
+void TWinControl::ApplyFont()
+{
+    for (TControl* child : m_controls)
+        child->TakeParentFont();
 }
 
 void TWinControl::ColorChanged()

@@ -17,14 +17,19 @@ public:
     int ControlCount() const { return static_cast<int>(m_controls.size()); }
     TControl* Controls(int index) const { return m_controls.at(static_cast<std::size_t>(index)); }
 
-    // Children anchored to the right or bottom edge follow a change of size.
+    // Children anchored to the right or bottom edge follow a change of size;
+    // aligned children are laid out again.
     void SetBounds(int left, int top, int width, int height) override;
+    // Places the aligned children along the edges, in the order top,
+    // bottom, left, right, then the rest of the client area.
+    void Realign();
 
     void PaintWidget(QPainter& painter) override;
 
 protected:
     TWinControl(TComponent* owner, std::unique_ptr<QWidget> widget);
     void ColorChanged() override;
+    void ApplyFont() override;
 
 private:
     friend class TControl;

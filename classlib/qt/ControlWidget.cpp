@@ -4,6 +4,7 @@
 #include "classlib/runtime/ErrorReport.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace classlib {
 
@@ -16,6 +17,12 @@ void ControlWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     Guarded([&] { m_control.PaintWidget(painter); });
+}
+
+void ControlWidget::resizeEvent(QResizeEvent* event)
+{
+    QSize const size = event->size();
+    Guarded([&] { m_control.WidgetResized(size.width(), size.height()); });
 }
 
 }

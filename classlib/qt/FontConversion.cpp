@@ -2,14 +2,34 @@
 
 #include "classlib/graphics/Font.h"
 
+#include <QFontDatabase>
+#include <QStringList>
 #include <QFontMetricsF>
 
 #include <cmath>
 
 namespace classlib {
 
+namespace {
+
+// Tahoma, the face forms are laid out for, is narrower than DejaVu Sans,
+// which fontconfig gives for it here; DejaVu Sans Condensed is much closer
+// in width, so captions fit their controls.
+void SubstituteFaces()
+{
+    static bool const done = [] {
+        if (QFontDatabase::families().contains("DejaVu Sans Condensed"))
+            QFont::insertSubstitution("Tahoma", "DejaVu Sans Condensed");
+        return true;
+    }();
+    (void)done;
+}
+
+}
+
 QFont ToQFont(const TFont& font)
 {
+    SubstituteFaces();
     QFont result(QString::fromStdString(font.Name()));
     int height = font.Height();
     if (height == 0)

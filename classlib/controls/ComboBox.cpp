@@ -1,0 +1,97 @@
+#include "classlib/controls/ComboBox.h"
+
+#include "classlib/runtime/ErrorReport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace classlib {
+
+TComboBox::TComboBox(TComponent* owner) : TWidgetControl(owner, std::make_unique<QComboBox>())
+{
+    QComboBox* box = ComboBoxWidget();
+    box->setEditable(true);
+    // Typed text stays text; it is not added to the list.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // Only the user's actions: textEdited for typing, activated for a choice.
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, [this] { Change(); });
+    QObject::connect(box, &QComboBox::activated, [this] { Change(); });
+}
+
+QComboBox* TComboBox::ComboBoxWidget() const { return static_cast<QComboBox*>(Widget()); }
+
+void TComboBox::Change()
+{
+    Guarded([this] {
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+TStrings TComboBox::Items() const
+{
+    TStrings items;
+    for (int i = 0; i < ComboBoxWidget()->count(); ++i)
+        items.push_back(ComboBoxWidget()->itemText(i).toStdString());
+    return items;
+}
+
+void TComboBox::SetItems(const TStrings& items)
+{
+    QSignalBlocker const blocker(ComboBoxWidget());
+    QString const text = ComboBoxWidget()->currentText();
+    ComboBoxWidget()->clear();
+    for (const std::string& item : items)
+        ComboBoxWidget()->addItem(QString::fromStdString(item));
+    ComboBoxWidget()->setCurrentIndex(-1);
+    ComboBoxWidget()->setEditText(text);
+}
+
+int TComboBox::ItemIndex() const { return Loading() ? m_pendingIndex : ComboBoxWidget()->currentIndex(); }
+
+void TComboBox::SetItemIndex(int index)
+{
+    if (Loading()) {
+        m_pendingIndex = index;
+        return;
+    }
+    QSignalBlocker const blocker(ComboBoxWidget());
+    ComboBoxWidget()->setCurrentIndex(index);
+}
+
+std::string TComboBox::Text() const { return ComboBoxWidget()->currentText().toStdString(); }
+
+void TComboBox::SetText(const std::string& text)
+{
+    QSignalBlocker const blocker(ComboBoxWidget());
+    ComboBoxWidget()->setEditText(QString::fromStdString(text));
+}
+
+void TComboBox::Loaded()
+{
+    TWidgetControl::Loaded();
+    if (m_pendingIndex >= 0)
+        SetItemIndex(m_pendingIndex);
+}
+
+std::span<const TPropertyInfo> TComboBox::Properties() const
+{
+    static const std::vector<TPropertyInfo> properties = ConcatProperties(TWidgetControl::Properties(), {
+        Published<&TComboBox::ItemHeight, &TComboBox::SetItemHeight>("ItemHeight", TPropertyKind::Integer),
+        Published<&TComboBox::Items, &TComboBox::SetItems>("Items", TPropertyKind::StringList),
+        Published<&TComboBox::ItemIndex, &TComboBox::SetItemIndex>("ItemIndex", TPropertyKind::Integer),
+        Published<&TComboBox::Text, &TComboBox::SetText>("Text", TPropertyKind::String),
+    });
+    return properties;
+}
+
+std::span<const TEventInfo> TComboBox::Events() const
+{
+    static const std::vector<TEventInfo> events = ConcatEvents(TWidgetControl::Events(), {
+        PublishedEvent<&TComboBox::OnChange>("OnChange"),
+    });
+    return events;
+}
+
+}

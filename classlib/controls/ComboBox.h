@@ -1,0 +1,46 @@
+// A drop-down list with an editable text field. OnChange runs when the user
+// changes the text, by typing or by choosing an item; assignments by code
+// raise no event.
+#pragma once
+
+#include "classlib/components/Properties.h"
+#include "classlib/controls/WidgetControl.h"
+
+#include <string>
+
+class QComboBox;
+
+namespace classlib {
+
+class TComboBox : public TWidgetControl {
+public:
+    explicit TComboBox(TComponent* owner);
+
+    TStrings Items() const;
+    void SetItems(const TStrings& items);
+    // −1 when no item is selected.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    std::string Text() const;
+    void SetText(const std::string& text);
+    int ItemHeight() const { return m_itemHeight; }
+    void SetItemHeight(int height) { m_itemHeight = height; }
+
+    TNotifyEvent OnChange;
+
+    std::span<const TPropertyInfo> Properties() const override;
+    std::span<const TEventInfo> Events() const override;
+
+    QComboBox* ComboBoxWidget() const;
+
+protected:
+    void Loaded() override;
+
+private:
+    void Change();
+
+    int m_itemHeight = 13;
+    int m_pendingIndex = -1; // an index given while loading takes effect after it
+};
+
+}

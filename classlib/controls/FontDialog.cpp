@@ -1,0 +1,180 @@
+#include "classlib/controls/FontDialog.h"
+
+#include "classlib/components/Properties.h"
+#include "classlib/qt/FontConversion.h"
+#include "classlib/runtime/ErrorReport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace classlib {
+
+namespace {
+
+constexpr TFontDialog::TNamedColor kColors[] = {
+    { "Black", clBlack }, { "Maroon", clMaroon }, { "Green", clGreen }, { "Olive", clOlive },
+    { "Navy", clNavy }, { "Purple", clPurple }, { "Teal", clTeal }, { "Gray", clGray },
+    { "Silver", clSilver }, { "Red", clRed }, { "Lime", clLime }, { "Yellow", clYellow },
+    { "Blue", clBlue }, { "Fuchsia", clFuchsia }, { "Aqua", clAqua }, { "White", clWhite },
+};
+
+constexpr const char* kStyles[] = { "Regular", "Italic", "Bold", "Bold Italic" };
+
+// The dialog's widgets, built from Qt's parts: a face list, a style list, a
+// size box, and an effects group with colour, underline and strike-out.
+struct FontDialogWidgets {
+    QDialog Dialog;
+    QFontComboBox* Face;
+    QListWidget* Style;
+    QSpinBox* Size;
+    QComboBox* Color;
+    QCheckBox* Underline;
+    QCheckBox* StrikeOut;
+    QLabel* Sample;
+
+    FontDialogWidgets()
+    {
+        Dialog.setWindowTitle("Font");
+        auto* layout = new QVBoxLayout(&Dialog);
+        auto* form = new QFormLayout;
+        layout->addLayout(form);
+        Face = new QFontComboBox;
+        Face->setObjectName("face");
+        Face->setFontFilters(QFontComboBox::ScalableFonts | QFontComboBox::NonScalableFonts);
+        form->addRow("&Font:", Face);
+        Style = new QListWidget;
+        Style->setObjectName("style");
+        for (const char* style : kStyles)
+            Style->addItem(style);
+        Style->setMaximumHeight(Style->sizeHintForRow(0) * 4 + 2 * Style->frameWidth());
+        form->addRow("Font st&yle:", Style);
+        Size = new QSpinBox;
+        Size->setObjectName("size");
+        Size->setRange(1, 1638);
+        form->addRow("&Size:", Size);
+
+        auto* effects = new QGroupBox("Effects");
+        auto* effectsLayout = new QFormLayout(effects);
+        StrikeOut = new QCheckBox("Stri&keout");
+        StrikeOut->setObjectName("strikeout");
+        Underline = new QCheckBox("&Underline");
+        Underline->setObjectName("underline");
+        Color = new QComboBox;
+        Color->setObjectName("color");
+        for (const TFontDialog::TNamedColor& named : kColors)
+            Color->addItem(named.Name);
+        effectsLayout->addRow(StrikeOut);
+        effectsLayout->addRow(Underline);
+        effectsLayout->addRow("&Color:", Color);
+        layout->addWidget(effects);
+
+        Sample = new QLabel("AaBbYyZz");
+        Sample->setAlignment(Qt::AlignCenter);
+        Sample->setMinimumHeight(48);
+        layout->addWidget(Sample);
+
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        buttons->setObjectName("buttons");
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+
+        auto const update = [this] { UpdateSample(); };
+        QObject::connect(Face, &QFontComboBox::currentFontChanged, update);
+        QObject::connect(Style, &QListWidget::currentRowChanged, update);
+        QObject::connect(Size, &QSpinBox::valueChanged, update);
+        QObject::connect(Color, &QComboBox::currentIndexChanged, update);
+        QObject::connect(Underline, &QCheckBox::toggled, update);
+        QObject::connect(StrikeOut, &QCheckBox::toggled, update);
+    }
+
+    void Show(const TFont& font)
+    {
+        Face->setCurrentFont(QFont(QString::fromStdString(font.Name())));
+        // A face the system lacks is still offered under its own name.
+        if (Face->currentText() != QString::fromStdString(font.Name()))
+            Face->setEditText(QString::fromStdString(font.Name()));
+        int const style = ((font.Style() & fsBold) != 0 ? 2 : 0) + ((font.Style() & fsItalic) != 0 ? 1 : 0);
+        Style->setCurrentRow(style);
+        Size->setValue(font.Size());
+        Color->setCurrentIndex(0);
+        for (std::size_t i = 0; i < std::size(kColors); ++i) {
+            if (ColorToRGB(kColors[i].Color) == ColorToRGB(font.Color()))
+                Color->setCurrentIndex(static_cast<int>(i));
+        }
+        Underline->setChecked((font.Style() & fsUnderline) != 0);
+        StrikeOut->setChecked((font.Style() & fsStrikeOut) != 0);
+        UpdateSample();
+    }
+
+    void Read(TFont& font) const
+    {
+        font.SetName(Face->currentText().toStdString());
+        font.SetSize(Size->value());
+        TFontStyles style = 0;
+        int const row = std::max(Style->currentRow(), 0);
+        if (row & 2)
+            style |= fsBold;
+        if (row & 1)
+            style |= fsItalic;
+        if (Underline->isChecked())
+            style |= fsUnderline;
+        if (StrikeOut->isChecked())
+            style |= fsStrikeOut;
+        font.SetStyle(style);
+        font.SetColor(kColors[std::max(Color->currentIndex(), 0)].Color);
+    }
+
+    void UpdateSample()
+    {
+        TFont font;
+        Read(font);
+        Sample->setFont(ToQFont(font));
+        QPalette palette = Sample->palette();
+        palette.setColor(QPalette::WindowText, QColor::fromRgb(ColorToPixel(font.Color())));
+        Sample->setPalette(palette);
+    }
+};
+
+}
+
+TFontDialog::TFontDialog(TComponent* owner) : TComponent(owner) { }
+
+TFontDialog::~TFontDialog() = default;
+
+std::span<const TFontDialog::TNamedColor> TFontDialog::Colors() { return kColors; }
+
+bool TFontDialog::Execute()
+{
+    FontDialogWidgets widgets;
+    widgets.Show(m_font);
+    if (OnShow) {
+        QTimer::singleShot(0, &widgets.Dialog, [this, &widgets] { Guarded([&] { OnShow(widgets.Dialog); }); });
+    }
+    if (widgets.Dialog.exec() != QDialog::Accepted)
+        return false;
+    widgets.Read(m_font);
+    return true;
+}
+
+std::span<const TPropertyInfo> TFontDialog::Properties() const
+{
+    static const std::vector<TPropertyInfo> properties = ConcatProperties(TComponent::Properties(), {
+        Published<static_cast<const TFont& (TFontDialog::*)() const>(&TFontDialog::Font), &TFontDialog::SetFont>(
+            "Font", TPropertyKind::Object),
+    });
+    return properties;
+}
+
+}

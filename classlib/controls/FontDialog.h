@@ -1,0 +1,46 @@
+// The font dialog: face, style and size, and as effects colour, underline
+// and strike-out. It opens showing its own Font and changes it only when the
+// user confirms.
+#pragma once
+
+#include "classlib/components/Component.h"
+#include "classlib/graphics/Font.h"
+
+#include <functional>
+
+class QDialog;
+
+namespace classlib {
+
+class TFontDialog : public TComponent {
+public:
+    explicit TFontDialog(TComponent* owner);
+    ~TFontDialog() override;
+
+    TFont& Font() { return m_font; }
+    const TFont& Font() const { return m_font; }
+    void SetFont(const TFont& font) { m_font.Assign(font); }
+
+    // Runs the dialog modally; true when the user confirmed, and Font then
+    // holds the choice. Timers keep running while it is open.
+    bool Execute();
+
+    // Called with the dialog once it is shown, before the user acts: tests
+    // drive it from here. Its widgets are named "face", "style", "size",
+    // "color", "underline", "strikeout" and "buttons".
+    std::function<void(QDialog&)> OnShow;
+
+    std::span<const TPropertyInfo> Properties() const override;
+
+    // The sixteen colours the colour list offers, with their names.
+    struct TNamedColor {
+        const char* Name;
+        TColor Color;
+    };
+    static std::span<const TNamedColor> Colors();
+
+private:
+    TFont m_font;
+};
+
+}

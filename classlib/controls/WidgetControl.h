@@ -1,0 +1,29 @@
+// The base of the standard controls: a control shown by one of Qt's own
+// widgets (an edit field, a button ...). It shows its font on the widget
+// and has a place in the tab order of its form.
+#pragma once
+
+#include "classlib/components/WinControl.h"
+
+namespace classlib {
+
+class TWidgetControl : public TWinControl {
+public:
+    int TabOrder() const { return m_tabOrder; }
+    void SetTabOrder(int order) { m_tabOrder = order; }
+
+    std::span<const TPropertyInfo> Properties() const override;
+
+protected:
+    TWidgetControl(TComponent* owner, std::unique_ptr<QWidget> widget);
+    void ApplyFont() override;
+    void PaintWidget(QPainter&) override { }
+
+private:
+    int m_tabOrder = -1;
+};
+
+// The text alignment of labels and check boxes.
+enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+
+}

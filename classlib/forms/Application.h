@@ -1,0 +1,57 @@
+// The application object: creates the forms, runs the event loop, and shows
+// the errors that escape event handlers in a message box.
+#pragma once
+
+#include "classlib/components/Component.h"
+
+#include <new>
+#include <string>
+
+namespace classlib {
+
+class TForm;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Takes the program's name from its path and installs the message box
+    // as the error report.
+    void Initialize(const char* programPath);
+
+    // Creates a form owned by the application. The reference is set before
+    // the form's construction begins, so that the form's own code (its
+    // OnCreate, say) can already reach it. The first form is the main form.
+    template <typename T>
+    void CreateForm(T*& reference)
+    {
+        void* memory = ::operator new(sizeof(T));
+        reference = static_cast<T*>(memory);
+        try {
+            new (memory) T(this);
+        } catch (...) {
+            reference = nullptr;
+            ::operator delete(memory);
+            throw;
+        }
+        if (m_mainForm == nullptr)
+            m_mainForm = reference;
+    }
+
+    TForm* MainForm() const { return m_mainForm; }
+
+    // Shows the main form and runs the event loop until it closes.
+    void Run();
+
+    // The message box of an error: stop icon, an OK button, the program's
+    // name as caption, the message with a full stop where it needs one.
+    static void ShowException(const std::string& message);
+
+private:
+    TForm* m_mainForm = nullptr;
+};
+
+extern TApplication* Application;
+
+}

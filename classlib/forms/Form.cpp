@@ -1,0 +1,133 @@
+#include "classlib/forms/Form.h"
+
+#include "classlib/components/Properties.h"
+#include "classlib/controls/Panel.h"
+#include "classlib/controls/WidgetControl.h"
+#include "classlib/forms/FormDescription.h"
+#include "classlib/forms/FormLoader.h"
+#include "classlib/qt/ControlWidget.h"
+#include "classlib/qt/FontConversion.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace classlib {
+
+TForm::TForm(TComponent* owner) : TWinControl(owner)
+{
+    SetColor(clBtnFace);
+    SetParentColor(false);
+    SetParentFont(false);
+}
+
+TForm::~TForm() = default;
+
+std::string TForm::Caption() const { return Widget()->windowTitle().toStdString(); }
+void TForm::SetCaption(const std::string& caption) { Widget()->setWindowTitle(QString::fromStdString(caption)); }
+
+void TForm::Show()
+{
+    SetVisible(true);
+    Widget()->show();
+}
+
+void TForm::Close() { Widget()->close(); }
+
+void TForm::RegisterHandler(const std::string& name, TNotifyEvent handler) { m_handlers[name] = std::move(handler); }
+
+const TNotifyEvent* TForm::FindHandler(std::string_view name) const
+{
+    auto const found = m_handlers.find(name);
+    return found == m_handlers.end() ? nullptr : &found->second;
+}
+
+bool TForm::BindField(const std::string& name, TComponent* component)
+{
+    auto const found = m_fields.find(name);
+    if (found == m_fields.end())
+        return false;
+    bool const bound = found->second(component);
+    m_bound[name] = bound;
+    return bound;
+}
+
+std::vector<std::string> TForm::UnboundFields() const
+{
+    std::vector<std::string> unbound;
+    for (const auto& [name, bind] : m_fields) {
+        if (!m_bound.contains(name))
+            unbound.push_back(name);
+    }
+    return unbound;
+}
+
+void TForm::LoadDescription(std::string_view text, std::string_view source, std::string_view className)
+{
+    TFormObject const description = ParseFormDescription(text, source);
+    LoadForm(*this, description, source, className);
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TForm::Loaded()
+{
+    TWinControl::Loaded();
+    ApplyFont();
+    ApplyTabOrder();
+}
+
+void TForm::ApplyFont()
+{
+    Widget()->setFont(ToQFont(Font()));
+    TWinControl::ApplyFont();
+}
+
+void TForm::ApplyTabOrder()
+{
+    std::vector<std::pair<int, QWidget*>> chain;
+    std::vector<TWinControl*> containers { this };
+    while (!containers.empty()) {
+        TWinControl* container = containers.back();
+        containers.pop_back();
+        for (int i = 0; i < container->ControlCount(); ++i) {
+            TControl* control = container->Controls(i);
+            if (auto* widget = dynamic_cast<TWidgetControl*>(control); widget != nullptr && widget->TabOrder() >= 0)
+                chain.emplace_back(widget->TabOrder(), widget->Widget());
+            if (auto* panel = dynamic_cast<TPanel*>(control); panel != nullptr && panel->TabOrder() >= 0)
+                chain.emplace_back(panel->TabOrder(), panel->Widget());
+            if (auto* inner = dynamic_cast<TWinControl*>(control))
+                containers.push_back(inner);
+        }
+    }
+    std::stable_sort(chain.begin(), chain.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1].second, chain[i].second);
+}
+
+void TForm::WidgetResized(int width, int height)
+{
+    if (Widget()->isWindow() && (width != Width() || height != Height()))
+        SetBounds(Left(), Top(), width, height);
+}
+
+std::span<const TPropertyInfo> TForm::Properties() const
+{
+    static const std::vector<TPropertyInfo> properties = ConcatProperties(TWinControl::Properties(), {
+        Published<&TForm::Caption, &TForm::SetCaption>("Caption", TPropertyKind::String),
+        Published<&TForm::ClientHeight, &TForm::SetClientHeight>("ClientHeight", TPropertyKind::Integer),
+        Published<&TForm::ClientWidth, &TForm::SetClientWidth>("ClientWidth", TPropertyKind::Integer),
+        Published<&TForm::PublishedFont, &TForm::SetPublishedFont>("Font", TPropertyKind::Object),
+    });
+    return properties;
+}
+
+std::span<const TEventInfo> TForm::Events() const
+{
+    static const std::vector<TEventInfo> events = ConcatEvents(TWinControl::Events(), {
+        PublishedEvent<&TForm::OnCreate>("OnCreate"),
+    });
+    return events;
+}
+
+}

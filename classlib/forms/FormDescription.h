@@ -1,0 +1,59 @@
+// Form descriptions: a readable text of nested components and their values.
+//
+//   # a comment
+//   TForm1 Form1 {
+//       Caption = "TVelmor Demo"
+//       Font.Height = -11              # a sub-property
+//       OnCreate = FormCreate          # an event bound to a handler
+//       TEdit Edit1 {
+//           Anchors = [akTop, akRight] # a set
+//           Text = "0"
+//       }
+//       TComboBox ComboBox1 {
+//           Items = ("btRectangle", "btCircle")   # a list
+//       }
+//   }
+//
+// Values are strings in double quotes (\" and \\ escaped, UTF-8), numbers,
+// names (true, false, enumerators, colours, handlers), sets and lists. Each
+// object's values come before the objects it contains.
+#pragma once
+
+#include "classlib/runtime/Exceptions.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace classlib {
+
+// A malformed description or one that does not fit the classes it names;
+// the message starts with the source and line: "Unit1.form, line 7: ...".
+class EFormError : public Exception {
+    using Exception::Exception;
+};
+
+struct TFormValue {
+    enum TKind { String, Number, Name, Set, List } Kind = String;
+    std::string Text;                // String, Number, Name
+    std::vector<std::string> Items;  // Set (names), List (strings)
+};
+
+struct TFormAssignment {
+    std::string Path; // "Caption", "Font.Height"
+    TFormValue Value;
+    int Line = 0;
+};
+
+struct TFormObject {
+    std::string ClassName;
+    std::string Name;
+    int Line = 0;
+    std::vector<TFormAssignment> Assignments;
+    std::vector<TFormObject> Children;
+};
+
+// Parses a description holding exactly one top-level object.
+TFormObject ParseFormDescription(std::string_view text, std::string_view source);
+
+}
