@@ -42,10 +42,16 @@ void TTimer::SetOnTimer(TNotifyEvent handler)
 
 void TTimer::Loaded() { Update(); }
 
+namespace {
+bool g_systemTimers = true;
+}
+
+void TTimer::UseSystemTimers(bool use) { g_systemTimers = use; }
+
 void TTimer::Update()
 {
     m_backend->Timer.stop();
-    if (!m_enabled || m_interval <= 0 || !OnTimer || Loading())
+    if (!m_enabled || m_interval <= 0 || !OnTimer || Loading() || !g_systemTimers)
         return;
     m_backend->Timer.start(m_interval);
     if (!m_backend->Timer.isActive())

@@ -28,6 +28,10 @@ public:
     // error guard. Tests and tools drive animations with it.
     void Tick();
 
+    // With false, no timer asks the system for ticks any more; they come
+    // from Tick() alone. Tests use it so that nothing moves on its own.
+    static void UseSystemTimers(bool use);
+
     std::span<const TPropertyInfo> Properties() const override;
     std::span<const TEventInfo> Events() const override;
 

@@ -20,6 +20,8 @@ public:
     // Children anchored to the right or bottom edge follow a change of size;
     // aligned children are laid out again.
     void SetBounds(int left, int top, int width, int height) override;
+    // Whether a form description may place components on this control.
+    virtual bool AcceptsControls() const { return true; }
     // Places the aligned children along the edges, in the order top,
     // bottom, left, right, then the rest of the client area.
     void Realign();

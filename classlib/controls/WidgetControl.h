@@ -9,6 +9,8 @@ namespace classlib {
 
 class TWidgetControl : public TWinControl {
 public:
+    // Qt's standard widgets hold no other controls.
+    bool AcceptsControls() const override { return false; }
     int TabOrder() const { return m_tabOrder; }
     void SetTabOrder(int order) { m_tabOrder = order; }
 

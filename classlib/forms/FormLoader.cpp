@@ -65,7 +65,7 @@ private:
         Assign(*component, description);
         auto* container = dynamic_cast<TWinControl*>(component);
         for (const TFormObject& child : description.Children) {
-            if (container == nullptr)
+            if (container == nullptr || !container->AcceptsControls())
                 Fail(child.Line, description.Name + " (" + description.ClassName + ") cannot contain components");
             Create(child, container);
         }

@@ -1,0 +1,412 @@
+// The demo window as a user drives it, headless: its layout at start, every
+// control with good and bad input, the value drivers, the font dialog, the
+// error box, resizing, and a screenshot checked by the pixels that matter.
+
+#include "TestSupport.h"
+
+#include "classlib/forms/Application.h"
+#include "classlib/runtime/NumberText.h"
+#include "classlib/runtime/Random.h"
+#include "demo/Unit1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace classlib;
+using demo::DemoGauge;
+using testsupport::ErrorCapture;
+
+namespace {
+
+class DemoTest : public testing::Test {
+protected:
+    DemoTest()
+    {
+        RandSeed = 0;
+        demo::RegisterClasses();
+        Application.CreateForm(demo::Form1);
+        Form = demo::Form1;
+        Form->Show();
+    }
+
+    // Types text into an edit box as a user does, then clicks the button.
+    void Enter(TEdit* edit, const char* text, TButton* button)
+    {
+        edit->LineEdit()->selectAll();
+        if (*text == '\0')
+            QTest::keyClick(edit->LineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(edit->LineEdit(), text);
+        QTest::mouseClick(button->PushButton(), Qt::LeftButton);
+    }
+
+    int RunAnimation(gauge::TVelmor* gauge)
+    {
+        int ticks = 0;
+        while (gauge->AnimationTimer().Enabled() && ticks < 10000) {
+            gauge->AnimationTimer().Tick();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    ErrorCapture Errors;
+    TApplication Application;
+    demo::TForm1* Form = nullptr;
+};
+
+}
+
+TEST_F(DemoTest, StartsWithTheDescribedWindowAndTheRunTimeGauge)
+{
+    EXPECT_EQ(Form->Caption(), "TVelmor Demo");
+    EXPECT_EQ(Form->ClientWidth(), 627);
+    EXPECT_EQ(Form->ClientHeight(), 470);
+    EXPECT_EQ(Form->Widget()->size(), QSize(627, 470));
+    ASSERT_NE(DemoGauge, nullptr);
+    EXPECT_EQ(DemoGauge->Owner(), Form);
+    EXPECT_EQ(DemoGauge->Parent(), Form);
+    EXPECT_EQ(DemoGauge->Left(), 0);
+    EXPECT_EQ(DemoGauge->Width(), 200);
+    EXPECT_EQ(DemoGauge->Anchors(), akLeft | akTop | akRight | akBottom);
+
+    struct Field {
+        TEdit* Edit;
+        const char* Text;
+    };
+    for (const Field& f : { Field { Form->Edit1, "0" }, { Form->Edit2, "50" }, { Form->Edit3, "200" }, { Form->Edit4, "V" },
+             { Form->Edit5, "0" }, { Form->Edit6, "10" }, { Form->Edit7, "1" }, { Form->Edit8, "50" } })
+        EXPECT_EQ(f.Edit->Text(), f.Text) << f.Edit->Name();
+    EXPECT_TRUE(Form->CheckBox1->Checked());
+    EXPECT_EQ(Form->ComboBox1->Text(), "btRectangle");
+    EXPECT_EQ(Form->ComboBox1->Items(), (TStrings { "btRectangle", "btCircle", "btAngle", "btHorizontal" }));
+    EXPECT_EQ(Form->Label2->Caption(), std::string(TFont::DefaultName) + "(14)");
+    EXPECT_EQ(Form->Label2->Left() + Form->Label2->Width(), 447);
+    EXPECT_EQ(Form->Label2->Font().Height(), -19);
+
+    // Positions and texts of the column, the panel and its gauges.
+    struct Placed {
+        TControl* Control;
+        int Left, Top, Width, Height;
+    };
+    for (const Placed& p : { Placed { Form->Edit1, 332, 16, 121, 21 }, { Form->Button1, 459, 16, 162, 21 },
+             { Form->Button7, 459, 206, 162, 21 }, { Form->Edit8, 332, 152, 121, 21 }, { Form->ComboBox1, 332, 237, 121, 21 },
+             { Form->Button9, 460, 272, 161, 25 }, { Form->Panel1, 0, 306, 627, 164 }, { Form->P1, 16, 12, 141, 141 },
+             { Form->P4, 472, 12, 141, 141 } }) {
+        EXPECT_EQ(p.Control->Left(), p.Left) << p.Control->Name();
+        EXPECT_EQ(p.Control->Top(), p.Top) << p.Control->Name();
+        EXPECT_EQ(p.Control->Width(), p.Width) << p.Control->Name();
+        EXPECT_EQ(p.Control->Height(), p.Height) << p.Control->Name();
+    }
+    EXPECT_EQ(Form->Button7->Caption(), "GratingPeriodSupplementary");
+    EXPECT_EQ(Form->Button9->Caption(), "Marker Font");
+    EXPECT_EQ(Form->Label1->Caption(), "--TYPE_BODY");
+    EXPECT_EQ(Form->Timer1->Interval(), 1000);
+    EXPECT_EQ(Form->Timer2->Interval(), 200);
+    EXPECT_EQ(Form->FontDialog1->Font().Name(), "Tahoma");
+    EXPECT_EQ(Form->FontDialog1->Font().Size(), 8);
+    EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(DemoTest, DesignTimeGaugesHaveTheirDescribedProperties)
+{
+    struct Gauge {
+        gauge::TVelmor* G;
+        gauge::TBodyType Body;
+        double Min, Max, Basic, Supplementary, Value;
+        const char* Caption;
+        int FontHeight;
+        TColor ScaleBk, Stroke;
+        int Position;
+    };
+    for (const Gauge& g : {
+             Gauge { Form->P1, gauge::btAngle, 10, 50, 10, 2, 0, "mA", -12, clWhite, clBlack, 0 },
+             Gauge { Form->P2, gauge::btCircle, 0, 0.6, 0.1, 0.02, 0, "МПа", -13, 14286847, clNavy, 0 },
+             Gauge { Form->P3, gauge::btHorizontal, -6, 6, 2, 1, 0, "V", -13, clWhite, clBlack, 0 },
+             Gauge { Form->P4, gauge::btRectangle, 0, 300, 50, 10, 300, "°C", -13, clWhite, clBlack, 270 } }) {
+        SCOPED_TRACE(g.G->Name());
+        EXPECT_EQ(g.G->BodyType(), g.Body);
+        EXPECT_EQ(g.G->ScaleMin(), g.Min);
+        EXPECT_EQ(g.G->ScaleMax(), g.Max);
+        EXPECT_EQ(g.G->GratingPeriodBasic(), g.Basic);
+        EXPECT_EQ(g.G->GratingPeriodSupplementary(), g.Supplementary);
+        EXPECT_EQ(g.G->Value(), g.Value);
+        EXPECT_EQ(g.G->TypeVelmor(), g.Caption);
+        EXPECT_EQ(g.G->Font().Height(), g.FontHeight);
+        EXPECT_EQ(g.G->Font().Name(), "Tahoma");
+        EXPECT_EQ(g.G->ScaleBkColor(), g.ScaleBk);
+        EXPECT_EQ(g.G->ScaleStrokeColor(), g.Stroke);
+        EXPECT_EQ(g.G->Size(), 141);
+        EXPECT_EQ(g.G->Parent(), Form->Panel1);
+        EXPECT_EQ(g.G->CurrentPos(), g.Position);
+    }
+    EXPECT_FALSE(Form->P4->EnableAnimation());
+    EXPECT_EQ(Form->P4->BorderInColor(), clBlack);
+    EXPECT_EQ(Form->P4->BorderOutColor(), clGray);
+    EXPECT_EQ(Form->P3->LineOutColor(), clMedGray);
+    // P4's constructor twitch only makes its needle step past the end and back.
+    RunAnimation(Form->P4);
+    EXPECT_EQ(Form->P4->CurrentPos(), 270);
+}
+
+TEST_F(DemoTest, ButtonsSetTheGaugeOrReportTheBadText)
+{
+    struct Case {
+        TEdit* demo::TForm1::*Edit;
+        TButton* demo::TForm1::*Button;
+        const char* Text;
+        const char* Error; // nullptr: accepted
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { &demo::TForm1::Edit1, &demo::TForm1::Button1, "30", nullptr },
+             { &demo::TForm1::Edit1, &demo::TForm1::Button1, "thirty", "'thirty' is not a valid floating point value" },
+             { &demo::TForm1::Edit2, &demo::TForm1::Button2, "1,5", "'1,5' is not a valid floating point value" },
+             { &demo::TForm1::Edit2, &demo::TForm1::Button2, "1E400", "Floating point overflow" },
+             { &demo::TForm1::Edit3, &demo::TForm1::Button3, "12.5", "'12.5' is not a valid integer value" },
+             { &demo::TForm1::Edit3, &demo::TForm1::Button3, "$FF", nullptr },
+             { &demo::TForm1::Edit3, &demo::TForm1::Button3, "99999", "Size 99999 is too large; a gauge is at most 4096 pixels" },
+             { &demo::TForm1::Edit5, &demo::TForm1::Button5, "x", "'x' is not a valid floating point value" },
+             { &demo::TForm1::Edit6, &demo::TForm1::Button6, "", "'' is not a valid floating point value" },
+             { &demo::TForm1::Edit7, &demo::TForm1::Button7, "0.5", nullptr },
+             { &demo::TForm1::Edit8, &demo::TForm1::Button8, "100", nullptr },
+         }) {
+        Errors.Messages.clear();
+        Enter(Form->*c.Edit, c.Text, Form->*c.Button);
+        if (c.Error == nullptr)
+            EXPECT_TRUE(Errors.Messages.empty()) << c.Text << ": " << (Errors.Messages.empty() ? "" : Errors.Messages[0]);
+        else
+            EXPECT_EQ(Errors.Messages, (std::vector<std::string> { c.Error })) << c.Text;
+    }
+    EXPECT_EQ(DemoGauge->Value(), 30);
+    EXPECT_EQ(DemoGauge->Size(), 255);
+    EXPECT_EQ(DemoGauge->GratingPeriodSupplementary(), 0.5);
+    EXPECT_EQ(DemoGauge->ScaleMax(), 100);
+    EXPECT_EQ(DemoGauge->GratingPeriodBasic(), 10);
+}
+
+TEST_F(DemoTest, SizeButtonIgnoresNonPositiveSizes)
+{
+    for (const char* text : { "0", "-5" }) {
+        Enter(Form->Edit3, text, Form->Button3);
+        EXPECT_EQ(DemoGauge->Size(), 200);
+    }
+    EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(DemoTest, SetValueClampsAndSweeps)
+{
+    RunAnimation(DemoGauge);
+    Enter(Form->Edit1, "1000", Form->Button1);
+    EXPECT_EQ(DemoGauge->Value(), 50);
+    EXPECT_EQ(RunAnimation(DemoGauge), 270);
+    EXPECT_EQ(DemoGauge->CurrentPos(), 270);
+}
+
+TEST_F(DemoTest, EqualScaleLimitsReportTheErrorAndKeepTheValueTyped)
+{
+    Enter(Form->Edit8, "0", Form->Button8);
+    EXPECT_EQ(Errors.Messages, (std::vector<std::string> { "Floating point division by zero" }));
+    EXPECT_EQ(DemoGauge->ScaleMax(), 0);
+    Errors.Messages.clear();
+    Enter(Form->Edit1, "5", Form->Button1);
+    EXPECT_EQ(Errors.Messages, (std::vector<std::string> { "Invalid floating point operation" }));
+    Errors.Messages.clear();
+    Enter(Form->Edit8, "50", Form->Button8);
+    EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(DemoTest, AnimationCheckBoxSwitchesBetweenSweepAndJump)
+{
+    RunAnimation(DemoGauge);
+    Form->Edit1->SetText("30");
+    QTest::mouseClick(Form->Button1->PushButton(), Qt::LeftButton);
+    DemoGauge->AnimationTimer().Tick();
+    Form->CheckBox1->CheckBoxWidget()->click();
+    EXPECT_FALSE(DemoGauge->EnableAnimation());
+    // The sweep already under way finishes.
+    RunAnimation(DemoGauge);
+    EXPECT_EQ(DemoGauge->CurrentPos(), 162);
+    // Later values jump.
+    Form->Edit1->SetText("10");
+    QTest::mouseClick(Form->Button1->PushButton(), Qt::LeftButton);
+    EXPECT_EQ(DemoGauge->CurrentPos(), 54);
+    EXPECT_FALSE(DemoGauge->AnimationTimer().Enabled());
+    Form->CheckBox1->CheckBoxWidget()->click();
+    EXPECT_TRUE(DemoGauge->EnableAnimation());
+}
+
+TEST_F(DemoTest, ComboBoxChangesTheShapeOnExactNamesOnly)
+{
+    RunAnimation(DemoGauge);
+    QComboBox* combo = Form->ComboBox1->ComboBoxWidget();
+    combo->setFocus();
+    // Choosing from the list: down three times to btHorizontal.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(Form->ComboBox1->Text(), "btHorizontal");
+    EXPECT_EQ(DemoGauge->BodyType(), gauge::btHorizontal);
+    EXPECT_EQ(DemoGauge->Sweep(), 90);
+    EXPECT_EQ(DemoGauge->CurrentPos(), 0);
+
+    // Choosing it again does nothing: no rebuild.
+    TCanvasRecord record;
+    DemoGauge->DialImage().Canvas().SetRecord(&record);
+    QTest::keyClick(combo, Qt::Key_Down); // already the last item
+    EXPECT_TRUE(record.Lines.empty());
+
+    // Typing: every keystroke is a change; only an exact name counts.
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, "btcircle");
+    EXPECT_EQ(DemoGauge->BodyType(), gauge::btHorizontal);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, "btCircle");
+    EXPECT_EQ(DemoGauge->BodyType(), gauge::btCircle);
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(DemoGauge->BodyType(), gauge::btCircle);
+    EXPECT_EQ(Form->ComboBox1->Items().size(), 4u); // typed text is not added
+    DemoGauge->DialImage().Canvas().SetRecord(nullptr);
+    EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(DemoTest, TimersDriveTheGaugesFromTheOneGenerator)
+{
+    std::vector<double> p3;
+    for (int i = 0; i < 4; ++i) {
+        Form->Timer2->Tick();
+        p3.push_back(Form->P3->Value());
+    }
+    EXPECT_EQ(p3, (std::vector<double> { -1.0, -1.0, 0.7, -0.6 }));
+    // The double −0.6 lies a hair above −0.6, so the target rounds up from 40.5.
+    EXPECT_EQ(Form->P3->TargetPos(), 41);
+
+    // The slow driver continues the same sequence: replay it.
+    std::uint32_t const seed = RandSeed;
+    int const p1 = Random(20) + 20;
+    int const p2 = Random(100);
+    int const p4 = Random(300);
+    RandSeed = seed;
+    Form->Timer1->Tick();
+    EXPECT_EQ(Form->P1->Value(), p1);
+    EXPECT_EQ(Form->P2->Value(), std::min(0.6, ToDouble(p2 / 100.0L)));
+    EXPECT_EQ(Form->P4->Value(), p4);
+    // P4 does not animate: its needle is there at once.
+    EXPECT_EQ(Form->P4->CurrentPos(), static_cast<int>(Round(p4 * 270.0L / 300)));
+}
+
+TEST_F(DemoTest, FontDialogAppliesAConfirmedFontAndNothingOnCancel)
+{
+    // Cancel first: nothing changes.
+    Form->FontDialog1->OnShow = [](QDialog& dialog) { dialog.reject(); };
+    QTest::mouseClick(Form->Button9->PushButton(), Qt::LeftButton);
+    EXPECT_EQ(DemoGauge->Font().Size(), 14);
+    EXPECT_EQ(Form->Label2->Caption(), std::string(TFont::DefaultName) + "(14)");
+
+    bool opened = false;
+    Form->FontDialog1->OnShow = [&](QDialog& dialog) {
+        opened = true;
+        // It opens with its own font, not the gauge's.
+        EXPECT_EQ(dialog.findChild<QSpinBox*>("size")->value(), 8);
+        dialog.findChild<QFontComboBox*>("face")->setCurrentFont(QFont("DejaVu Serif"));
+        dialog.findChild<QListWidget*>("style")->setCurrentRow(2);
+        dialog.findChild<QSpinBox*>("size")->setValue(12);
+        dialog.findChild<QComboBox*>("color")->setCurrentText("Navy");
+        dialog.findChild<QCheckBox*>("underline")->setChecked(true);
+        dialog.findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok)->click();
+    };
+    QTest::mouseClick(Form->Button9->PushButton(), Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    const TFont& font = DemoGauge->Font();
+    EXPECT_EQ(font.Name(), "DejaVu Serif");
+    EXPECT_EQ(font.Size(), 12);
+    EXPECT_EQ(font.Color(), clNavy);
+    EXPECT_EQ(font.Style(), fsBold | fsUnderline);
+    EXPECT_EQ(Form->Label2->Caption(), "DejaVu Serif(12)");
+    EXPECT_EQ(Form->Label2->Font().Name(), "DejaVu Serif");
+    EXPECT_EQ(Form->FontDialog1->Font().Size(), 12);
+    EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(DemoTest, WideningTheWindowMovesTheColumnAndStretchesTheGauge)
+{
+    Form->Widget()->resize(727, 520);
+    EXPECT_EQ(Form->ClientWidth(), 727);
+    EXPECT_EQ(Form->Button1->Left(), 559);
+    EXPECT_EQ(Form->Edit1->Left(), 432);
+    EXPECT_EQ(Form->Edit1->Width(), 121);
+    EXPECT_EQ(Form->Panel1->Top(), 356);
+    EXPECT_EQ(Form->Panel1->Width(), 727);
+    EXPECT_EQ(Form->Panel1->Height(), 164);
+    // DemoGauge stretches by its anchors and keeps itself square by its width.
+    EXPECT_EQ(DemoGauge->Width(), 300);
+    EXPECT_EQ(DemoGauge->Height(), 300);
+    EXPECT_EQ(DemoGauge->Size(), 300);
+}
+
+TEST_F(DemoTest, ScreenshotShowsTheFourShapesAndTheirStartPositions)
+{
+    QImage const shot = Form->Widget()->grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(627, 470));
+    auto pixel = [&](TControl* gauge, int x, int y) {
+        return static_cast<TColor>(ColorToRGB(static_cast<TColor>(shot.pixel(gauge->Left() + x, 306 + gauge->Top() + y) & 0xFFFFFF)));
+    };
+    auto rgb = [](TColor color) { return static_cast<TColor>(ColorToRGB(color)); };
+    auto bgr = [](TColor color) {
+        auto const c = static_cast<std::uint32_t>(ColorToRGB(color));
+        return static_cast<TColor>((c & 0xFF) << 16 | (c & 0xFF00) | c >> 16);
+    };
+    // P4's needle stands at the end of its scale: its tip, 51 pixels from the
+    // pivot at 45° below right, is black.
+    EXPECT_EQ(pixel(Form->P4, 70 + 36, 70 + 36), bgr(clBlack));
+    // P2's corners outside the circle keep clWindow, not the panel's colour.
+    EXPECT_EQ(pixel(Form->P2, 1, 1), bgr(clWindow));
+    EXPECT_NE(rgb(clWindow), rgb(clBtnFace));
+    EXPECT_EQ(pixel(Form->P2, 85, 55), bgr(14286847)); // the pale yellow scale
+    // P3 is horizontal: below its scale area lies the black outer frame.
+    EXPECT_EQ(pixel(Form->P3, 70, 120), bgr(clBlack));
+    EXPECT_EQ(pixel(Form->P3, 110, 70), bgr(clWhite));
+    // P1 is a quarter dial in a rectangle: frames to the corner.
+    EXPECT_EQ(pixel(Form->P1, 0, 0), bgr(clBlack));
+    EXPECT_EQ(pixel(Form->P1, 5, 5), bgr(clGray));
+    // P4's frames swap colours: grey outside, black inside.
+    EXPECT_EQ(pixel(Form->P4, 1, 1), bgr(clGray));
+    EXPECT_EQ(pixel(Form->P4, 5, 5), bgr(clBlack));
+}
+
+TEST_F(DemoTest, ErrorsAreShownInAStopBoxWhileTimersKeepTicking)
+{
+    SetProgramPath("/usr/bin/Velmor-Demo");
+    // A zero-interval timer ticks on every pass of the event loop, so the
+    // box's own loop shows whether timers run while it is open.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(0);
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::function<void()> inspect = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || ticks < 3) {
+            QTimer::singleShot(0, inspect);
+            return;
+        }
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, inspect);
+    TApplication::ShowException("'x' is not a valid integer value");
+    EXPECT_EQ(caption, "Velmor-demo");
+    EXPECT_EQ(text, "'x' is not a valid integer value.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_GE(ticks, 3);
+}

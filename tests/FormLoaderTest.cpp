@@ -1,0 +1,221 @@
+// Form descriptions: parsing, building the component tree in stream order,
+// binding events and fields, and the messages of malformed descriptions.
+
+#include "TestSupport.h"
+
+#include "classlib/components/ClassRegistry.h"
+#include "classlib/controls/CheckBox.h"
+#include "classlib/controls/ComboBox.h"
+#include "classlib/controls/Edit.h"
+#include "classlib/controls/Label.h"
+#include "classlib/controls/Panel.h"
+#include "classlib/forms/Form.h"
+#include "classlib/forms/FormLoader.h"
+
+using namespace classlib;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// A container that logs each assignment with what it knew at that moment.
+class TProbe : public TWinControl {
+public:
+    explicit TProbe(TComponent* owner) : TWinControl(owner)
+    {
+        OnResize = [this](TComponent*) { g_log.push_back(Name() + " resized"); };
+    }
+    int A() const { return m_a; }
+    void SetA(int value) { Note("A", m_a = value); }
+    int B() const { return m_b; }
+    void SetB(int value) { Note("B", m_b = value); }
+    std::span<const TPropertyInfo> Properties() const override
+    {
+        static const std::vector<TPropertyInfo> properties = ConcatProperties(TWinControl::Properties(), {
+            Published<&TProbe::B, &TProbe::SetB>("B", TPropertyKind::Integer),
+            Published<&TProbe::A, &TProbe::SetA>("A", TPropertyKind::Integer),
+        });
+        return properties;
+    }
+
+private:
+    void Note(const char* name, int value)
+    {
+        g_log.push_back(Name() + "." + name + "=" + std::to_string(value) + (Parent() ? " placed" : " unplaced")
+            + (Loading() ? " loading" : ""));
+    }
+    int m_a = 0, m_b = 0;
+};
+
+class TTestForm : public TForm {
+public:
+    explicit TTestForm(TComponent* owner) : TForm(owner)
+    {
+        RegisterHandler("Clicked", [this](TComponent*) { ++Clicks; });
+        RegisterHandler("Created", [](TComponent*) { g_log.push_back("created"); });
+    }
+    void Load(std::string_view text) { LoadDescription(text, "test.form", "TTestForm"); }
+    int Clicks = 0;
+    TProbe* Outer = nullptr;
+};
+
+class FormLoading : public testing::Test {
+protected:
+    FormLoading()
+    {
+        RegisterStandardClasses();
+        RegisterClass<TProbe>("TProbe");
+        g_log.clear();
+    }
+};
+
+std::string LoadError(std::string_view text)
+{
+    TTestForm form(nullptr);
+    try {
+        form.Load(text);
+    } catch (const EFormError& error) {
+        return error.Message();
+    }
+    return "(loaded)";
+}
+
+}
+
+TEST_F(FormLoading, BuildsTheTreeAssigningInStreamOrderAfterPlacing)
+{
+    TTestForm form(nullptr);
+    form.RegisterField("Outer", form.Outer);
+    form.Load(R"(# a comment
+TTestForm Form {
+    Caption = "Probe \"one\""
+    Color = clWhite
+    Font.Height = -13
+    OnCreate = Created
+    TProbe Outer {
+        Left = 5
+        Top = 6
+        Width = 70
+        Height = 40
+        A = 1
+        B = 2
+        A = 3
+        TProbe Inner {
+            B = 7
+            Anchors = [akTop, akRight]
+        }
+    }
+    TCheckBox Check {
+        Checked = true
+        OnClick = Clicked
+    }
+    TComboBox Combo {
+        ItemIndex = 1
+        Items = ("one", "two", "three")
+    }
+})");
+    EXPECT_EQ(g_log, (std::vector<std::string> { "Outer.A=1 placed loading", "Outer.B=2 placed loading", "Outer.A=3 placed loading",
+                         "Inner.B=7 placed loading", "created" }));
+    EXPECT_EQ(form.Name(), "Form");
+    EXPECT_EQ(form.Caption(), "Probe \"one\"");
+    ASSERT_NE(form.Outer, nullptr);
+    EXPECT_EQ(form.Outer->Parent(), &form);
+    EXPECT_EQ(form.Outer->Left(), 5);
+    EXPECT_EQ(form.Outer->Width(), 70);
+    // The form's colour and font reach the children once loading has ended.
+    EXPECT_EQ(form.Outer->Color(), clWhite);
+    EXPECT_EQ(form.Outer->Font().Height(), -13);
+    auto* inner = dynamic_cast<TProbe*>(form.FindComponent("Inner"));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->Parent(), form.Outer);
+    EXPECT_EQ(inner->Owner(), &form);
+    EXPECT_EQ(inner->Anchors(), akTop | akRight);
+    // Checked before its handler was bound: loading raised no click.
+    auto* check = dynamic_cast<TCheckBox*>(form.FindComponent("Check"));
+    EXPECT_TRUE(check->Checked());
+    EXPECT_EQ(form.Clicks, 0);
+    check->SetChecked(false);
+    EXPECT_EQ(form.Clicks, 1);
+    // The selection given while loading takes effect when loading ends.
+    auto* combo = dynamic_cast<TComboBox*>(form.FindComponent("Combo"));
+    EXPECT_EQ(combo->Text(), "two");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    // Outside loading, bounds changes resize.
+    g_log.clear();
+    form.Outer->SetWidth(80);
+    EXPECT_EQ(g_log, (std::vector<std::string> { "Outer resized", "Inner resized" })); // Inner follows its right anchor
+}
+
+TEST_F(FormLoading, MalformedDescriptionsNameTheLine)
+{
+    struct Case {
+        const char* Text;
+        const char* Message;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "TTestForm F {\n  TNoSuch X {\n  }\n}", "test.form, line 2: Class TNoSuch not found" },
+             { "TTestForm F {\n  Captoin = \"x\"\n}", "test.form, line 2: unknown property Captoin of TTestForm" },
+             { "TTestForm F {\n\n  OnCreate = Nowhere\n}", "test.form, line 3: unknown handler Nowhere for F.OnCreate" },
+             { "TTestForm F {\n  Left = \"ten\"\n}", "test.form, line 2: property Left takes a number or a name" },
+             { "TTestForm F {\n  Color = clPink\n}", "test.form, line 2: Invalid value 'clPink' for property 'Color': expected a colour name or number" },
+             { "TTestForm F {\n  TEdit E {\n    Text = \"a\"\n", "test.form, line 4: 'E' is not closed with '}'" },
+             { "TTestForm F {\n}\n}", "test.form, line 3: text after the end of F" },
+             { "TTestForm F {\n  Caption = \"open\n}", "test.form, line 2: string not closed" },
+             { "TTestForm F {\n  TEdit E {\n  }\n  Left = 1\n}", "test.form, line 4: value of F after its components" },
+             { "TOtherForm F {\n}", "test.form, line 1: the description is of TOtherForm, not TTestForm" },
+             { "TTestForm F {\n  TEdit E {\n  }\n  TEdit E {\n  }\n}", "test.form, line 4: a second component named E" },
+             { "TTestForm F {\n  TEdit E {\n    TEdit Inside {\n    }\n  }\n}", "test.form, line 3: E (TEdit) cannot contain components" },
+             { "TTestForm F {\n  Anchors = [akTop, akMiddle]\n}", "test.form, line 2: Invalid value '[akTop,akMiddle]' for property 'Anchors': expected a set of akLeft, akTop, akRight, akBottom" },
+             { "TTestForm F {\n  Font = 3\n}", "test.form, line 2: property Font takes its sub-properties" },
+             { "TTestForm F {\n  = 3\n}", "test.form, line 2: expected a property or a class name" },
+             { "", "test.form, line 1: expected a class name" },
+         }) {
+        EXPECT_EQ(LoadError(c.Text), c.Message) << c.Text;
+    }
+}
+
+TEST_F(FormLoading, AFieldWithoutItsComponentOrOfAnotherClassIsAnError)
+{
+    {
+        TTestForm form(nullptr);
+        form.RegisterField("Outer", form.Outer);
+        try {
+            form.Load("TTestForm F {\n}");
+            ADD_FAILURE() << "loaded";
+        } catch (const EFormError& error) {
+            EXPECT_EQ(error.Message(), "test.form, line 1: the description has no component Outer");
+        }
+    }
+    TTestForm form(nullptr);
+    form.RegisterField("Outer", form.Outer);
+    try {
+        form.Load("TTestForm F {\n  TEdit Outer {\n  }\n}");
+        ADD_FAILURE() << "loaded";
+    } catch (const EFormError& error) {
+        EXPECT_EQ(error.Message(), "test.form, line 2: Outer is a TEdit, which its field cannot hold");
+    }
+}
+
+TEST_F(FormLoading, LabelsSizeToTheirCaptionKeepingTheRightEdgeWhenRightAligned)
+{
+    TTestForm form(nullptr);
+    form.Load(R"(TTestForm F {
+    Font.Height = -11
+    TLabel L {
+        Left = 416
+        Top = 272
+        Width = 31
+        Height = 13
+        Alignment = taRightJustify
+        Caption = "Label2"
+    }
+})");
+    auto* label = dynamic_cast<TLabel*>(form.FindComponent("L"));
+    EXPECT_EQ(label->Left() + label->Width(), 447);
+    TFont big;
+    big.SetHeight(-30);
+    label->SetFont(big);
+    label->SetCaption("A much longer caption");
+    EXPECT_EQ(label->Left() + label->Width(), 447);
+    EXPECT_GT(label->Width(), 200);
+}
