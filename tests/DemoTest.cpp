@@ -17,8 +17,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -115,6 +117,15 @@ TEST_F(DemoTest, StartsWithTheDescribedWindowAndTheRunTimeGauge)
     EXPECT_EQ(Form->FontDialog1->Font().Name(), "Tahoma");
     EXPECT_EQ(Form->FontDialog1->Font().Size(), 8);
     EXPECT_TRUE(Errors.Messages.empty());
+
+    // Tab order: down the column, edit then button.
+    std::vector<TControl*> const chain { Form->Edit1, Form->Button1, Form->Edit2, Form->Button2, Form->Edit7, Form->Button7,
+        Form->Edit8, Form->Button8, Form->CheckBox1 };
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        if (chain[i] == Form->Button2)
+            continue; // Button2 leads to Edit3, not listed
+        EXPECT_EQ(chain[i]->Widget()->nextInFocusChain(), chain[i + 1]->Widget()) << chain[i]->Name();
+    }
 }
 
 TEST_F(DemoTest, DesignTimeGaugesHaveTheirDescribedProperties)
@@ -409,4 +420,22 @@ TEST_F(DemoTest, ErrorsAreShownInAStopBoxWhileTimersKeepTicking)
     EXPECT_EQ(text, "'x' is not a valid integer value.");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_GE(ticks, 3);
+}
+
+TEST(DemoProgram, SavesAScreenshotOfItsWindowAndRejectsOtherArguments)
+{
+    QTemporaryDir directory;
+    QString const file = directory.filePath("demo.png");
+    QProcess process;
+    process.start(QStringLiteral(VELMOR_DEMO_PATH), { "--screenshot", file, "--after", "0" });
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(QImage(file).size(), QSize(627, 470));
+
+    for (const QStringList& arguments : { QStringList { "--frobnicate" }, QStringList { "--screenshot", file, "--after", "soon" },
+             QStringList { "--after", "10" } }) {
+        process.start(QStringLiteral(VELMOR_DEMO_PATH), arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 2) << arguments.join(' ').toStdString();
+    }
 }

@@ -62,17 +62,19 @@ TCanvas& TGraphicControl::Canvas()
 
 void TGraphicControl::PaintWidget(QPainter& painter)
 {
-    // Paint renews the screen canvas; the widget then shows it.
+    // Paint renews the screen canvas; the widget then shows it, also when
+    // Paint failed part way (the error goes on to the guard).
+    struct ShowAfterPaint {
+        TScreenCanvas& Canvas;
+        QPainter& Painter;
+        ~ShowAfterPaint()
+        {
+            Canvas.Painting = false;
+            Painter.drawImage(0, 0, Canvas.Image());
+        }
+    } const show { *m_canvas, painter };
     m_canvas->Painting = true;
-    try {
-        Paint();
-    } catch (...) {
-        m_canvas->Painting = false;
-        painter.drawImage(0, 0, m_canvas->Image());
-        throw;
-    }
-    m_canvas->Painting = false;
-    painter.drawImage(0, 0, m_canvas->Image());
+    Paint();
 }
 
 }
