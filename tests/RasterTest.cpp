@@ -78,6 +78,28 @@ TEST(RasterLine, ThinLinesCoverTheSamePixelsBothWaysLessTheirEnd)
     EXPECT_EQ(LinePixels({ 5, 5 }, { 6, 5 }), (std::set<std::pair<int, int>> { { 5, 5 } }));
 }
 
+TEST(RasterLine, ClippedLinesDrawWhatTheWholeLineWouldAndFarEndsCostNothing)
+{
+    // The same line drawn whole inside a large buffer, then cropped.
+    std::uint32_t seed = 99;
+    auto next = [&] { seed = seed * 1103515245u + 12345u; return static_cast<int>((seed >> 16) % 160) - 60; };
+    for (int i = 0; i < 500; ++i) {
+        TPoint const a { next(), next() }, b { next(), next() };
+        Image small;
+        Line(small.Buffer(), a, b, 1, kPen);
+        Image large(300, 300);
+        Line(large.Buffer(), { a.X + 100, a.Y + 100 }, { b.X + 100, b.Y + 100 }, 1, kPen);
+        for (int y = 0; y < small.H; ++y)
+            for (int x = 0; x < small.W; ++x)
+                ASSERT_EQ(small.At(x, y), large.At(x + 100, y + 100)) << a.X << "," << a.Y << " → " << b.X << "," << b.Y;
+    }
+    // Far-off end points: only the pixels on the buffer are walked.
+    Image image;
+    Line(image.Buffer(), { -2000000000, 5 }, { 2000000000, 5 }, 1, kPen);
+    Line(image.Buffer(), { 7, 2000000000 }, { 7, -2000000000 }, 1, kPen);
+    EXPECT_EQ(image.Where(kPen).size(), 40u + 40u - 1u);
+}
+
 TEST(RasterLine, WidthZeroDrawsOnePixelAndWideLinesHaveRoundEnds)
 {
     EXPECT_EQ(LinePixels({ 2, 5 }, { 12, 9 }, 0), LinePixels({ 2, 5 }, { 12, 9 }, 1));

@@ -347,31 +347,41 @@ void ThinLine(const TPixelBuffer& buffer, TPoint from, TPoint to, std::uint32_t 
             return;
         if (inside)
             buffer.Bits[y * buffer.Stride + x] = pixel;
-        else
-            Plot(buffer, static_cast<int>(x), static_cast<int>(y), pixel);
+        else if (x >= 0 && y >= 0 && x < buffer.Width && y < buffer.Height)
+            buffer.Bits[y * buffer.Stride + x] = pixel;
     };
-    std::int64_t x = a.X;
-    std::int64_t y = a.Y;
+    // Bresenham along the longer axis. The minor coordinate after i steps is
+    // floor((2 minor i + major − 1) / (2 major)), so the walk can start where
+    // the line enters the buffer and stop where it leaves: a line with far-off
+    // end points costs no more than one across the buffer.
+    auto walk = [&](std::int64_t major, std::int64_t minor, std::int64_t first, std::int64_t last, auto&& at) {
+        if (first > last)
+            return;
+        std::int64_t steps = 0;
+        std::int64_t error = 2 * minor - major;
+        if (first > 0) {
+            steps = static_cast<std::int64_t>((Int128 { 2 } * minor * first + major - 1) / (2 * major));
+            error = static_cast<std::int64_t>(Int128 { 2 } * minor * (first + 1) - major - Int128 { 2 } * major * steps);
+        }
+        for (std::int64_t i = first; i <= last; ++i) {
+            at(i, steps);
+            if (error > 0) {
+                ++steps;
+                error -= 2 * major;
+            }
+            error += 2 * minor;
+        }
+    };
     if (dx >= dy) {
-        std::int64_t error = 2 * dy - dx;
-        for (std::int64_t i = 0; i <= dx; ++i, ++x) {
-            plot(x, y);
-            if (error > 0) {
-                y += stepY;
-                error -= 2 * dx;
-            }
-            error += 2 * dy;
-        }
+        std::int64_t const first = std::max<std::int64_t>(0, -std::int64_t { a.X });
+        std::int64_t const last = std::min<std::int64_t>(dx, std::int64_t { buffer.Width } - 1 - a.X);
+        walk(dx, dy, first, last, [&](std::int64_t i, std::int64_t m) { plot(a.X + i, a.Y + stepY * m); });
     } else {
-        std::int64_t error = 2 * dx - dy;
-        for (std::int64_t i = 0; i <= dy; ++i, y += stepY) {
-            plot(x, y);
-            if (error > 0) {
-                ++x;
-                error -= 2 * dy;
-            }
-            error += 2 * dx;
-        }
+        std::int64_t const first = stepY > 0 ? std::max<std::int64_t>(0, -std::int64_t { a.Y })
+                                             : std::max<std::int64_t>(0, std::int64_t { a.Y } - (buffer.Height - 1));
+        std::int64_t const last = stepY > 0 ? std::min<std::int64_t>(dy, std::int64_t { buffer.Height } - 1 - a.Y)
+                                            : std::min<std::int64_t>(dy, a.Y);
+        walk(dy, dx, first, last, [&](std::int64_t i, std::int64_t m) { plot(a.X + m, a.Y + stepY * i); });
     }
 }
 
