@@ -65,6 +65,7 @@ protected:
     {
         RegisterStandardClasses();
         RegisterClass<TProbe>("TProbe");
+        gauge::RegisterVelmor();
         g_log.clear();
     }
 };
@@ -169,6 +170,7 @@ TEST_F(FormLoading, MalformedDescriptionsNameTheLine)
              { "TTestForm F {\n  Font = 3\n}", "test.form, line 2: property Font takes its sub-properties" },
              { "TTestForm F {\n  = 3\n}", "test.form, line 2: expected a property or a class name" },
              { "", "test.form, line 1: expected a class name" },
+             { "TTestForm F {\n  TVelmor G {\n    Size = 90\n    ScaleMax = 0\n  }\n}", "test.form, line 4: G.ScaleMax: Floating point division by zero" },
          }) {
         EXPECT_EQ(LoadError(c.Text), c.Message) << c.Text;
     }

@@ -95,7 +95,12 @@ private:
             } catch (const EPropertyError& error) {
                 Fail(assignment.Line, error.Message());
             }
-            target.Info->Set(*target.Object, value);
+            try {
+                target.Info->Set(*target.Object, value);
+            } catch (const Exception& error) {
+                // A value the setter refuses, such as a scale that divides by zero.
+                Fail(assignment.Line, description.Name + "." + assignment.Path + ": " + error.Message());
+            }
         }
     }
 
