@@ -23,10 +23,12 @@ TControl::~TControl()
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    TRect const bounds { left, top, left + width, top + height };
-    if (bounds == m_bounds)
+    if (left == m_left && top == m_top && width == m_width && height == m_height)
         return;
-    m_bounds = bounds;
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
     m_widget->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
     if (!Loading())
         Resize();

@@ -35,10 +35,10 @@ class TControl : public TComponent {
 public:
     ~TControl() override;
 
-    int Left() const { return m_bounds.Left; }
-    int Top() const { return m_bounds.Top; }
-    int Width() const { return m_bounds.Width(); }
-    int Height() const { return m_bounds.Height(); }
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
     void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
     void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
@@ -114,7 +114,9 @@ private:
 
     std::unique_ptr<QWidget> m_widget;
     TWinControl* m_parent = nullptr;
-    TRect m_bounds;
+    // Kept as position and size: any int width is valid, even where
+    // left + width would not fit an int.
+    int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     TColor m_color = clWindow;
     bool m_parentColor = true;
     TAnchors m_anchors = akLeft | akTop;
