@@ -29,7 +29,10 @@ long long StrideFor(long long expected, long long limit) { return expected <= li
 
 TVelmor::TVelmor(TComponent* owner) : TGraphicControl(owner)
 {
+    // The control's colour follows its parent's; so does the base's font,
+    // which the gauge never draws with (it has its own Font).
     SetParentColor(true);
+    SetParentFont(true);
     m_size = 200;
     m_needleLength = static_cast<int>(Round(200 * 0.36L));
     // The bounds change calls Resize, which finds Size already in place and
