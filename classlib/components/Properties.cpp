@@ -12,37 +12,7 @@ namespace classlib {
 std::span<const TPropertyInfo> TPersistent::Properties() const { return {}; }
 std::span<const TEventInfo> TPersistent::Events() const { return {}; }
 
-std::vector<TEventInfo> ConcatEvents(std::span<const TEventInfo> base, std::initializer_list<TEventInfo> own)
-{
-    std::vector<TEventInfo> all(base.begin(), base.end());
-    all.insert(all.end(), own.begin(), own.end());
-    return all;
-}
 
-const TEventInfo* FindEvent(const TPersistent& object, std::string_view name)
-{
-    for (const TEventInfo& info : object.Events()) {
-        if (info.Name == name)
-            return &info;
-    }
-    return nullptr;
-}
-
-std::vector<TPropertyInfo> ConcatProperties(std::span<const TPropertyInfo> base, std::initializer_list<TPropertyInfo> own)
-{
-    std::vector<TPropertyInfo> all(base.begin(), base.end());
-    all.insert(all.end(), own.begin(), own.end());
-    return all;
-}
-
-const TPropertyInfo* FindOwnProperty(const TPersistent& object, std::string_view name)
-{
-    for (const TPropertyInfo& info : object.Properties()) {
-        if (info.Name == name)
-            return &info;
-    }
-    return nullptr;
-}
 
 TPropertyTarget FindProperty(TPersistent& root, std::string_view path)
 {

@@ -141,9 +141,33 @@ TEventInfo PublishedEvent(std::string_view name)
 }
 
 // The base's table followed by the class's own entries.
-std::vector<TPropertyInfo> ConcatProperties(std::span<const TPropertyInfo> base, std::initializer_list<TPropertyInfo> own);
-std::vector<TEventInfo> ConcatEvents(std::span<const TEventInfo> base, std::initializer_list<TEventInfo> own);
-const TEventInfo* FindEvent(const TPersistent& object, std::string_view name);
+template <typename Info>
+std::vector<Info> ConcatTables(std::span<const Info> base, std::initializer_list<Info> own)
+{
+    std::vector<Info> all(base.begin(), base.end());
+    all.insert(all.end(), own.begin(), own.end());
+    return all;
+}
+inline std::vector<TPropertyInfo> ConcatProperties(std::span<const TPropertyInfo> base, std::initializer_list<TPropertyInfo> own)
+{
+    return ConcatTables(base, own);
+}
+inline std::vector<TEventInfo> ConcatEvents(std::span<const TEventInfo> base, std::initializer_list<TEventInfo> own)
+{
+    return ConcatTables(base, own);
+}
+
+// The entry of a table with that name, or nullptr.
+template <typename Info>
+const Info* FindByName(std::span<const Info> table, std::string_view name)
+{
+    for (const Info& info : table) {
+        if (info.Name == name)
+            return &info;
+    }
+    return nullptr;
+}
+inline const TEventInfo* FindEvent(const TPersistent& object, std::string_view name) { return FindByName(object.Events(), name); }
 
 // The property at a path such as "Font.Height", with the object that holds
 // it. Raises EPropertyError naming the path when there is none.
@@ -152,7 +176,10 @@ struct TPropertyTarget {
     const TPropertyInfo* Info;
 };
 TPropertyTarget FindProperty(TPersistent& root, std::string_view path);
-const TPropertyInfo* FindOwnProperty(const TPersistent& object, std::string_view name);
+inline const TPropertyInfo* FindOwnProperty(const TPersistent& object, std::string_view name)
+{
+    return FindByName(object.Properties(), name);
+}
 
 // Parses a value written as text for a property of the given kind: true or
 // false; a decimal or 0x integer; a number in C notation; an enumerator name;
