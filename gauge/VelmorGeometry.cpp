@@ -98,11 +98,16 @@ double PositionAngle(Extended position, double startAngle)
     return static_cast<double>(position * classlib::PiOver180 + startAngle);
 }
 
-TDirection::TDirection(double angle) { classlib::SinCos(angle, Sine, Cosine); }
+TDirection::TDirection(Extended angle) { classlib::SinCos(angle, Sine, Cosine); }
 
 TPoint TDirection::At(TPoint pivot, Extended radius) const
 {
     return { pivot.X + static_cast<int>(Round(Cosine * radius)), pivot.Y + static_cast<int>(Round(Sine * radius)) };
+}
+
+TPoint TDirection::Behind(TPoint pivot, Extended radius) const
+{
+    return { pivot.X - static_cast<int>(Round(Cosine * radius)), pivot.Y - static_cast<int>(Round(Sine * radius)) };
 }
 
 TPoint PointAt(TPoint pivot, double angle, Extended radius) { return TDirection(angle).At(pivot, radius); }
@@ -125,13 +130,10 @@ TDivisions DivisionsOf(double scaleMin, double scaleMax, double periodBasic, dou
 
 TNeedle NeedleAt(TBodyType body, TPoint pivot, int needleLength, int hub, double angle)
 {
+    // The base angles θ ± 0.2 stay extended.
     Extended const distance = NeedleBaseDistance(body, hub);
-    auto behind = [&](Extended theta) {
-        Extended sine, cosine;
-        classlib::SinCos(theta, sine, cosine);
-        return TPoint { pivot.X - static_cast<int>(Round(cosine * distance)), pivot.Y - static_cast<int>(Round(sine * distance)) };
-    };
-    return { PointAt(pivot, angle, needleLength), behind(angle + 0.2L), behind(angle - 0.2L) };
+    return { PointAt(pivot, angle, needleLength), TDirection(angle + 0.2L).Behind(pivot, distance),
+        TDirection(angle - 0.2L).Behind(pivot, distance) };
 }
 
 }

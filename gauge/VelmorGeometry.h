@@ -53,8 +53,11 @@ TPoint PointAt(TPoint pivot, double angle, Extended radius);
 
 // A direction from the pivot, for several points along one angle.
 struct TDirection {
-    explicit TDirection(double angle);
+    explicit TDirection(Extended angle);
+    // pivot + (Round(r cos θ), Round(r sin θ)).
     TPoint At(TPoint pivot, Extended radius) const;
+    // pivot − (Round(r cos θ), Round(r sin θ)): behind the pivot.
+    TPoint Behind(TPoint pivot, Extended radius) const;
     Extended Sine, Cosine;
 };
 

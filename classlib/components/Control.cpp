@@ -2,7 +2,6 @@
 
 #include "classlib/components/Properties.h"
 #include "classlib/components/WinControl.h"
-#include "classlib/qt/FontConversion.h"
 
 #include <QWidget>
 

@@ -3,9 +3,7 @@
 #include "classlib/components/Properties.h"
 #include "classlib/controls/Panel.h"
 #include "classlib/controls/WidgetControl.h"
-#include "classlib/forms/FormDescription.h"
 #include "classlib/forms/FormLoader.h"
-#include "classlib/qt/ControlWidget.h"
 #include "classlib/qt/FontConversion.h"
 
 #include <QWidget>

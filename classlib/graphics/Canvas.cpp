@@ -59,7 +59,12 @@ struct TCanvas::TextEngine {
     std::uint64_t Revision = 0;
     QFont Font;
     QFontMetrics Metrics { QFont() };
-    std::unordered_map<std::string, Layout> Layouts;
+    // Looked up by string_view without building a key string.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, Layout, Hash, std::equal_to<>> Layouts;
 
     void Update(const TFont& font)
     {
@@ -73,7 +78,7 @@ struct TCanvas::TextEngine {
 
     Layout& LayoutOf(std::string_view text)
     {
-        auto found = Layouts.find(std::string(text));
+        auto found = Layouts.find(text);
         if (found != Layouts.end())
             return found->second;
         if (Layouts.size() >= kMaxLayouts)
