@@ -436,7 +436,7 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::Size, &TVelmor::SetSize>("Size", TPropertyKind::Integer),
         Published<&TVelmor::Value, &TVelmor::SetValue>("Value", TPropertyKind::Float),
         Published<&TVelmor::BodyType, &TVelmor::SetBodyType>("BodyType", TPropertyKind::Enumeration, bodyNames),
-        Published<&TVelmor::Font, &TVelmor::SetFont>("Font", TPropertyKind::Object),
+        PublishedObject<TVelmor, TFont, &TVelmor::Font, &TVelmor::Font, &TVelmor::SetFont>("Font"),
         Published<&TVelmor::BorderInColor, &TVelmor::SetBorderInColor>("BorderInColor", TPropertyKind::Color),
         Published<&TVelmor::BorderOutColor, &TVelmor::SetBorderOutColor>("BorderOutColor", TPropertyKind::Color),
         Published<&TVelmor::LineInColor, &TVelmor::SetLineInColor>("LineInColor", TPropertyKind::Color),

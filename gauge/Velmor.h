@@ -75,7 +75,8 @@ public:
     // Font and colour of the labels and the caption; the setter copies all
     // attributes, and a change made to Font() in place shows at the next
     // rebuild.
-    TFont& Font() const { return *m_font; }
+    const TFont& Font() const { return *m_font; }
+    TFont& Font() { return *m_font; }
     void SetFont(const TFont& font);
     TColor BorderInColor() const { return m_borderInColor; }
     void SetBorderInColor(TColor color);

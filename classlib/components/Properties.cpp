@@ -26,9 +26,9 @@ TPropertyTarget FindProperty(TPersistent& root, std::string_view path)
             throw EPropertyError("Unknown property '" + std::string(path) + "'");
         if (dot == std::string_view::npos)
             return { object, info };
-        if (info->Kind != TPropertyKind::Object)
+        if (info->Nested == nullptr)
             throw EPropertyError("Property '" + std::string(name) + "' has no sub-properties");
-        object = std::get<TPersistent*>(info->Get(*object));
+        object = info->Nested(*object);
         rest = rest.substr(dot + 1);
     }
 }

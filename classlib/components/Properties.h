@@ -32,7 +32,7 @@ enum class TPropertyKind : std::uint8_t {
 };
 
 using TStrings = std::vector<std::string>;
-using TPropertyValue = std::variant<bool, std::int64_t, double, std::string, TPersistent*, TStrings>;
+using TPropertyValue = std::variant<bool, std::int64_t, double, std::string, const TPersistent*, TStrings>;
 
 struct TPropertyInfo {
     std::string_view Name;
@@ -40,6 +40,8 @@ struct TPropertyInfo {
     std::span<const std::string_view> Names;
     TPropertyValue (*Get)(const TPersistent& object);
     void (*Set)(TPersistent& object, const TPropertyValue& value);
+    // Object properties only: the nested object, to be changed in place.
+    TPersistent* (*Nested)(TPersistent& object) = nullptr;
 };
 
 namespace detail {
@@ -84,7 +86,7 @@ TPropertyValue ToValue(T&& value)
     else if constexpr (std::is_same_v<V, std::vector<std::string>>)
         return std::vector<std::string>(value);
     else
-        return const_cast<TPersistent*>(static_cast<const TPersistent*>(&value));
+        return static_cast<const TPersistent*>(&value);
 }
 
 template <typename A>
@@ -101,7 +103,7 @@ A FromValue(const TPropertyValue& value)
     else if constexpr (std::is_same_v<A, std::vector<std::string>>)
         return std::get<std::vector<std::string>>(value);
     else
-        return *dynamic_cast<A*>(std::get<TPersistent*>(value));
+        return *dynamic_cast<const A*>(std::get<const TPersistent*>(value));
 }
 
 }
@@ -122,6 +124,28 @@ TPropertyInfo Published(std::string_view name, TPropertyKind kind, std::span<con
         [](TPersistent& object, const TPropertyValue& value) {
             (static_cast<Class&>(object).*Setter)(detail::FromValue<Argument>(value));
         },
+    };
+}
+
+// A nested object property (a font, say): Read gives it for reading, Edit
+// to be changed in place, Setter copies a whole one. The class and type are
+// spelled out so that a getter's const and non-const overloads can both be
+// named: PublishedObject<C, TFont, &C::Font, &C::Font, &C::SetFont>("Font").
+template <typename Class, typename T, const T& (Class::*Read)() const, T& (Class::*Edit)(),
+    void (Class::*Setter)(const T&)>
+TPropertyInfo PublishedObject(std::string_view name)
+{
+    return TPropertyInfo {
+        name,
+        TPropertyKind::Object,
+        {},
+        [](const TPersistent& object) -> TPropertyValue {
+            return static_cast<const TPersistent*>(&(static_cast<const Class&>(object).*Read)());
+        },
+        [](TPersistent& object, const TPropertyValue& value) {
+            (static_cast<Class&>(object).*Setter)(detail::FromValue<T>(value));
+        },
+        [](TPersistent& object) -> TPersistent* { return &(static_cast<Class&>(object).*Edit)(); },
     };
 }
 

@@ -171,8 +171,7 @@ bool TFontDialog::Execute()
 std::span<const TPropertyInfo> TFontDialog::Properties() const
 {
     static const std::vector<TPropertyInfo> properties = ConcatProperties(TComponent::Properties(), {
-        Published<static_cast<const TFont& (TFontDialog::*)() const>(&TFontDialog::Font), &TFontDialog::SetFont>(
-            "Font", TPropertyKind::Object),
+        PublishedObject<TFontDialog, TFont, &TFontDialog::Font, &TFontDialog::Font, &TFontDialog::SetFont>("Font"),
     });
     return properties;
 }

@@ -115,7 +115,7 @@ std::span<const TPropertyInfo> TForm::Properties() const
         Published<&TForm::Caption, &TForm::SetCaption>("Caption", TPropertyKind::String),
         Published<&TForm::ClientHeight, &TForm::SetClientHeight>("ClientHeight", TPropertyKind::Integer),
         Published<&TForm::ClientWidth, &TForm::SetClientWidth>("ClientWidth", TPropertyKind::Integer),
-        Published<&TForm::PublishedFont, &TForm::SetPublishedFont>("Font", TPropertyKind::Object),
+        PublishedObject<TControl, TFont, &TControl::Font, &TControl::Font, &TControl::SetFont>("Font"),
     });
     return properties;
 }

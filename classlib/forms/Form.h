@@ -61,8 +61,6 @@ protected:
     void ApplyFont() override;
 
 private:
-    const TFont& PublishedFont() const { return Font(); }
-    void SetPublishedFont(const TFont& font) { SetFont(font); }
     // Orders the focus chain of the form's controls by their TabOrder.
     void ApplyTabOrder();
 
