@@ -8,7 +8,7 @@
 //                millions of marks and labels (bounded by the gauge)
 // DrawFrame also reports allocations per frame, counted by operator new.
 
-#include "classlib/components/WinControl.h"
+#include "classlib/controls/WinControl.h"
 #include "classlib/graphics/Bitmap.h"
 #include "classlib/graphics/Gdi.h"
 #include "gauge/Velmor.h"

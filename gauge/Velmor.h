@@ -11,7 +11,7 @@
 // needle. Angles and positions follow the conventions of VelmorGeometry.h.
 #pragma once
 
-#include "classlib/components/GraphicControl.h"
+#include "classlib/controls/GraphicControl.h"
 #include "classlib/components/Timer.h"
 #include "classlib/graphics/Bitmap.h"
 #include "classlib/graphics/Font.h"

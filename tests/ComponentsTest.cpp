@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 
 #include "classlib/components/ClassRegistry.h"
-#include "classlib/components/GraphicControl.h"
+#include "classlib/controls/GraphicControl.h"
 #include "classlib/components/Timer.h"
 #include "classlib/graphics/Bitmap.h"
 #include "classlib/graphics/Gdi.h"

@@ -2,8 +2,8 @@
 // a window, and reading the canvas records.
 #pragma once
 
-#include "classlib/components/Properties.h"
-#include "classlib/components/WinControl.h"
+#include "classlib/forms/PropertyText.h"
+#include "classlib/controls/WinControl.h"
 #include "classlib/graphics/CanvasRecord.h"
 #include "classlib/runtime/ErrorReport.h"
 #include "gauge/Velmor.h"

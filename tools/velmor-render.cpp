@@ -11,8 +11,8 @@
 // Exit status: 0 done; 1 an assignment failed (its message on standard
 // error); 2 bad usage.
 
-#include "classlib/components/Properties.h"
-#include "classlib/components/WinControl.h"
+#include "classlib/forms/PropertyText.h"
+#include "classlib/controls/WinControl.h"
 #include "classlib/graphics/CanvasRecord.h"
 #include "classlib/runtime/ErrorReport.h"
 #include "gauge/Velmor.h"

@@ -2,8 +2,9 @@
 // table of TPropertyInfo built with Published<Getter, Setter>(name, kind), the
 // base's table first; assignments go through the setter, with its rules.
 //
-// Contents: value and kind types; Published(); lookup and assignment by name
-// and by dotted path ("Font.Height"); parsing of values written as text.
+// Contents: value and kind types; Published(); lookup by name and by dotted
+// path ("Font.Height"). Values written as text are parsed in
+// classlib/forms/PropertyText.h, which knows colour names.
 #pragma once
 
 #include "classlib/components/Persistent.h"
@@ -204,16 +205,5 @@ inline const TPropertyInfo* FindOwnProperty(const TPersistent& object, std::stri
 {
     return FindByName(object.Properties(), name);
 }
-
-// Parses a value written as text for a property of the given kind: true or
-// false; a decimal or 0x integer; a number in C notation; an enumerator name;
-// a set as [a, b]; a colour name or number; a string as it stands; a list
-// of strings separated by commas. Raises
-// EPropertyError on text that does not parse.
-TPropertyValue ParsePropertyValue(const TPropertyInfo& info, std::string_view text);
-
-// Assigns text to the property at path through its setter. Lookup and
-// parsing raise EPropertyError; the setter's own failures pass through.
-void AssignProperty(TPersistent& root, std::string_view path, std::string_view text);
 
 }

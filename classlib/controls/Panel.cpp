@@ -1,7 +1,7 @@
 #include "classlib/controls/Panel.h"
 
 #include "classlib/components/Properties.h"
-#include "classlib/qt/FontConversion.h"
+#include "classlib/graphics/FontConversion.h"
 
 #include <QPainter>
 #include <QWidget>

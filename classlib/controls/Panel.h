@@ -1,7 +1,7 @@
 // A panel: a raised face in the control colour that holds other controls.
 #pragma once
 
-#include "classlib/components/WinControl.h"
+#include "classlib/controls/WinControl.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // and has a place in the tab order of its form.
 #pragma once
 
-#include "classlib/components/WinControl.h"
+#include "classlib/controls/WinControl.h"
 
 namespace classlib {
 

@@ -4,7 +4,7 @@
 #include "classlib/controls/Panel.h"
 #include "classlib/controls/WidgetControl.h"
 #include "classlib/forms/FormLoader.h"
-#include "classlib/qt/FontConversion.h"
+#include "classlib/graphics/FontConversion.h"
 
 #include <QWidget>
 

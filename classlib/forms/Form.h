@@ -4,7 +4,7 @@
 // description can bind events and fill the fields.
 #pragma once
 
-#include "classlib/components/WinControl.h"
+#include "classlib/controls/WinControl.h"
 
 #include <map>
 #include <string>

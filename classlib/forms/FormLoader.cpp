@@ -1,7 +1,7 @@
 #include "classlib/forms/FormLoader.h"
 
 #include "classlib/components/ClassRegistry.h"
-#include "classlib/components/Properties.h"
+#include "classlib/forms/PropertyText.h"
 #include "classlib/components/Timer.h"
 #include "classlib/controls/Button.h"
 #include "classlib/controls/CheckBox.h"

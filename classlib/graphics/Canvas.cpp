@@ -1,7 +1,7 @@
 #include "classlib/graphics/Canvas.h"
 
 #include "classlib/graphics/CanvasRecord.h"
-#include "classlib/qt/FontConversion.h"
+#include "classlib/graphics/FontConversion.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,6 +1,5 @@
 #include "classlib/qt/ControlWidget.h"
 
-#include "classlib/components/Control.h"
 #include "classlib/runtime/ErrorReport.h"
 
 #include <QPainter>
@@ -8,21 +7,21 @@
 
 namespace classlib {
 
-ControlWidget::ControlWidget(TControl& control) : m_control(control)
+TControlWidget::TControlWidget(TWidgetClient& client) : m_client(client)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void ControlWidget::paintEvent(QPaintEvent*)
+void TControlWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    Guarded([&] { m_control.PaintWidget(painter); });
+    Guarded([&] { m_client.PaintWidget(painter); });
 }
 
-void ControlWidget::resizeEvent(QResizeEvent* event)
+void TControlWidget::resizeEvent(QResizeEvent* event)
 {
     QSize const size = event->size();
-    Guarded([&] { m_control.WidgetResized(size.width(), size.height()); });
+    Guarded([&] { m_client.WidgetResized(size.width(), size.height()); });
 }
 
 }

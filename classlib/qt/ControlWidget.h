@@ -1,23 +1,24 @@
-// Glue: the Qt widget of a control that draws itself. Qt's paint events are
-// handed to the control, inside the error guard.
+// Glue: the Qt widget of a control that draws itself. Qt's paint and resize
+// events are handed to the widget's client inside the error guard, so no
+// exception of the client's reaches Qt.
 #pragma once
+
+#include "classlib/qt/WidgetClient.h"
 
 #include <QWidget>
 
 namespace classlib {
 
-class TControl;
-
-class ControlWidget final : public QWidget {
+class TControlWidget final : public QWidget {
 public:
-    explicit ControlWidget(TControl& control);
+    explicit TControlWidget(TWidgetClient& client);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    TControl& m_control;
+    TWidgetClient& m_client;
 };
 
 }

@@ -216,4 +216,14 @@ std::int32_t StrToInt(std::string_view text)
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
+std::optional<double> ParseCNumber(std::string_view text)
+{
+    std::string const copy(text);
+    char* end = nullptr;
+    double const number = strtod_l(copy.c_str(), &end, CLocale());
+    if (copy.empty() || end != copy.c_str() + copy.size())
+        return std::nullopt;
+    return number;
+}
+
 }

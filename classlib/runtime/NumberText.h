@@ -6,6 +6,7 @@
 #include "classlib/runtime/Extended.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,5 +38,10 @@ Extended StrToFloat(std::string_view text);
 std::int32_t StrToInt(std::string_view text);
 
 std::string IntToStr(std::int64_t value);
+
+// A whole text in C notation, whatever the user's locale: strtod's grammar
+// (decimal or hexadecimal, inf and nan included), nothing before or after.
+// Empty when the text is not such a number.
+std::optional<double> ParseCNumber(std::string_view text);
 
 }

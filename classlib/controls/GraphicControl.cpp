@@ -1,4 +1,4 @@
-#include "classlib/components/GraphicControl.h"
+#include "classlib/controls/GraphicControl.h"
 
 #include "classlib/qt/ControlWidget.h"
 
@@ -47,7 +47,7 @@ private:
 };
 
 TGraphicControl::TGraphicControl(TComponent* owner)
-    : TControl(owner, std::make_unique<ControlWidget>(*this)), m_canvas(std::make_unique<TScreenCanvas>(*this))
+    : TControl(owner, std::make_unique<TControlWidget>(*this)), m_canvas(std::make_unique<TScreenCanvas>(*this))
 {
 }
 

@@ -1,4 +1,4 @@
-#include "classlib/qt/FontConversion.h"
+#include "classlib/graphics/FontConversion.h"
 
 #include "classlib/graphics/Font.h"
 

@@ -1,4 +1,4 @@
-#include "classlib/components/WinControl.h"
+#include "classlib/controls/WinControl.h"
 
 #include "classlib/qt/ControlWidget.h"
 
@@ -6,7 +6,7 @@
 
 namespace classlib {
 
-TWinControl::TWinControl(TComponent* owner) : TWinControl(owner, std::make_unique<ControlWidget>(*this)) { }
+TWinControl::TWinControl(TComponent* owner) : TWinControl(owner, std::make_unique<TControlWidget>(*this)) { }
 
 TWinControl::TWinControl(TComponent* owner, std::unique_ptr<QWidget> widget) : TControl(owner, std::move(widget)) { }
 

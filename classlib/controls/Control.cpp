@@ -1,7 +1,7 @@
-#include "classlib/components/Control.h"
+#include "classlib/controls/Control.h"
 
 #include "classlib/components/Properties.h"
-#include "classlib/components/WinControl.h"
+#include "classlib/controls/WinControl.h"
 
 #include <QWidget>
 

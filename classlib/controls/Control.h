@@ -10,6 +10,7 @@
 #include "classlib/graphics/Color.h"
 #include "classlib/graphics/Font.h"
 #include "classlib/graphics/Types.h"
+#include "classlib/qt/WidgetClient.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +32,7 @@ inline constexpr TAnchors akBottom = 8;
 // full width (alTop, alBottom) or height (alLeft, alRight).
 enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
-class TControl : public TComponent {
+class TControl : public TComponent, public TWidgetClient {
 public:
     ~TControl() override;
 
@@ -90,12 +91,10 @@ public:
     virtual void Paint() { }
     virtual void Resize();
 
-    // Glue: the Qt widget that shows the control, and its paint handler.
+    // Glue: the Qt widget that shows the control, owned by the control.
     QWidget* Widget() const { return m_widget.get(); }
-    virtual void PaintWidget(QPainter& painter);
-    // Glue: the widget was resized by the window system (a top-level window
-    // the user resized).
-    virtual void WidgetResized(int, int) { }
+    void PaintWidget(QPainter& painter) override;
+    void WidgetResized(int, int) override { }
 
 protected:
     TControl(TComponent* owner, std::unique_ptr<QWidget> widget);

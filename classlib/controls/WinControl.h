@@ -3,7 +3,7 @@
 // their anchors, and are destroyed with it.
 #pragma once
 
-#include "classlib/components/Control.h"
+#include "classlib/controls/Control.h"
 
 #include <vector>
 

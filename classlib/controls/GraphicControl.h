@@ -3,7 +3,7 @@
 // has a parent window.
 #pragma once
 
-#include "classlib/components/Control.h"
+#include "classlib/controls/Control.h"
 #include "classlib/graphics/Canvas.h"
 
 #include <memory>

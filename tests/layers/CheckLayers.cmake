@@ -1,0 +1,47 @@
+# Fails when a source file includes a header of a layer it may not use:
+# the class library's layers look only downwards, the gauge uses only the
+# class library, and nothing uses the demo.
+#   cmake -DSOURCE_DIR=<top of the tree> -P CheckLayers.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(allowed_runtime runtime)
+set(allowed_components components runtime)
+set(allowed_graphics graphics components runtime)
+set(allowed_qt qt runtime)
+set(allowed_controls controls graphics qt components runtime)
+set(allowed_forms forms controls graphics qt components runtime)
+
+set(faults "")
+foreach(layer runtime components graphics qt controls forms)
+  file(GLOB sources "${SOURCE_DIR}/classlib/${layer}/*.h" "${SOURCE_DIR}/classlib/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^#include \"classlib/[a-z]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"classlib/([a-z]+)/.*" "\\1" used "${line}")
+      if(NOT used IN_LIST allowed_${layer})
+        file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+        list(APPEND faults "${name}: ${layer} may not use ${used}")
+      endif()
+    endforeach()
+    file(STRINGS "${source}" upward REGEX "^#include \"(gauge|demo|widget)/")
+    if(upward)
+      file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+      list(APPEND faults "${name}: the class library may not use ${upward}")
+    endif()
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE others "${SOURCE_DIR}/gauge/*" "${SOURCE_DIR}/tools/*.cpp" "${SOURCE_DIR}/bench/*.cpp")
+foreach(source IN LISTS others)
+  file(STRINGS "${source}" demo_includes REGEX "^#include \"demo/")
+  if(demo_includes)
+    file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+    list(APPEND faults "${name}: nothing but the demo's own tests may use the demo")
+  endif()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "Layering faults:\n${text}")
+endif()
+message(STATUS "Layers look only downwards")
