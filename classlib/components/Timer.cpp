@@ -7,11 +7,11 @@
 
 namespace classlib {
 
-struct TTimer::Backend {
+struct TTimer::TSystemTimer {
     QTimer Timer;
 };
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner), m_backend(std::make_unique<Backend>())
+TTimer::TTimer(TComponent* owner) : TComponent(owner), m_backend(std::make_unique<TSystemTimer>())
 {
     QObject::connect(&m_backend->Timer, &QTimer::timeout, [this] { Tick(); });
 }
@@ -43,15 +43,15 @@ void TTimer::SetOnTimer(TNotifyEvent handler)
 void TTimer::Loaded() { Update(); }
 
 namespace {
-bool g_systemTimers = true;
+bool systemTimersInUse = true;
 }
 
-void TTimer::UseSystemTimers(bool use) { g_systemTimers = use; }
+void TTimer::UseSystemTimers(bool use) { systemTimersInUse = use; }
 
 void TTimer::Update()
 {
     m_backend->Timer.stop();
-    if (!m_enabled || m_interval <= 0 || !OnTimer || Loading() || !g_systemTimers)
+    if (!m_enabled || m_interval <= 0 || !OnTimer || Loading() || !systemTimersInUse)
         return;
     m_backend->Timer.start(m_interval);
     if (!m_backend->Timer.isActive())

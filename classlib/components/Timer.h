@@ -41,8 +41,8 @@ protected:
 private:
     void Update();
 
-    struct Backend;
-    std::unique_ptr<Backend> m_backend;
+    struct TSystemTimer;
+    std::unique_ptr<TSystemTimer> m_backend;
     bool m_enabled = true;
     int m_interval = 1000;
 };

@@ -60,9 +60,8 @@ void TCheckBox::SetAlignment(TAlignment alignment)
 
 std::span<const TPropertyInfo> TCheckBox::Properties() const
 {
-    static constexpr std::string_view alignmentNames[] = { "taLeftJustify", "taRightJustify", "taCenter" };
     static const std::vector<TPropertyInfo> properties = ConcatProperties(TWidgetControl::Properties(), {
-        Published<&TCheckBox::Alignment, &TCheckBox::SetAlignment>("Alignment", TPropertyKind::Enumeration, alignmentNames),
+        Published<&TCheckBox::Alignment, &TCheckBox::SetAlignment>("Alignment", TPropertyKind::Enumeration, AlignmentNames),
         Published<&TCheckBox::Caption, &TCheckBox::SetCaption>("Caption", TPropertyKind::String),
         Published<&TCheckBox::Checked, &TCheckBox::SetChecked>("Checked", TPropertyKind::Boolean),
     });

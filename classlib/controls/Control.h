@@ -77,7 +77,6 @@ public:
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible);
     void Show() { SetVisible(true); }
-    void Hide() { SetVisible(false); }
 
     // Asks the platform to repaint the control.
     void Invalidate();

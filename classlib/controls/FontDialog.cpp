@@ -22,14 +22,20 @@ namespace classlib {
 
 namespace {
 
-constexpr TFontDialog::TNamedColor kColors[] = {
+// The sixteen colours the colour list offers, with their names.
+struct TNamedColor {
+    const char* Name;
+    TColor Color;
+};
+
+constexpr TNamedColor DialogColors[] = {
     { "Black", clBlack }, { "Maroon", clMaroon }, { "Green", clGreen }, { "Olive", clOlive },
     { "Navy", clNavy }, { "Purple", clPurple }, { "Teal", clTeal }, { "Gray", clGray },
     { "Silver", clSilver }, { "Red", clRed }, { "Lime", clLime }, { "Yellow", clYellow },
     { "Blue", clBlue }, { "Fuchsia", clFuchsia }, { "Aqua", clAqua }, { "White", clWhite },
 };
 
-constexpr const char* kStyles[] = { "Regular", "Italic", "Bold", "Bold Italic" };
+constexpr const char* StyleNames[] = { "Regular", "Italic", "Bold", "Bold Italic" };
 
 // The dialog's widgets, built from Qt's parts: a face list, a style list, a
 // size box, and an effects group with colour, underline and strike-out.
@@ -55,7 +61,7 @@ struct FontDialogWidgets {
         form->addRow("&Font:", Face);
         Style = new QListWidget;
         Style->setObjectName("style");
-        for (const char* style : kStyles)
+        for (const char* style : StyleNames)
             Style->addItem(style);
         Style->setMaximumHeight(Style->sizeHintForRow(0) * 4 + 2 * Style->frameWidth());
         form->addRow("Font st&yle:", Style);
@@ -72,7 +78,7 @@ struct FontDialogWidgets {
         Underline->setObjectName("underline");
         Color = new QComboBox;
         Color->setObjectName("color");
-        for (const TFontDialog::TNamedColor& named : kColors)
+        for (const TNamedColor& named : DialogColors)
             Color->addItem(named.Name);
         effectsLayout->addRow(StrikeOut);
         effectsLayout->addRow(Underline);
@@ -109,8 +115,8 @@ struct FontDialogWidgets {
         Style->setCurrentRow(style);
         Size->setValue(font.Size());
         Color->setCurrentIndex(0);
-        for (std::size_t i = 0; i < std::size(kColors); ++i) {
-            if (ColorToRGB(kColors[i].Color) == ColorToRGB(font.Color()))
+        for (std::size_t i = 0; i < std::size(DialogColors); ++i) {
+            if (ColorToRGB(DialogColors[i].Color) == ColorToRGB(font.Color()))
                 Color->setCurrentIndex(static_cast<int>(i));
         }
         Underline->setChecked((font.Style() & fsUnderline) != 0);
@@ -133,7 +139,7 @@ struct FontDialogWidgets {
         if (StrikeOut->isChecked())
             style |= fsStrikeOut;
         font.SetStyle(style);
-        font.SetColor(kColors[std::max(Color->currentIndex(), 0)].Color);
+        font.SetColor(DialogColors[std::max(Color->currentIndex(), 0)].Color);
     }
 
     void UpdateSample()
@@ -153,7 +159,6 @@ TFontDialog::TFontDialog(TComponent* owner) : TComponent(owner) { }
 
 TFontDialog::~TFontDialog() = default;
 
-std::span<const TFontDialog::TNamedColor> TFontDialog::Colors() { return kColors; }
 
 bool TFontDialog::Execute()
 {

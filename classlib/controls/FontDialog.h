@@ -32,13 +32,6 @@ public:
 
     std::span<const TPropertyInfo> Properties() const override;
 
-    // The sixteen colours the colour list offers, with their names.
-    struct TNamedColor {
-        const char* Name;
-        TColor Color;
-    };
-    static std::span<const TNamedColor> Colors();
-
 private:
     TFont m_font;
 };

@@ -64,9 +64,8 @@ void TLabel::AdjustBounds()
 
 std::span<const TPropertyInfo> TLabel::Properties() const
 {
-    static constexpr std::string_view alignmentNames[] = { "taLeftJustify", "taRightJustify", "taCenter" };
     static const std::vector<TPropertyInfo> properties = ConcatProperties(TWidgetControl::Properties(), {
-        Published<&TLabel::Alignment, &TLabel::SetAlignment>("Alignment", TPropertyKind::Enumeration, alignmentNames),
+        Published<&TLabel::Alignment, &TLabel::SetAlignment>("Alignment", TPropertyKind::Enumeration, AlignmentNames),
         Published<&TLabel::AutoSize, &TLabel::SetAutoSize>("AutoSize", TPropertyKind::Boolean),
         Published<&TLabel::Caption, &TLabel::SetCaption>("Caption", TPropertyKind::String),
     });

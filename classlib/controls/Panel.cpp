@@ -45,7 +45,7 @@ std::span<const TPropertyInfo> TPanel::Properties() const
     static const std::vector<TPropertyInfo> properties = ConcatProperties(TWinControl::Properties(), {
         Published<&TPanel::Align, &TPanel::SetAlign>("Align", TPropertyKind::Enumeration, alignNames),
         Published<&TPanel::Caption, &TPanel::SetCaption>("Caption", TPropertyKind::String),
-        Published<&TPanel::TabOrder, &TPanel::SetTabOrder>("TabOrder", TPropertyKind::Integer),
+        Published<&TWinControl::TabOrder, &TWinControl::SetTabOrder>("TabOrder", TPropertyKind::Integer),
     });
     return properties;
 }

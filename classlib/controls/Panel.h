@@ -13,8 +13,6 @@ public:
 
     const std::string& Caption() const { return m_caption; }
     void SetCaption(const std::string& caption);
-    int TabOrder() const { return m_tabOrder; }
-    void SetTabOrder(int order) { m_tabOrder = order; }
 
     void PaintWidget(QPainter& painter) override;
 
@@ -22,7 +20,6 @@ public:
 
 private:
     std::string m_caption;
-    int m_tabOrder = -1;
 };
 
 }

@@ -26,7 +26,7 @@ void TWidgetControl::ApplyFont()
 std::span<const TPropertyInfo> TWidgetControl::Properties() const
 {
     static const std::vector<TPropertyInfo> properties = ConcatProperties(TWinControl::Properties(), {
-        Published<&TWidgetControl::TabOrder, &TWidgetControl::SetTabOrder>("TabOrder", TPropertyKind::Integer),
+        Published<&TWinControl::TabOrder, &TWinControl::SetTabOrder>("TabOrder", TPropertyKind::Integer),
     });
     return properties;
 }

@@ -5,14 +5,14 @@
 
 #include "classlib/controls/WinControl.h"
 
+#include <string_view>
+
 namespace classlib {
 
 class TWidgetControl : public TWinControl {
 public:
     // Qt's standard widgets hold no other controls.
     bool AcceptsControls() const override { return false; }
-    int TabOrder() const { return m_tabOrder; }
-    void SetTabOrder(int order) { m_tabOrder = order; }
 
     std::span<const TPropertyInfo> Properties() const override;
 
@@ -20,12 +20,10 @@ protected:
     TWidgetControl(TComponent* owner, std::unique_ptr<QWidget> widget);
     void ApplyFont() override;
     void PaintWidget(QPainter&) override { }
-
-private:
-    int m_tabOrder = -1;
 };
 
 // The text alignment of labels and check boxes.
 enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+inline constexpr std::string_view AlignmentNames[] = { "taLeftJustify", "taRightJustify", "taCenter" };
 
 }

@@ -20,6 +20,11 @@ public:
     // Children anchored to the right or bottom edge follow a change of size;
     // aligned children are laid out again.
     void SetBounds(int left, int top, int width, int height) override;
+    // The control's place in its form's focus chain; -1, the default, leaves
+    // it out of the ordered part of the chain.
+    int TabOrder() const { return m_tabOrder; }
+    void SetTabOrder(int order) { m_tabOrder = order; }
+
     // Whether a form description may place components on this control.
     virtual bool AcceptsControls() const { return true; }
     // Places the aligned children along the edges, in the order top,
@@ -36,6 +41,7 @@ protected:
 private:
     friend class TControl;
     std::vector<TControl*> m_controls;
+    int m_tabOrder = -1;
 };
 
 }

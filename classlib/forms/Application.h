@@ -39,7 +39,6 @@ public:
             m_mainForm = reference;
     }
 
-    TForm* MainForm() const { return m_mainForm; }
 
     // Shows the main form and runs the event loop until it closes.
     void Run();

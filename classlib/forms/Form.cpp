@@ -1,8 +1,6 @@
 #include "classlib/forms/Form.h"
 
 #include "classlib/components/Properties.h"
-#include "classlib/controls/Panel.h"
-#include "classlib/controls/WidgetControl.h"
 #include "classlib/forms/FormLoader.h"
 #include "classlib/graphics/FontConversion.h"
 
@@ -30,7 +28,6 @@ void TForm::Show()
     Widget()->show();
 }
 
-void TForm::Close() { Widget()->close(); }
 
 void TForm::RegisterHandler(const std::string& name, TNotifyEvent handler) { m_handlers[name] = std::move(handler); }
 
@@ -90,12 +87,12 @@ void TForm::ApplyTabOrder()
         containers.pop_back();
         for (int i = 0; i < container->ControlCount(); ++i) {
             TControl* control = container->Controls(i);
-            if (auto* widget = dynamic_cast<TWidgetControl*>(control); widget != nullptr && widget->TabOrder() >= 0)
-                chain.emplace_back(widget->TabOrder(), widget->Widget());
-            if (auto* panel = dynamic_cast<TPanel*>(control); panel != nullptr && panel->TabOrder() >= 0)
-                chain.emplace_back(panel->TabOrder(), panel->Widget());
-            if (auto* inner = dynamic_cast<TWinControl*>(control))
-                containers.push_back(inner);
+            auto* windowed = dynamic_cast<TWinControl*>(control);
+            if (windowed == nullptr)
+                continue;
+            if (windowed->TabOrder() >= 0)
+                chain.emplace_back(windowed->TabOrder(), windowed->Widget());
+            containers.push_back(windowed);
         }
     }
     std::stable_sort(chain.begin(), chain.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -25,7 +25,6 @@ public:
     void SetClientHeight(int height) { SetHeight(height); }
 
     void Show();
-    void Close();
 
     TNotifyEvent OnCreate;
 

@@ -6,9 +6,9 @@ namespace classlib {
 
 namespace {
 
-class Parser {
+class TFormParser {
 public:
-    Parser(std::string_view text, std::string_view source) : m_text(text), m_source(source) { }
+    TFormParser(std::string_view text, std::string_view source) : m_text(text), m_source(source) { }
 
     TFormObject Document()
     {
@@ -194,6 +194,6 @@ private:
 
 }
 
-TFormObject ParseFormDescription(std::string_view text, std::string_view source) { return Parser(text, source).Document(); }
+TFormObject ParseFormDescription(std::string_view text, std::string_view source) { return TFormParser(text, source).Document(); }
 
 }

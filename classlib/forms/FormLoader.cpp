@@ -16,9 +16,9 @@ namespace classlib {
 
 namespace {
 
-class Loader {
+class TFormLoader {
 public:
-    Loader(TForm& form, std::string_view source) : m_form(form), m_source(source) { }
+    TFormLoader(TForm& form, std::string_view source) : m_form(form), m_source(source) { }
 
     void Load(const TFormObject& description, std::string_view className)
     {
@@ -140,7 +140,7 @@ private:
 
 void LoadForm(TForm& form, const TFormObject& description, std::string_view source, std::string_view className)
 {
-    Loader(form, source).Load(description, className);
+    TFormLoader(form, source).Load(description, className);
 }
 
 void RegisterStandardClasses()

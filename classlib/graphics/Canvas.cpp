@@ -49,12 +49,12 @@ std::string Quoted(std::string_view text)
 // Qt's font and its metrics for the canvas font, and the laid-out texts
 // drawn with it, rebuilt when the font changes. Laying out text is most of
 // its cost, and a face redraws the same labels on every rebuild.
-struct TCanvas::TextEngine {
+struct TCanvas::TTextEngine {
     struct Layout {
         int Width = 0;
         QStaticText Text;
     };
-    static constexpr std::size_t kMaxLayouts = 1024;
+    static constexpr std::size_t MaxLayouts = 1024;
 
     std::uint64_t Revision = 0;
     QFont Font;
@@ -81,7 +81,7 @@ struct TCanvas::TextEngine {
         auto found = Layouts.find(text);
         if (found != Layouts.end())
             return found->second;
-        if (Layouts.size() >= kMaxLayouts)
+        if (Layouts.size() >= MaxLayouts)
             Layouts.clear();
         QString const string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         Layout layout;
@@ -98,28 +98,28 @@ void TPen::SetColor(TColor color)
 {
     m_color = color;
     if (m_canvas.Recording())
-        m_canvas.Note("Pen.Color " + ColorText(color));
+        m_canvas.AppendToRecord("Pen.Color " + ColorText(color));
 }
 
 void TPen::SetWidth(int width)
 {
     m_width = width;
     if (m_canvas.Recording())
-        m_canvas.Note("Pen.Width " + std::to_string(width));
+        m_canvas.AppendToRecord("Pen.Width " + std::to_string(width));
 }
 
 void TBrush::SetColor(TColor color)
 {
     m_color = color;
     if (m_canvas.Recording())
-        m_canvas.Note("Brush.Color " + ColorText(color));
+        m_canvas.AppendToRecord("Brush.Color " + ColorText(color));
 }
 
 TCanvas::TCanvas() : m_pen(*this), m_brush(*this) { }
 
 TCanvas::~TCanvas() = default;
 
-void TCanvas::Note(std::string line) { m_record->Lines.push_back(std::move(line)); }
+void TCanvas::AppendToRecord(std::string line) { m_record->Lines.push_back(std::move(line)); }
 
 raster::TPixelBuffer TCanvas::Pixels(int right, int bottom)
 {
@@ -133,14 +133,14 @@ raster::TPixelBuffer TCanvas::Pixels(int right, int bottom)
 void TCanvas::FillRect(const TRect& rect)
 {
     if (Recording())
-        Note("FillRect" + Coordinates({ rect.Left, rect.Top, rect.Right, rect.Bottom }));
+        AppendToRecord("FillRect" + Coordinates({ rect.Left, rect.Top, rect.Right, rect.Bottom }));
     raster::FillRect(Pixels(rect.Right, rect.Bottom), rect, ColorToPixel(m_brush.Color()));
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (Recording())
-        Note("Rectangle" + Coordinates({ x1, y1, x2, y2 }));
+        AppendToRecord("Rectangle" + Coordinates({ x1, y1, x2, y2 }));
     TRect const box = raster::Normalized(x1, y1, x2, y2);
     raster::Rectangle(Pixels(box.Right, box.Bottom), box, m_pen.Width(), ColorToPixel(m_pen.Color()),
         ColorToPixel(m_brush.Color()));
@@ -149,7 +149,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 {
     if (Recording())
-        Note("Ellipse" + Coordinates({ x1, y1, x2, y2 }));
+        AppendToRecord("Ellipse" + Coordinates({ x1, y1, x2, y2 }));
     TRect const box = raster::Normalized(x1, y1, x2, y2);
     raster::Ellipse(Pixels(box.Right, box.Bottom), box, m_pen.Width(), ColorToPixel(m_pen.Color()),
         ColorToPixel(m_brush.Color()));
@@ -166,7 +166,7 @@ void TCanvas::Polygon(std::span<const TPoint> points)
             line += Coordinates({ p.X, p.Y });
     }
     if (Recording())
-        Note(std::move(line));
+        AppendToRecord(std::move(line));
     raster::Polygon(Pixels(right, bottom), points, m_pen.Width(), ColorToPixel(m_pen.Color()),
         ColorToPixel(m_brush.Color()));
 }
@@ -174,14 +174,14 @@ void TCanvas::Polygon(std::span<const TPoint> points)
 void TCanvas::MoveTo(int x, int y)
 {
     if (Recording())
-        Note("MoveTo" + Coordinates({ x, y }));
+        AppendToRecord("MoveTo" + Coordinates({ x, y }));
     m_penPos = { x, y };
 }
 
 void TCanvas::LineTo(int x, int y)
 {
     if (Recording())
-        Note("LineTo" + Coordinates({ x, y }));
+        AppendToRecord("LineTo" + Coordinates({ x, y }));
     TPoint const to { x, y };
     int const reach = m_pen.Width() / 2 + 1;
     raster::Line(Pixels(std::max(m_penPos.X, x) + reach, std::max(m_penPos.Y, y) + reach), m_penPos, to,
@@ -189,10 +189,10 @@ void TCanvas::LineTo(int x, int y)
     m_penPos = to;
 }
 
-TCanvas::TextEngine& TCanvas::Text()
+TCanvas::TTextEngine& TCanvas::Text()
 {
     if (!m_text)
-        m_text = std::make_unique<TextEngine>();
+        m_text = std::make_unique<TTextEngine>();
     m_text->Update(m_font);
     return *m_text;
 }
@@ -203,12 +203,12 @@ int TCanvas::TextHeight(std::string_view) { return Text().Metrics.height(); }
 
 void TCanvas::TextOut(int x, int y, std::string_view text)
 {
-    TextEngine& engine = Text();
-    TextEngine::Layout& layout = engine.LayoutOf(text);
+    TTextEngine& engine = Text();
+    TTextEngine::Layout& layout = engine.LayoutOf(text);
     int const width = layout.Width;
     int const height = engine.Metrics.height();
     if (Recording())
-        Note("TextOut" + Coordinates({ x, y, width, height }) + ' ' + Quoted(text));
+        AppendToRecord("TextOut" + Coordinates({ x, y, width, height }) + ' ' + Quoted(text));
     QImage* image = Surface(x + width, y + height);
     if (image == nullptr || image->isNull())
         return;

@@ -74,7 +74,6 @@ public:
     void Polygon(std::span<const TPoint> points);
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
-    TPoint PenPos() const { return m_penPos; }
 
     int TextWidth(std::string_view text);
     int TextHeight(std::string_view text);
@@ -92,7 +91,6 @@ public:
 
     // Operations are appended to record while one is set (nullptr: none).
     void SetRecord(TCanvasRecord* record) { m_record = record; }
-    TCanvasRecord* Record() const { return m_record; }
 
     // The pixels, made to cover at least right × bottom where the surface can
     // grow. An empty buffer when there is nothing to draw on.
@@ -106,11 +104,11 @@ protected:
 private:
     friend class TPen;
     friend class TBrush;
-    struct TextEngine;
+    struct TTextEngine;
 
-    void Note(std::string line);
+    void AppendToRecord(std::string line);
     bool Recording() const { return m_record != nullptr; }
-    TextEngine& Text();
+    TTextEngine& Text();
 
     TPen m_pen;
     TBrush m_brush;
@@ -118,7 +116,7 @@ private:
     TPoint m_penPos;
     int m_backgroundMode = OPAQUE;
     TCanvasRecord* m_record = nullptr;
-    std::unique_ptr<TextEngine> m_text;
+    std::unique_ptr<TTextEngine> m_text;
 };
 
 }

@@ -10,12 +10,12 @@ namespace classlib {
 
 namespace {
 
-struct NamedColor {
+struct TNamedColor {
     std::string_view Name;
     TColor Value;
 };
 
-constexpr std::array<NamedColor, 24> kNamedColors { {
+constexpr std::array<TNamedColor, 24> NamedColors { {
     { "clBlack", clBlack }, { "clMaroon", clMaroon }, { "clGreen", clGreen }, { "clOlive", clOlive },
     { "clNavy", clNavy }, { "clPurple", clPurple }, { "clTeal", clTeal }, { "clGray", clGray },
     { "clSilver", clSilver }, { "clRed", clRed }, { "clLime", clLime }, { "clYellow", clYellow },
@@ -66,18 +66,9 @@ std::uint32_t ColorToPixel(TColor color)
 
 std::optional<TColor> IdentToColor(std::string_view name)
 {
-    for (const NamedColor& named : kNamedColors) {
+    for (const TNamedColor& named : NamedColors) {
         if (named.Name == name)
             return named.Value;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string_view> ColorToIdent(TColor color)
-{
-    for (const NamedColor& named : kNamedColors) {
-        if (named.Value == color)
-            return named.Name;
     }
     return std::nullopt;
 }

@@ -45,8 +45,7 @@ std::uint32_t ColorToRGB(TColor color);
 // The colour as a 32-bit pixel of the canvas images (0xFFRRGGBB).
 std::uint32_t ColorToPixel(TColor color);
 
-// Colour names ("clNavy") in both directions.
+// The colour of a name ("clNavy"); empty for a name that is none.
 std::optional<TColor> IdentToColor(std::string_view name);
-std::optional<std::string_view> ColorToIdent(TColor color);
 
 }

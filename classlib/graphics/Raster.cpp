@@ -180,15 +180,15 @@ void FillPolygon(const TPixelBuffer& buffer, std::span<const TPoint> points, std
     }
     top = std::max(top, 0);
     bottom = std::min(bottom, buffer.Height - 1);
-    // Shapes of up to kInline vertices need no heap.
-    constexpr std::size_t kInline = 16;
-    TEdge inlineEdges[kInline];
-    TCrossing inlineCrossings[kInline];
+    // Shapes of up to InlineVertices vertices need no heap.
+    constexpr std::size_t InlineVertices = 16;
+    TEdge inlineEdges[InlineVertices];
+    TCrossing inlineCrossings[InlineVertices];
     std::vector<TEdge> heapEdges;
     std::vector<TCrossing> heapCrossings;
     TEdge* edges = inlineEdges;
     TCrossing* crossings = inlineCrossings;
-    if (points.size() > kInline) {
+    if (points.size() > InlineVertices) {
         heapEdges.resize(points.size());
         heapCrossings.resize(points.size());
         edges = heapEdges.data();

@@ -25,8 +25,8 @@ namespace {
 constexpr Extended kPiOver2Part1 = 0xc90fdaa221p-39L;
 constexpr Extended kPiOver2Part2 = 0x34611a6263p-78L;
 constexpr Extended kPiOver2Part3 = 0xc51701b839a25205p-144L;
-constexpr Extended kTwoOverPi = 0.636619772367581343075535053490057448L;
-constexpr Extended kReductionLimit = 1e6L; // n stays below 2^20
+constexpr Extended TwoOverPi = 0.636619772367581343075535053490057448L;
+constexpr Extended ReductionLimit = 1e6L; // n stays below 2^20
 
 // glibc reduces every extended argument beyond π/4 with its slow
 // multi-precision kernel; the gauge's angles are small, so a three-part
@@ -34,7 +34,7 @@ constexpr Extended kReductionLimit = 1e6L; // n stays below 2^20
 // the quadrant and leaves the reduced angle (|r| ≤ π/4) in reduced.
 int Reduce(Extended angle, Extended& reduced)
 {
-    Extended const n = std::rint(angle * kTwoOverPi);
+    Extended const n = std::rint(angle * TwoOverPi);
     reduced = ((angle - n * kPiOver2Part1) - n * kPiOver2Part2) - n * kPiOver2Part3;
     return static_cast<int>(static_cast<long long>(n) & 3);
 }
@@ -50,7 +50,7 @@ void SinCosReduced(Extended r, Extended& sine, Extended& cosine)
 
 void SinCos(Extended angle, Extended& sine, Extended& cosine)
 {
-    if (!(std::fabs(angle) < kReductionLimit)) {
+    if (!(std::fabs(angle) < ReductionLimit)) {
         sine = std::sin(angle);
         cosine = std::cos(angle);
         return;
