@@ -87,7 +87,7 @@ TPropertyValue ToValue(T&& value)
     else if constexpr (std::is_same_v<V, std::vector<std::string>>)
         return std::vector<std::string>(value);
     else
-        return static_cast<const TPersistent*>(&value);
+        static_assert(std::is_same_v<V, bool>, "publish nested objects with PublishedObject");
 }
 
 template <typename A>

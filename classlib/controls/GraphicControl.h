@@ -1,6 +1,6 @@
 // A control that draws itself on a screen canvas. The canvas keeps what was
-// drawn on it and shows it on every repaint; it exists only while the control
-// has a parent window.
+// drawn on it and shows it on every repaint; it may be drawn on only while
+// the control has a parent window.
 #pragma once
 
 #include "classlib/controls/Control.h"

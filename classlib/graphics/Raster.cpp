@@ -323,6 +323,32 @@ private:
     TSpan m_above, m_row, m_below;
 };
 
+// Bresenham along the longer axis: calls at(i, m) for the steps i from first
+// to last, m being the minor coordinate after i steps,
+// floor((2 minor i + major − 1) / (2 major)). The walk can so start where the
+// line enters the buffer and stop where it leaves: a line with far-off end
+// points costs no more than one across the buffer.
+template <typename Plot>
+void WalkBresenham(std::int64_t major, std::int64_t minor, std::int64_t first, std::int64_t last, Plot&& at)
+{
+    if (first > last)
+        return;
+    std::int64_t steps = 0;
+    std::int64_t error = 2 * minor - major;
+    if (first > 0) {
+        steps = static_cast<std::int64_t>((Int128 { 2 } * minor * first + major - 1) / (2 * major));
+        error = static_cast<std::int64_t>(Int128 { 2 } * minor * (first + 1) - major - Int128 { 2 } * major * steps);
+    }
+    for (std::int64_t i = first; i <= last; ++i) {
+        at(i, steps);
+        if (error > 0) {
+            ++steps;
+            error -= 2 * major;
+        }
+        error += 2 * minor;
+    }
+}
+
 void ThinLine(const TPixelBuffer& buffer, TPoint from, TPoint to, std::uint32_t pixel)
 {
     if (from == to)
@@ -350,38 +376,16 @@ void ThinLine(const TPixelBuffer& buffer, TPoint from, TPoint to, std::uint32_t 
         else if (x >= 0 && y >= 0 && x < buffer.Width && y < buffer.Height)
             buffer.Bits[y * buffer.Stride + x] = pixel;
     };
-    // Bresenham along the longer axis. The minor coordinate after i steps is
-    // floor((2 minor i + major − 1) / (2 major)), so the walk can start where
-    // the line enters the buffer and stop where it leaves: a line with far-off
-    // end points costs no more than one across the buffer.
-    auto walk = [&](std::int64_t major, std::int64_t minor, std::int64_t first, std::int64_t last, auto&& at) {
-        if (first > last)
-            return;
-        std::int64_t steps = 0;
-        std::int64_t error = 2 * minor - major;
-        if (first > 0) {
-            steps = static_cast<std::int64_t>((Int128 { 2 } * minor * first + major - 1) / (2 * major));
-            error = static_cast<std::int64_t>(Int128 { 2 } * minor * (first + 1) - major - Int128 { 2 } * major * steps);
-        }
-        for (std::int64_t i = first; i <= last; ++i) {
-            at(i, steps);
-            if (error > 0) {
-                ++steps;
-                error -= 2 * major;
-            }
-            error += 2 * minor;
-        }
-    };
     if (dx >= dy) {
         std::int64_t const first = std::max<std::int64_t>(0, -std::int64_t { a.X });
         std::int64_t const last = std::min<std::int64_t>(dx, std::int64_t { buffer.Width } - 1 - a.X);
-        walk(dx, dy, first, last, [&](std::int64_t i, std::int64_t m) { plot(a.X + i, a.Y + stepY * m); });
+        WalkBresenham(dx, dy, first, last, [&](std::int64_t i, std::int64_t m) { plot(a.X + i, a.Y + stepY * m); });
     } else {
         std::int64_t const first = stepY > 0 ? std::max<std::int64_t>(0, -std::int64_t { a.Y })
                                              : std::max<std::int64_t>(0, std::int64_t { a.Y } - (buffer.Height - 1));
         std::int64_t const last = stepY > 0 ? std::min<std::int64_t>(dy, std::int64_t { buffer.Height } - 1 - a.Y)
                                             : std::min<std::int64_t>(dy, a.Y);
-        walk(dy, dx, first, last, [&](std::int64_t i, std::int64_t m) { plot(a.X + m, a.Y + stepY * i); });
+        WalkBresenham(dy, dx, first, last, [&](std::int64_t i, std::int64_t m) { plot(a.X + m, a.Y + stepY * i); });
     }
 }
 
