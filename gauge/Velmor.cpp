@@ -138,6 +138,18 @@ void TVelmor::SetGratingPeriodSupplementary(double period)
     Rebuild();
 }
 
+void TVelmor::SetScale(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary)
+{
+    if (scaleMin == m_scaleMin && scaleMax == m_scaleMax && periodBasic == m_gratingPeriodBasic
+        && periodSupplementary == m_gratingPeriodSupplementary)
+        return;
+    m_scaleMin = scaleMin;
+    m_scaleMax = scaleMax;
+    m_gratingPeriodBasic = periodBasic;
+    m_gratingPeriodSupplementary = periodSupplementary;
+    Rebuild();
+}
+
 void TVelmor::SetSize(int size)
 {
     if (size == m_size || size < 1)
@@ -418,6 +430,8 @@ void TVelmor::DrawFrame(double position)
         frame.Ellipse(m_centerX + hub, m_centerY + hub, m_centerX - hub, m_centerY - hub);
     }
     BitBlt(Canvas().Handle(), 0, 0, m_size, m_size, frame.Handle(), 0, 0, SRCCOPY);
+    if (OnFrameDrawn)
+        OnFrameDrawn(this);
 }
 
 // Published properties ----------------------------------------------------

@@ -95,6 +95,15 @@ public:
 
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
+    // Sets the scale's limits and periods together, with one rebuild (none
+    // when all four are as they were), so that no intermediate scale is ever
+    // drawn. Raises what the rebuild raises for a scale that divides by zero.
+    void SetScale(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary);
+
+    // Called after each frame is drawn (a needle step, a jump, a rebuild), so
+    // that a host can show it.
+    classlib::TNotifyEvent OnFrameDrawn;
+
     // Layout and motion state.
     int CenterX() const { return m_centerX; }
     int CenterY() const { return m_centerY; }

@@ -1,0 +1,58 @@
+#include "widget/VelmorAccessible.h"
+
+#include <velmor/VelmorWidget.h>
+
+#include <QAccessibleWidget>
+
+#include <algorithm>
+
+namespace {
+
+class VelmorAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit VelmorAccessible(VelmorWidget* widget) : QAccessibleWidget(widget, QAccessible::ProgressBar) { }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name && gauge()->accessibleName().isEmpty())
+            return gauge()->unit();
+        if (type == QAccessible::Value)
+            return QString::number(gauge()->value());
+        return QAccessibleWidget::text(type);
+    }
+
+    // A gauge shows a value; it does not take one from assistive tools.
+    void setCurrentValue(const QVariant&) override { }
+    QVariant currentValue() const override { return gauge()->value(); }
+    QVariant maximumValue() const override { return std::max(gauge()->scaleMin(), gauge()->scaleMax()); }
+    QVariant minimumValue() const override { return std::min(gauge()->scaleMin(), gauge()->scaleMax()); }
+    QVariant minimumStepSize() const override { return gauge()->minorStep(); }
+
+private:
+    VelmorWidget* gauge() const { return static_cast<VelmorWidget*>(widget()); }
+};
+
+QAccessibleInterface* CreateVelmorAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("VelmorWidget") && object != nullptr && object->isWidgetType())
+        return new VelmorAccessible(static_cast<VelmorWidget*>(object));
+    return nullptr;
+}
+
+}
+
+void InstallVelmorAccessibleFactory()
+{
+    static bool const installed = [] {
+        QAccessible::installFactory(CreateVelmorAccessible);
+        return true;
+    }();
+    (void)installed;
+}

@@ -1,0 +1,418 @@
+#include <velmor/VelmorWidget.h>
+
+#include "widget/VelmorAccessible.h"
+#include "widget/VelmorWidgetPrivate.h"
+
+#include "classlib/runtime/Exceptions.h"
+
+#include <QAccessible>
+#include <QEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <cmath>
+#include <utility>
+
+// Contents: the private part (conversions, palette and font, refusals, the
+// frame hook); construction; getters; setters; layout; events.
+
+namespace {
+
+using classlib::TColor;
+
+TColor ToColor(const QColor& color)
+{
+    QRgb const rgb = color.rgb();
+    return static_cast<TColor>(qBlue(rgb) << 16 | qGreen(rgb) << 8 | qRed(rgb));
+}
+
+// The label font's pixel height by default: 19 px at a side of 200, the
+// classic gauge's own, in proportion elsewhere.
+int DefaultLabelPixels(int side) { return std::max(1, static_cast<int>(std::lround(side * 19.0 / 200.0))); }
+
+constexpr int DefaultSide = 200;
+
+}
+
+// The private part ----------------------------------------------------------
+
+VelmorWidgetPrivate::VelmorWidgetPrivate(VelmorWidget& widget) : q(widget), Host(nullptr)
+{
+    // The gauge draws on a screen canvas, which needs a parent window: the
+    // host is that window, never shown; the widget shows the gauge's frames.
+    Gauge = new gauge::TVelmor(&Host);
+    Gauge->SetParent(&Host);
+    Gauge->OnFrameDrawn = [this](classlib::TComponent*) { FrameDrawn(); };
+    LastPosition = Gauge->CurrentPos();
+}
+
+VelmorWidgetPrivate::~VelmorWidgetPrivate()
+{
+    // Frames drawn while the gauge goes are no news for a widget that goes.
+    Gauge->OnFrameDrawn = nullptr;
+}
+
+QColor& VelmorWidgetPrivate::ColorSlot(Colour which) { return ExplicitColors[static_cast<int>(which)]; }
+
+QColor VelmorWidgetPrivate::PaletteColor(Colour which) const
+{
+    QPalette const& palette = q.palette();
+    switch (which) {
+    case Colour::BorderIn:
+        return palette.color(QPalette::Mid);
+    case Colour::BorderOut:
+        return palette.color(QPalette::Button);
+    case Colour::LineIn:
+    case Colour::LineMed:
+    case Colour::LineOut:
+        return palette.color(QPalette::Shadow);
+    case Colour::Scale:
+        return palette.color(QPalette::Base);
+    case Colour::Stroke:
+        return palette.color(QPalette::Text);
+    }
+    return {};
+}
+
+QColor VelmorWidgetPrivate::EffectiveColor(Colour which) const
+{
+    QColor const& set = ExplicitColors[static_cast<int>(which)];
+    return set.isValid() ? set : PaletteColor(which);
+}
+
+QFont VelmorWidgetPrivate::EffectiveLabelFont() const
+{
+    if (ExplicitFont)
+        return *ExplicitFont;
+    QFont font = q.font();
+    font.setPixelSize(DefaultLabelPixels(Gauge->Size()));
+    return font;
+}
+
+classlib::TFont VelmorWidgetPrivate::GaugeFont(const QFont& font) const
+{
+    classlib::TFont result;
+    result.SetName(font.family().toStdString());
+    int pixels = font.pixelSize();
+    if (pixels <= 0)
+        pixels = static_cast<int>(std::lround(font.pointSizeF() * classlib::TFont::PixelsPerInch / 72.0));
+    result.SetHeight(-std::max(1, pixels));
+    classlib::TFontStyles style = 0;
+    if (font.bold())
+        style |= classlib::fsBold;
+    if (font.italic())
+        style |= classlib::fsItalic;
+    if (font.underline())
+        style |= classlib::fsUnderline;
+    if (font.strikeOut())
+        style |= classlib::fsStrikeOut;
+    result.SetStyle(style);
+    result.SetColor(ToColor(EffectiveColor(Colour::Stroke)));
+    return result;
+}
+
+void VelmorWidgetPrivate::ApplyAppearance()
+{
+    // The gauge rebuilds on every colour; the last assignment shows them all.
+    Host.SetColor(ToColor(q.palette().color(QPalette::Window)));
+    Gauge->SetBorderInColor(ToColor(EffectiveColor(Colour::BorderIn)));
+    Gauge->SetBorderOutColor(ToColor(EffectiveColor(Colour::BorderOut)));
+    Gauge->SetLineInColor(ToColor(EffectiveColor(Colour::LineIn)));
+    Gauge->SetLineMedColor(ToColor(EffectiveColor(Colour::LineMed)));
+    Gauge->SetLineOutColor(ToColor(EffectiveColor(Colour::LineOut)));
+    Gauge->SetScaleBkColor(ToColor(EffectiveColor(Colour::Scale)));
+    Gauge->SetScaleStrokeColor(ToColor(EffectiveColor(Colour::Stroke)));
+    Gauge->SetFont(GaugeFont(EffectiveLabelFont()));
+}
+
+bool VelmorWidgetPrivate::Refuse(const QString& message)
+{
+    qWarning("VelmorWidget: %s", qUtf8Printable(message));
+    Q_EMIT q.errorOccurred(message);
+    return false;
+}
+
+bool VelmorWidgetPrivate::Attempt(const std::function<void()>& change)
+{
+    try {
+        change();
+        return true;
+    } catch (const classlib::Exception& exception) {
+        return Refuse(QString::fromStdString(exception.Message()));
+    } catch (const std::exception& exception) {
+        return Refuse(QString::fromUtf8(exception.what()));
+    }
+}
+
+bool VelmorWidgetPrivate::CheckScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
+{
+    if (!std::isfinite(scaleMin) || !std::isfinite(scaleMax))
+        return Refuse(QStringLiteral("The scale's limits must be finite numbers"));
+    if (scaleMin == scaleMax)
+        return Refuse(QStringLiteral("The scale's limits must differ (both are %1)").arg(scaleMin));
+    if (!std::isfinite(majorStep) || majorStep == 0 || !std::isfinite(minorStep) || minorStep == 0)
+        return Refuse(QStringLiteral("A scale step must be a finite number other than 0"));
+    // The gauge's own arithmetic decides the rest (a quotient too large for
+    // a count, say), without touching the gauge.
+    return Attempt([&] { gauge::DivisionsOf(scaleMin, scaleMax, majorStep, minorStep, Gauge->Sweep()); });
+}
+
+bool VelmorWidgetPrivate::ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
+{
+    double const oldMin = Gauge->ScaleMin(), oldMax = Gauge->ScaleMax();
+    double const oldMajor = Gauge->GratingPeriodBasic(), oldMinor = Gauge->GratingPeriodSupplementary();
+    if (scaleMin == oldMin && scaleMax == oldMax && majorStep == oldMajor && minorStep == oldMinor)
+        return true;
+    if (!CheckScale(scaleMin, scaleMax, majorStep, minorStep))
+        return false;
+    double const oldValue = Gauge->Value();
+    bool const changed = Attempt([&] {
+        Gauge->SetScale(scaleMin, scaleMax, majorStep, minorStep);
+        // The value stays what was asked, within the new scale.
+        Gauge->SetValue(RequestedValue);
+    });
+    if (!changed)
+        return false;
+    if (scaleMin != oldMin || scaleMax != oldMax)
+        Q_EMIT q.rangeChanged(scaleMin, scaleMax);
+    if (majorStep != oldMajor)
+        Q_EMIT q.majorStepChanged(majorStep);
+    if (minorStep != oldMinor)
+        Q_EMIT q.minorStepChanged(minorStep);
+    ValueMayHaveChanged(oldValue);
+    return true;
+}
+
+void VelmorWidgetPrivate::ValueMayHaveChanged(double oldValue)
+{
+    double const value = Gauge->Value();
+    if (value == oldValue)
+        return;
+    Q_EMIT q.valueChanged(value);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(&q, value);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void VelmorWidgetPrivate::FrameDrawn()
+{
+    q.update();
+    int const position = Gauge->CurrentPos();
+    if (position != LastPosition) {
+        LastPosition = position;
+        Resting = false;
+        Q_EMIT q.needleMoved(position);
+    }
+    if (!Resting && !Gauge->AnimationTimer().Enabled() && position == Gauge->TargetPos()) {
+        Resting = true;
+        Q_EMIT q.needleArrived(position);
+    }
+}
+
+void VelmorWidgetPrivate::FollowGeometry()
+{
+    int const side = std::clamp(std::min(q.width(), q.height()), 1, gauge::TVelmor::MaxSize);
+    if (side == Gauge->Size())
+        return;
+    Attempt([&] {
+        Gauge->SetSize(side);
+        if (!ExplicitFont)
+            Gauge->SetFont(GaugeFont(EffectiveLabelFont()));
+    });
+}
+
+QPoint VelmorWidgetPrivate::GaugeOrigin() const
+{
+    int const side = Gauge->Size();
+    return { (q.width() - side) / 2, (q.height() - side) / 2 };
+}
+
+// Construction --------------------------------------------------------------
+
+VelmorWidget::VelmorWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<VelmorWidgetPrivate>(*this))
+{
+    InstallVelmorAccessibleFactory();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    resize(DefaultSide, DefaultSide);
+    d->Attempt([&] { d->ApplyAppearance(); });
+}
+
+VelmorWidget::~VelmorWidget() = default;
+
+// Getters -------------------------------------------------------------------
+
+double VelmorWidget::value() const { return d->Gauge->Value(); }
+double VelmorWidget::scaleMin() const { return d->Gauge->ScaleMin(); }
+double VelmorWidget::scaleMax() const { return d->Gauge->ScaleMax(); }
+double VelmorWidget::majorStep() const { return d->Gauge->GratingPeriodBasic(); }
+double VelmorWidget::minorStep() const { return d->Gauge->GratingPeriodSupplementary(); }
+QString VelmorWidget::unit() const { return QString::fromStdString(d->Gauge->TypeVelmor()); }
+VelmorWidget::BodyType VelmorWidget::bodyType() const { return static_cast<BodyType>(d->Gauge->BodyType()); }
+bool VelmorWidget::isAnimated() const { return d->Gauge->EnableAnimation(); }
+QColor VelmorWidget::borderInColor() const { return d->EffectiveColor(VelmorWidgetPrivate::Colour::BorderIn); }
+QColor VelmorWidget::borderOutColor() const { return d->EffectiveColor(VelmorWidgetPrivate::Colour::BorderOut); }
+QColor VelmorWidget::lineInColor() const { return d->EffectiveColor(VelmorWidgetPrivate::Colour::LineIn); }
+QColor VelmorWidget::lineMedColor() const { return d->EffectiveColor(VelmorWidgetPrivate::Colour::LineMed); }
+QColor VelmorWidget::lineOutColor() const { return d->EffectiveColor(VelmorWidgetPrivate::Colour::LineOut); }
+QColor VelmorWidget::scaleColor() const { return d->EffectiveColor(VelmorWidgetPrivate::Colour::Scale); }
+QColor VelmorWidget::strokeColor() const { return d->EffectiveColor(VelmorWidgetPrivate::Colour::Stroke); }
+QFont VelmorWidget::labelFont() const { return d->EffectiveLabelFont(); }
+int VelmorWidget::needlePosition() const { return d->Gauge->CurrentPos(); }
+int VelmorWidget::maximumSide() { return gauge::TVelmor::MaxSize; }
+
+// Setters -------------------------------------------------------------------
+
+void VelmorWidget::setValue(double value)
+{
+    if (!std::isfinite(value)) {
+        d->Refuse(QStringLiteral("The value must be a finite number"));
+        return;
+    }
+    double const oldValue = d->Gauge->Value();
+    if (d->Attempt([&] { d->Gauge->SetValue(value); })) {
+        d->RequestedValue = value;
+        d->ValueMayHaveChanged(oldValue);
+    }
+}
+
+void VelmorWidget::setRange(double scaleMin, double scaleMax)
+{
+    d->ChangeScale(scaleMin, scaleMax, majorStep(), minorStep());
+}
+
+void VelmorWidget::setScaleMin(double scaleMin) { setRange(scaleMin, scaleMax()); }
+void VelmorWidget::setScaleMax(double scaleMax) { setRange(scaleMin(), scaleMax); }
+void VelmorWidget::setMajorStep(double step) { d->ChangeScale(scaleMin(), scaleMax(), step, minorStep()); }
+void VelmorWidget::setMinorStep(double step) { d->ChangeScale(scaleMin(), scaleMax(), majorStep(), step); }
+
+void VelmorWidget::setUnit(const QString& unit)
+{
+    if (unit == this->unit())
+        return;
+    if (d->Attempt([&] { d->Gauge->SetTypeVelmor(unit.toStdString()); }))
+        Q_EMIT unitChanged(unit);
+}
+
+void VelmorWidget::setBodyType(BodyType bodyType)
+{
+    if (bodyType == this->bodyType())
+        return;
+    if (bodyType < Rectangle || bodyType > Horizontal) {
+        d->Refuse(QStringLiteral("Unknown body type %1").arg(static_cast<int>(bodyType)));
+        return;
+    }
+    double const oldValue = d->Gauge->Value();
+    // A new body starts its needle at the scale's start; the widget then
+    // shows the value it had on the new scale.
+    bool const changed = d->Attempt([&] {
+        d->Gauge->SetBodyType(static_cast<gauge::TBodyType>(bodyType));
+        d->Gauge->SetValue(d->RequestedValue);
+    });
+    if (!changed)
+        return;
+    Q_EMIT bodyTypeChanged(bodyType);
+    d->ValueMayHaveChanged(oldValue);
+}
+
+void VelmorWidget::setAnimated(bool animated)
+{
+    if (animated == isAnimated())
+        return;
+    if (d->Attempt([&] { d->Gauge->SetEnableAnimation(animated); }))
+        Q_EMIT animatedChanged(animated);
+}
+
+void VelmorWidgetPrivate::SetColor(Colour which, const QColor& color)
+{
+    QColor const before = EffectiveColor(which);
+    QColor& slot = ColorSlot(which);
+    QColor const previous = slot;
+    slot = color;
+    if (EffectiveColor(which) == before)
+        return;
+    if (!Attempt([&] { ApplyAppearance(); })) {
+        slot = previous;
+        return;
+    }
+    Q_EMIT q.colorsChanged();
+}
+
+void VelmorWidget::setBorderInColor(const QColor& color) { d->SetColor(VelmorWidgetPrivate::Colour::BorderIn, color); }
+void VelmorWidget::setBorderOutColor(const QColor& color) { d->SetColor(VelmorWidgetPrivate::Colour::BorderOut, color); }
+void VelmorWidget::setLineInColor(const QColor& color) { d->SetColor(VelmorWidgetPrivate::Colour::LineIn, color); }
+void VelmorWidget::setLineMedColor(const QColor& color) { d->SetColor(VelmorWidgetPrivate::Colour::LineMed, color); }
+void VelmorWidget::setLineOutColor(const QColor& color) { d->SetColor(VelmorWidgetPrivate::Colour::LineOut, color); }
+void VelmorWidget::setScaleColor(const QColor& color) { d->SetColor(VelmorWidgetPrivate::Colour::Scale, color); }
+void VelmorWidget::setStrokeColor(const QColor& color) { d->SetColor(VelmorWidgetPrivate::Colour::Stroke, color); }
+
+void VelmorWidget::setLabelFont(const QFont& font)
+{
+    if (d->ExplicitFont && *d->ExplicitFont == font)
+        return;
+    if (d->Attempt([&] { d->Gauge->SetFont(d->GaugeFont(font)); })) {
+        d->ExplicitFont = font;
+        Q_EMIT labelFontChanged(font);
+    }
+}
+
+void VelmorWidget::resetLabelFont()
+{
+    if (!d->ExplicitFont)
+        return;
+    std::optional<QFont> const previous = std::exchange(d->ExplicitFont, std::nullopt);
+    QFont const font = d->EffectiveLabelFont();
+    if (!d->Attempt([&] { d->Gauge->SetFont(d->GaugeFont(font)); })) {
+        d->ExplicitFont = previous;
+        return;
+    }
+    Q_EMIT labelFontChanged(font);
+}
+
+// Layout --------------------------------------------------------------------
+
+QSize VelmorWidget::sizeHint() const { return { DefaultSide, DefaultSide }; }
+
+// Small enough for a dense dashboard, large enough that labels and needle
+// still read.
+QSize VelmorWidget::minimumSizeHint() const { return { 64, 64 }; }
+
+bool VelmorWidget::hasHeightForWidth() const { return true; }
+
+int VelmorWidget::heightForWidth(int width) const { return width; }
+
+// Events --------------------------------------------------------------------
+
+void VelmorWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(d->GaugeOrigin(), d->Gauge->FrameImage().Image());
+}
+
+void VelmorWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    d->FollowGeometry();
+}
+
+void VelmorWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange: {
+        QFont const oldFont = d->EffectiveLabelFont();
+        d->Attempt([&] { d->ApplyAppearance(); });
+        Q_EMIT colorsChanged();
+        if (!d->ExplicitFont && d->EffectiveLabelFont() != oldFont)
+            Q_EMIT labelFontChanged(d->EffectiveLabelFont());
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,152 @@
+// VelmorWidget: the Velmor needle gauge as a Qt widget.
+//
+// A square pointer instrument: a body in one of four shapes, a scale with
+// major and minor ticks, numeric labels, a unit caption and a needle. The
+// gauge is as large as the smaller of the widget's width and height (at most
+// maximumSide() pixels) and centred in it, so a layout cell of any shape shows
+// the whole square.
+//
+//     auto* gauge = new VelmorWidget(parent);
+//     gauge->setRange(0, 120);
+//     gauge->setUnit(QStringLiteral("km/h"));
+//     connect(slider, &QSlider::valueChanged, gauge, &VelmorWidget::setValue);
+//
+// A setting the gauge cannot draw (equal limits, a zero or non-finite step, a
+// non-finite value) is refused before anything changes: the widget keeps its
+// settings and picture, prints a warning and emits errorOccurred(). No
+// exception ever leaves the widget.
+//
+// Colours and the label font follow the widget's palette and font until they
+// are set; setting an invalid QColor or calling resetLabelFont() makes them
+// follow again. Positions are whole degrees along the scale from its start.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class VelmorWidgetPrivate;
+
+class VelmorWidget : public QWidget {
+    Q_OBJECT
+    // The value shown; clamped to the scale. Default 0.
+    Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
+    // The value at the scale's start and end. Default 0 and 50. They may run
+    // downwards (scaleMin > scaleMax) but never be equal.
+    Q_PROPERTY(double scaleMin READ scaleMin WRITE setScaleMin NOTIFY rangeChanged)
+    Q_PROPERTY(double scaleMax READ scaleMax WRITE setScaleMax NOTIFY rangeChanged)
+    // The value step between major ticks and labels. Default 10; not 0.
+    Q_PROPERTY(double majorStep READ majorStep WRITE setMajorStep NOTIFY majorStepChanged)
+    // The value step between minor ticks. Default 1; not 0.
+    Q_PROPERTY(double minorStep READ minorStep WRITE setMinorStep NOTIFY minorStepChanged)
+    // The unit caption. Default "V".
+    Q_PROPERTY(QString unit READ unit WRITE setUnit NOTIFY unitChanged)
+    // The body's shape. Default Rectangle.
+    Q_PROPERTY(BodyType bodyType READ bodyType WRITE setBodyType NOTIFY bodyTypeChanged)
+    // Whether the needle sweeps to a new value, one degree per 10 ms, or
+    // jumps there. Default true.
+    Q_PROPERTY(bool animated READ isAnimated WRITE setAnimated NOTIFY animatedChanged)
+    // The body's colours. By default from the palette: the inner frame from
+    // Mid, the outer frame from Button, the outlines from Shadow, the scale's
+    // face from Base, ticks, labels and needle from Text.
+    Q_PROPERTY(QColor borderInColor READ borderInColor WRITE setBorderInColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor borderOutColor READ borderOutColor WRITE setBorderOutColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor lineInColor READ lineInColor WRITE setLineInColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor lineMedColor READ lineMedColor WRITE setLineMedColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor lineOutColor READ lineOutColor WRITE setLineOutColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor scaleColor READ scaleColor WRITE setScaleColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY colorsChanged)
+    // The font of the labels and the caption. By default the widget's font at
+    // a pixel size that grows with the side (19 px at a side of 200); a font
+    // that is set keeps its own size.
+    Q_PROPERTY(QFont labelFont READ labelFont WRITE setLabelFont RESET resetLabelFont NOTIFY labelFontChanged)
+    // Where the needle stands now, in whole degrees from the scale's start.
+    Q_PROPERTY(int needlePosition READ needlePosition NOTIFY needleMoved)
+
+public:
+    enum BodyType { Rectangle, Circle, Angle, Horizontal };
+    Q_ENUM(BodyType)
+
+    explicit VelmorWidget(QWidget* parent = nullptr);
+    ~VelmorWidget() override;
+
+    double value() const;
+    double scaleMin() const;
+    double scaleMax() const;
+    double majorStep() const;
+    double minorStep() const;
+    QString unit() const;
+    BodyType bodyType() const;
+    bool isAnimated() const;
+    QColor borderInColor() const;
+    QColor borderOutColor() const;
+    QColor lineInColor() const;
+    QColor lineMedColor() const;
+    QColor lineOutColor() const;
+    QColor scaleColor() const;
+    QColor strokeColor() const;
+    QFont labelFont() const;
+    int needlePosition() const;
+
+    // The largest side the gauge takes, in pixels; a larger widget shows the
+    // gauge at this side, centred.
+    static int maximumSide();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+public Q_SLOTS:
+    void setValue(double value);
+    // Sets both limits at once, so that no equal pair is ever passed through.
+    void setRange(double scaleMin, double scaleMax);
+    void setScaleMin(double scaleMin);
+    void setScaleMax(double scaleMax);
+    void setMajorStep(double step);
+    void setMinorStep(double step);
+    void setUnit(const QString& unit);
+    void setBodyType(VelmorWidget::BodyType bodyType);
+    void setAnimated(bool animated);
+    void setBorderInColor(const QColor& color);
+    void setBorderOutColor(const QColor& color);
+    void setLineInColor(const QColor& color);
+    void setLineMedColor(const QColor& color);
+    void setLineOutColor(const QColor& color);
+    void setScaleColor(const QColor& color);
+    void setStrokeColor(const QColor& color);
+    void setLabelFont(const QFont& font);
+    void resetLabelFont();
+
+Q_SIGNALS:
+    // The stored value changed (after clamping to the scale).
+    void valueChanged(double value);
+    void rangeChanged(double scaleMin, double scaleMax);
+    void majorStepChanged(double step);
+    void minorStepChanged(double step);
+    void unitChanged(const QString& unit);
+    void bodyTypeChanged(VelmorWidget::BodyType bodyType);
+    void animatedChanged(bool animated);
+    // One of the seven colours changed, set or taken from a new palette.
+    void colorsChanged();
+    void labelFontChanged(const QFont& font);
+    // The needle was drawn at a new position: each step of a sweep.
+    void needleMoved(int position);
+    // The needle came to rest at position.
+    void needleArrived(int position);
+    // A setting was refused; message says why.
+    void errorOccurred(const QString& message);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    friend class VelmorWidgetPrivate;
+    friend class VelmorWidgetTestAccess;
+    std::unique_ptr<VelmorWidgetPrivate> d;
+};
