@@ -134,14 +134,33 @@ bool VelmorWidgetPrivate::Refuse(const QString& message)
 
 bool VelmorWidgetPrivate::Attempt(const std::function<void()>& change)
 {
-    try {
-        change();
-        return true;
-    } catch (const classlib::Exception& exception) {
-        return Refuse(QString::fromStdString(exception.Message()));
-    } catch (const std::exception& exception) {
-        return Refuse(QString::fromUtf8(exception.what()));
+    // A change may draw several frames (a new body, then the value on it);
+    // the widget reports only where the needle ends up.
+    struct Quiet {
+        VelmorWidgetPrivate& Private;
+        bool const Outer = !Private.Changing;
+        explicit Quiet(VelmorWidgetPrivate& p) : Private(p) { Private.Changing = true; }
+        ~Quiet()
+        {
+            if (Outer)
+                Private.Changing = false;
+        }
+    };
+    bool done = false;
+    {
+        Quiet const quiet(*this);
+        try {
+            change();
+            done = true;
+        } catch (const classlib::Exception& exception) {
+            Refuse(QString::fromStdString(exception.Message()));
+        } catch (const std::exception& exception) {
+            Refuse(QString::fromUtf8(exception.what()));
+        }
     }
+    if (!Changing)
+        FrameDrawn();
+    return done;
 }
 
 bool VelmorWidgetPrivate::CheckScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
@@ -189,15 +208,15 @@ void VelmorWidgetPrivate::ValueMayHaveChanged(double oldValue)
     if (value == oldValue)
         return;
     Q_EMIT q.valueChanged(value);
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(&q, value);
-        QAccessible::updateAccessibility(&event);
-    }
+    QAccessibleValueChangeEvent event(&q, value);
+    QAccessible::updateAccessibility(&event);
 }
 
 void VelmorWidgetPrivate::FrameDrawn()
 {
     q.update();
+    if (Changing)
+        return;
     int const position = Gauge->CurrentPos();
     if (position != LastPosition) {
         LastPosition = position;

@@ -59,6 +59,8 @@ public:
     std::optional<QFont> ExplicitFont;
     int LastPosition = 0;
     bool Resting = false;
+    // True while a change of settings runs, which reports its frames once.
+    bool Changing = false;
 
 private:
     QColor& ColorSlot(Colour which);

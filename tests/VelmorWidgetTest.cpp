@@ -1,0 +1,341 @@
+// VelmorWidget as a Qt programmer meets it: which assignments emit which
+// signals, refused settings, the square following the geometry, destruction
+// in every order, the palette, and accessibility.
+
+#include "widget/VelmorWidgetPrivate.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QGridLayout>
+#include <QImage>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A gauge at rest, jumping to each value so that every emission is
+// immediate.
+std::unique_ptr<VelmorWidget> RestingGauge()
+{
+    auto widget = std::make_unique<VelmorWidget>();
+    widget->show();
+    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
+    while (gauge.AnimationTimer().Enabled())
+        gauge.AnimationTimer().Tick();
+    widget->setAnimated(false);
+    return widget;
+}
+
+// Counts every notifying signal of one widget.
+struct SignalCounts {
+    explicit SignalCounts(VelmorWidget& widget)
+    {
+        for (const char* signal : { SIGNAL(valueChanged(double)), SIGNAL(rangeChanged(double, double)),
+                 SIGNAL(majorStepChanged(double)), SIGNAL(minorStepChanged(double)), SIGNAL(unitChanged(QString)),
+                 SIGNAL(bodyTypeChanged(VelmorWidget::BodyType)), SIGNAL(animatedChanged(bool)),
+                 SIGNAL(colorsChanged()), SIGNAL(labelFontChanged(QFont)), SIGNAL(needleMoved(int)),
+                 SIGNAL(needleArrived(int)), SIGNAL(errorOccurred(QString)) }) {
+            // SIGNAL() prefixes a code digit; the name alone reads better.
+            std::string name(signal + 1);
+            name = name.substr(0, name.find('('));
+            Spies.emplace(name, std::make_unique<QSignalSpy>(&widget, signal));
+        }
+    }
+    // The signals that fired, with their counts.
+    std::map<std::string, int> Fired() const
+    {
+        std::map<std::string, int> fired;
+        for (const auto& [name, spy] : Spies) {
+            if (spy->count() > 0)
+                fired[name] = static_cast<int>(spy->count());
+        }
+        return fired;
+    }
+    std::map<std::string, std::unique_ptr<QSignalSpy>> Spies;
+};
+
+struct EmissionCase {
+    const char* Name;
+    std::function<void(VelmorWidget&)> Prepare;
+    std::function<void(VelmorWidget&)> Act;
+    std::map<std::string, int> Expected;
+};
+
+void PrintTo(const EmissionCase& c, std::ostream* out) { *out << c.Name; }
+
+class Emissions : public testing::TestWithParam<EmissionCase> { };
+
+}
+
+TEST_P(Emissions, EachAssignmentEmitsWhatChanged)
+{
+    const EmissionCase& c = GetParam();
+    auto widget = RestingGauge();
+    if (c.Prepare)
+        c.Prepare(*widget);
+    SignalCounts counts(*widget);
+    c.Act(*widget);
+    EXPECT_EQ(counts.Fired(), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(VelmorWidget, Emissions,
+    testing::Values(
+        EmissionCase { "NewValueMovesTheNeedle", nullptr, [](VelmorWidget& w) { w.setValue(25); },
+            { { "valueChanged", 1 }, { "needleMoved", 1 }, { "needleArrived", 1 } } },
+        EmissionCase { "SameValueIsSilent", nullptr, [](VelmorWidget& w) { w.setValue(0); }, {} },
+        EmissionCase { "ClampedToTheSameEndIsSilent", [](VelmorWidget& w) { w.setValue(70); },
+            [](VelmorWidget& w) { w.setValue(90); }, {} },
+        EmissionCase { "ValueInsideTheSameDegreeKeepsTheNeedle", nullptr, [](VelmorWidget& w) { w.setValue(0.05); },
+            { { "valueChanged", 1 } } },
+        EmissionCase { "RangeClampsTheValue", nullptr, [](VelmorWidget& w) { w.setRange(10, 20); },
+            { { "rangeChanged", 1 }, { "valueChanged", 1 } } },
+        EmissionCase { "SameRangeIsSilent", nullptr, [](VelmorWidget& w) { w.setRange(0, 50); }, {} },
+        EmissionCase { "RangeMovesTheNeedleOfAKeptValue", [](VelmorWidget& w) { w.setValue(25); },
+            [](VelmorWidget& w) { w.setScaleMax(100); },
+            { { "rangeChanged", 1 }, { "needleMoved", 1 }, { "needleArrived", 1 } } },
+        EmissionCase { "MajorStep", nullptr, [](VelmorWidget& w) { w.setMajorStep(5); }, { { "majorStepChanged", 1 } } },
+        EmissionCase { "MinorStep", nullptr, [](VelmorWidget& w) { w.setMinorStep(0.5); }, { { "minorStepChanged", 1 } } },
+        EmissionCase { "Unit", nullptr, [](VelmorWidget& w) { w.setUnit("A"); }, { { "unitChanged", 1 } } },
+        EmissionCase { "SameUnitIsSilent", nullptr, [](VelmorWidget& w) { w.setUnit("V"); }, {} },
+        EmissionCase { "BodyKeepsTheValue", [](VelmorWidget& w) { w.setValue(25); },
+            [](VelmorWidget& w) { w.setBodyType(VelmorWidget::Angle); },
+            { { "bodyTypeChanged", 1 }, { "needleMoved", 1 }, { "needleArrived", 1 } } },
+        EmissionCase { "Animated", nullptr, [](VelmorWidget& w) { w.setAnimated(true); }, { { "animatedChanged", 1 } } },
+        EmissionCase { "Colour", nullptr, [](VelmorWidget& w) { w.setStrokeColor(Qt::red); }, { { "colorsChanged", 1 } } },
+        EmissionCase { "ColourAsThePaletteHasItIsSilent", nullptr,
+            [](VelmorWidget& w) { w.setScaleColor(w.palette().color(QPalette::Base)); }, {} },
+        EmissionCase { "ColourBackToThePalette", [](VelmorWidget& w) { w.setStrokeColor(Qt::red); },
+            [](VelmorWidget& w) { w.setStrokeColor(QColor()); }, { { "colorsChanged", 1 } } },
+        EmissionCase { "LabelFont", nullptr, [](VelmorWidget& w) { w.setLabelFont(QFont("DejaVu Sans", 9)); },
+            { { "labelFontChanged", 1 } } },
+        EmissionCase { "RefusedRange", nullptr, [](VelmorWidget& w) { w.setRange(3, 3); }, { { "errorOccurred", 1 } } }),
+    [](const testing::TestParamInfo<EmissionCase>& info) { return std::string(info.param.Name); });
+
+TEST(VelmorWidget, SweepsTickByTickAndArrivesOnce)
+{
+    auto widget = RestingGauge();
+    widget->setAnimated(true);
+    QSignalSpy moved(widget.get(), &VelmorWidget::needleMoved);
+    QSignalSpy arrived(widget.get(), &VelmorWidget::needleArrived);
+    widget->setValue(1); // 5.4 degrees: position 5
+    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
+    while (gauge.AnimationTimer().Enabled())
+        gauge.AnimationTimer().Tick();
+    ASSERT_EQ(moved.count(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(moved.at(i).at(0).toInt(), i + 1);
+    ASSERT_EQ(arrived.count(), 1);
+    EXPECT_EQ(arrived.at(0).at(0).toInt(), 5);
+    EXPECT_EQ(widget->needlePosition(), 5);
+}
+
+TEST(VelmorWidget, SliderDrivesTheValue)
+{
+    auto widget = RestingGauge();
+    QSlider slider;
+    slider.setRange(0, 50);
+    QObject::connect(&slider, &QSlider::valueChanged, widget.get(), &VelmorWidget::setValue);
+    slider.setValue(40);
+    EXPECT_EQ(widget->value(), 40);
+    EXPECT_EQ(widget->needlePosition(), 216);
+}
+
+namespace {
+
+struct RefusalCase {
+    const char* Name;
+    std::function<void(VelmorWidget&)> Act;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.Name; }
+
+class Refusals : public testing::TestWithParam<RefusalCase> { };
+
+}
+
+TEST_P(Refusals, KeepSettingsAndPicture)
+{
+    auto widget = RestingGauge();
+    widget->setValue(20);
+    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
+    QImage const picture = gauge.FrameImage().Image().copy();
+    QSignalSpy errors(widget.get(), &VelmorWidget::errorOccurred);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^VelmorWidget: "));
+    GetParam().Act(*widget);
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_FALSE(errors.at(0).at(0).toString().isEmpty());
+    EXPECT_EQ(widget->value(), 20);
+    EXPECT_EQ(widget->scaleMin(), 0);
+    EXPECT_EQ(widget->scaleMax(), 50);
+    EXPECT_EQ(widget->majorStep(), 10);
+    EXPECT_EQ(widget->minorStep(), 1);
+    EXPECT_EQ(gauge.FrameImage().Image(), picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(VelmorWidget, Refusals,
+    testing::Values(RefusalCase { "EqualLimits", [](VelmorWidget& w) { w.setRange(7, 7); } },
+        RefusalCase { "MinimumOntoMaximum", [](VelmorWidget& w) { w.setScaleMin(50); } },
+        RefusalCase { "InfiniteLimit", [](VelmorWidget& w) { w.setScaleMax(std::numeric_limits<double>::infinity()); } },
+        RefusalCase { "ZeroMajorStep", [](VelmorWidget& w) { w.setMajorStep(0); } },
+        RefusalCase { "NaNMinorStep", [](VelmorWidget& w) { w.setMinorStep(std::nan("")); } },
+        // Far more divisions than a count can hold.
+        RefusalCase { "StepTooSmallForTheRange", [](VelmorWidget& w) { w.setMinorStep(1e-300); } },
+        RefusalCase { "NaNValue", [](VelmorWidget& w) { w.setValue(std::nan("")); } },
+        RefusalCase { "InfiniteValue", [](VelmorWidget& w) { w.setValue(-std::numeric_limits<double>::infinity()); } }),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.Name); });
+
+TEST(VelmorWidget, SquareFollowsTheSmallerSideCentred)
+{
+    auto widget = RestingGauge();
+    EXPECT_EQ(widget->sizeHint(), QSize(200, 200));
+    EXPECT_TRUE(widget->hasHeightForWidth());
+    EXPECT_EQ(widget->heightForWidth(123), 123);
+
+    widget->resize(300, 141);
+    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
+    EXPECT_EQ(gauge.Size(), 141);
+    // What the widget shows is the gauge's frame, centred across the width.
+    QImage const shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(79, 0, 141, 141), gauge.FrameImage().Image().convertToFormat(QImage::Format_RGB32));
+
+    // Beyond the largest side the gauge stays at it, and nothing is refused.
+    QSignalSpy errors(widget.get(), &VelmorWidget::errorOccurred);
+    widget->resize(VelmorWidget::maximumSide() + 900, VelmorWidget::maximumSide() + 10);
+    EXPECT_EQ(gauge.Size(), VelmorWidget::maximumSide());
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST(VelmorWidget, GridCellOfAnyShapeShowsAWholeSquare)
+{
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    auto* wide = new VelmorWidget;
+    auto* tall = new VelmorWidget;
+    grid->addWidget(wide, 0, 0);
+    grid->addWidget(tall, 0, 1);
+    grid->setColumnStretch(0, 3);
+    window.resize(600, 150);
+    window.show();
+    QApplication::processEvents();
+    for (VelmorWidget* cell : { wide, tall }) {
+        int const side = VelmorWidgetTestAccess::Gauge(*cell).Size();
+        EXPECT_EQ(side, std::min(cell->width(), cell->height()));
+    }
+}
+
+namespace {
+
+// A window with a layout holding a gauge; each order of taking them down
+// must be clean under the address sanitizer.
+struct Dashboard {
+    Dashboard() : Window(new QMainWindow), Central(new QWidget), Layout(new QVBoxLayout(Central)), Gauge(new VelmorWidget)
+    {
+        Layout->addWidget(Gauge);
+        Window->setCentralWidget(Central);
+        Window->show();
+        QApplication::processEvents();
+    }
+    QMainWindow* Window;
+    QWidget* Central;
+    QVBoxLayout* Layout;
+    VelmorWidget* Gauge;
+};
+
+}
+
+TEST(VelmorWidget, EveryDestructionOrderIsClean)
+{
+    {
+        Dashboard d;
+        delete d.Window;
+    }
+    {
+        Dashboard d;
+        delete d.Layout;
+        delete d.Window;
+    }
+    {
+        Dashboard d;
+        delete d.Gauge;
+        delete d.Window;
+    }
+    {
+        Dashboard d;
+        d.Gauge->setParent(nullptr);
+        delete d.Window;
+        delete d.Gauge;
+    }
+    {
+        // Mid-sweep, with the needle's timer running.
+        Dashboard d;
+        d.Gauge->setValue(40);
+        VelmorWidgetTestAccess::Gauge(*d.Gauge).AnimationTimer().Tick();
+        delete d.Central;
+        delete d.Window;
+    }
+}
+
+TEST(VelmorWidget, FollowsThePaletteUntilAColourIsSet)
+{
+    auto widget = RestingGauge();
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    widget->setBorderInColor(Qt::blue);
+    widget->setPalette(dark);
+    EXPECT_EQ(widget->scaleColor(), QColor(30, 30, 30));
+    EXPECT_EQ(widget->strokeColor(), QColor(230, 230, 230));
+    EXPECT_EQ(widget->borderInColor(), QColor(Qt::blue));
+    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
+    EXPECT_EQ(gauge.ScaleBkColor(), 0x1E1E1E);
+    EXPECT_EQ(gauge.Font().Color(), 0xE6E6E6);
+    // The face's centre region shows the dark scale colour.
+    QImage const frame = gauge.FrameImage().Image();
+    EXPECT_EQ(QColor(frame.pixel(60, 150)), QColor(30, 30, 30));
+}
+
+TEST(VelmorWidget, LabelPixelsGrowWithTheSideUntilAFontIsSet)
+{
+    auto widget = RestingGauge();
+    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
+    EXPECT_EQ(gauge.Font().Height(), -19);
+    widget->resize(100, 100);
+    EXPECT_EQ(gauge.Font().Height(), -10);
+    QFont fixed("DejaVu Sans");
+    fixed.setPixelSize(14);
+    widget->setLabelFont(fixed);
+    widget->resize(400, 400);
+    EXPECT_EQ(gauge.Font().Height(), -14);
+    widget->resetLabelFont();
+    EXPECT_EQ(gauge.Font().Height(), -38);
+}
+
+TEST(VelmorWidget, AccessibleAsAValue)
+{
+    auto widget = RestingGauge();
+    widget->setRange(-10, 30);
+    widget->setValue(12.5);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget.get());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QString("V"));
+    widget->setAccessibleName("Pressure");
+    EXPECT_EQ(accessible->text(QAccessible::Name), QString("Pressure"));
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toDouble(), 12.5);
+    EXPECT_EQ(value->minimumValue().toDouble(), -10);
+    EXPECT_EQ(value->maximumValue().toDouble(), 30);
+}
