@@ -9,6 +9,8 @@
 #include "classlib/graphics/Bitmap.h"
 #include "classlib/graphics/Gdi.h"
 
+#include <QWidget>
+
 using namespace classlib;
 using testsupport::ErrorCapture;
 
@@ -108,6 +110,25 @@ TEST(Components, ScreenCanvasNeedsAParentWindow)
     control.SetBounds(0, 0, 10, 10);
     EXPECT_NO_THROW(control.Canvas());
     control.SetParent(nullptr);
+}
+
+TEST(Components, AWidgetTakenDownByAForeignQtParentIsLetGo)
+{
+    // A control's widget given a Qt parent of someone else's: when that
+    // parent goes first, the control must neither draw on nor delete the
+    // widget again.
+    TWinControl window(nullptr);
+    auto* control = new TGraphicControl(&window);
+    control->SetParent(&window);
+    auto* foreign = new QWidget;
+    control->Widget()->setParent(foreign);
+    delete foreign;
+    EXPECT_EQ(control->Widget(), nullptr);
+    control->SetBounds(1, 2, 30, 40);
+    control->Invalidate();
+    control->SetVisible(false);
+    control->Canvas().FillRect({ 0, 0, 5, 5 });
+    delete control;
 }
 
 TEST(Components, TimerTicksAreGuarded)

@@ -9,8 +9,12 @@
 
 namespace classlib {
 
-TControl::TControl(TComponent* owner, std::unique_ptr<QWidget> widget) : TComponent(owner), m_widget(std::move(widget))
+TControl::TControl(TComponent* owner, std::unique_ptr<QWidget> widget) : TComponent(owner), m_widget(widget.release())
 {
+    // The control alone owns its widget. Should a Qt parent that is not the
+    // class library's destroy it first, the control lets go of it rather
+    // than delete it twice, and shows nothing from then on.
+    QObject::connect(m_widget, &QObject::destroyed, [this] { m_widget = nullptr; });
     m_widget->setGeometry(0, 0, 0, 0);
 }
 
@@ -18,6 +22,7 @@ TControl::~TControl()
 {
     if (m_parent != nullptr)
         std::erase(m_parent->m_controls, this);
+    delete m_widget;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
@@ -28,7 +33,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
     m_top = top;
     m_width = width;
     m_height = height;
-    m_widget->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+    if (m_widget != nullptr)
+        m_widget->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
     if (!Loading())
         Resize();
 }
@@ -46,11 +52,14 @@ void TControl::SetParent(TWinControl* parent)
     if (m_parent != nullptr)
         std::erase(m_parent->m_controls, this);
     m_parent = parent;
-    m_widget->setParent(parent != nullptr ? parent->Widget() : nullptr);
-    m_widget->setGeometry(Left(), Top(), std::max(Width(), 0), std::max(Height(), 0));
+    if (m_widget != nullptr) {
+        m_widget->setParent(parent != nullptr ? parent->Widget() : nullptr);
+        m_widget->setGeometry(Left(), Top(), std::max(Width(), 0), std::max(Height(), 0));
+    }
     if (parent != nullptr) {
         parent->m_controls.push_back(this);
-        m_widget->setVisible(m_visible);
+        if (m_widget != nullptr)
+            m_widget->setVisible(m_visible);
         if (!Loading()) {
             TakeParentColor();
             TakeParentFont();
@@ -129,11 +138,15 @@ void TControl::Loaded()
 void TControl::SetVisible(bool visible)
 {
     m_visible = visible;
-    if (m_parent != nullptr || !visible)
+    if (m_widget != nullptr && (m_parent != nullptr || !visible))
         m_widget->setVisible(visible);
 }
 
-void TControl::Invalidate() { m_widget->update(); }
+void TControl::Invalidate()
+{
+    if (m_widget != nullptr)
+        m_widget->update();
+}
 
 void TControl::PaintWidget(QPainter&) { }
 

@@ -90,8 +90,10 @@ public:
     virtual void Paint() { }
     virtual void Resize();
 
-    // Glue: the Qt widget that shows the control, owned by the control.
-    QWidget* Widget() const { return m_widget.get(); }
+    // Glue: the Qt widget that shows the control. The control owns it and
+    // gives it its Qt parent (the parent control's widget); Qt programs show
+    // gauges through VelmorWidget, not through this widget.
+    QWidget* Widget() const { return m_widget; }
     void PaintWidget(QPainter& painter) override;
     void WidgetResized(int, int) override { }
 
@@ -110,7 +112,7 @@ protected:
 private:
     friend class TWinControl;
 
-    std::unique_ptr<QWidget> m_widget;
+    QWidget* m_widget;
     TWinControl* m_parent = nullptr;
     // Kept as position and size: any int width is valid, even where
     // left + width would not fit an int.
