@@ -59,9 +59,8 @@ QColor VelmorWidgetPrivate::PaletteColor(Colour which) const
     QPalette const& palette = q.palette();
     switch (which) {
     case Colour::BorderIn:
-        return palette.color(QPalette::Mid);
+        return palette.color(QPalette::Dark);
     case Colour::BorderOut:
-        return palette.color(QPalette::Button);
     case Colour::LineIn:
     case Colour::LineMed:
     case Colour::LineOut:

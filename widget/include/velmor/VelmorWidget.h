@@ -50,8 +50,9 @@ class VelmorWidget : public QWidget {
     // jumps there. Default true.
     Q_PROPERTY(bool animated READ isAnimated WRITE setAnimated NOTIFY animatedChanged)
     // The body's colours. By default from the palette: the inner frame from
-    // Mid, the outer frame from Button, the outlines from Shadow, the scale's
-    // face from Base, ticks, labels and needle from Text.
+    // Dark, the outer frame and the outlines from Shadow, the scale's face
+    // from Base, ticks, labels and needle from Text (on Qt's light palette,
+    // the classic gray, black and white gauge).
     Q_PROPERTY(QColor borderInColor READ borderInColor WRITE setBorderInColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor borderOutColor READ borderOutColor WRITE setBorderOutColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor lineInColor READ lineInColor WRITE setLineInColor NOTIFY colorsChanged)
