@@ -16,15 +16,6 @@ namespace gauge {
 
 using namespace classlib;
 
-namespace {
-
-// How many series entries to step over between drawn marks so that at most
-// `limit` are drawn. `expected` is the number of iterations the series would
-// run before stopping by itself.
-long long StrideFor(long long expected, long long limit) { return expected <= limit ? 1 : (expected + limit - 1) / limit; }
-
-}
-
 // Construction ------------------------------------------------------------
 
 TVelmor::TVelmor(TComponent* owner) : TGraphicControl(owner)
@@ -303,52 +294,24 @@ void TVelmor::DrawScale()
     int const majorWidth = MajorTickWidth(m_size);
     int const minorLength = MinorTickLength(m_size);
     TDivisions const divisions = DivisionsOf(m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, m_sweep);
-    DrawTicks(divisions.MajorCount, majorLength, divisions.MajorStep, majorWidth);
+    DrawTicks(TMarkSeries(divisions.MajorCount, divisions.MajorStep, m_sweep), majorLength, majorWidth);
     // Minor ticks go over the major ones.
-    DrawTicks(divisions.MinorCount, minorLength, divisions.MinorStep, 1);
-    DrawLabels(divisions.MajorCount, divisions.MajorStep);
+    DrawTicks(TMarkSeries(divisions.MinorCount, divisions.MinorStep, m_sweep), minorLength, 1);
+    DrawLabels(TLabelSeries(divisions.MajorCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic));
 }
 
-void TVelmor::DrawTicks(int count, int length, Extended step, int penWidth)
+void TVelmor::DrawTicks(const TMarkSeries& marks, int length, int penWidth)
 {
     TCanvas& canvas = m_dialImage->Canvas();
     canvas.Pen().SetColor(m_scaleStrokeColor);
     canvas.Pen().SetWidth(penWidth);
-    if (count < 0)
-        return;
-
-    auto drawMark = [&](Extended sum) {
-        TDirection const direction(PositionAngle(sum, m_startAngle));
+    // Every mark stands on the needle tip's circle and points outwards.
+    for (Extended const degrees : marks) {
+        TDirection const direction(PositionAngle(degrees, m_startAngle));
         TPoint const inner = direction.At(Pivot(), m_needleLength);
         TPoint const outer = direction.At(Pivot(), static_cast<Extended>(m_needleLength) + length);
         canvas.MoveTo(inner.X, inner.Y);
         canvas.LineTo(outer.X, outer.Y);
-    };
-
-    // Every mark of the series stands on the needle tip's circle and points
-    // outwards. The series runs count + 1 times and stops early once the
-    // angle passes one degree beyond the scale's end.
-    long long const iterations = static_cast<long long>(count) + 1;
-    Extended const stopAt = static_cast<Extended>(m_sweep) + 1;
-    long long expected = iterations;
-    if (step > 0)
-        expected = std::min<long double>(iterations, std::floor(stopAt / step) + 2);
-    long long const stride = StrideFor(expected, MaxMarksPerSeries);
-    if (stride == 1) {
-        Extended sum = 0;
-        for (long long i = 0; i < iterations; ++i) {
-            if (sum > stopAt)
-                break;
-            drawMark(sum);
-            sum += step;
-        }
-        return;
-    }
-    for (long long i = 0; i < iterations; i += stride) {
-        Extended const sum = i * step;
-        if (sum > stopAt)
-            break;
-        drawMark(sum);
     }
 }
 
@@ -362,38 +325,11 @@ void TVelmor::DrawCentredText(TPoint centre, const std::string& text)
     SetBkMode(canvas.Handle(), previous);
 }
 
-void TVelmor::DrawLabels(int count, Extended step)
+void TVelmor::DrawLabels(const TLabelSeries& labels)
 {
-    if (count < 0)
-        return;
     int const radius = LabelRadius(m_bodyType, m_needleLength);
-    auto drawLabel = [&](double value, Extended sum) {
-        TPoint const centre = PointAt(Pivot(), PositionAngle(sum, m_startAngle), radius);
-        DrawCentredText(centre, FloatToStr(value));
-    };
-
-    // Labels stop at the first value beyond ScaleMax, which accumulated
-    // rounding can reach before the last major mark.
-    long long const iterations = static_cast<long long>(count) + 1;
-    long long const stride = StrideFor(iterations, MaxLabels);
-    if (stride == 1) {
-        double value = m_scaleMin;
-        Extended sum = 0;
-        for (long long i = 0; i < iterations; ++i) {
-            if (value > m_scaleMax)
-                break;
-            drawLabel(value, sum);
-            sum += step;
-            value = ToDouble(value + Extended { m_gratingPeriodBasic });
-        }
-        return;
-    }
-    for (long long i = 0; i < iterations; i += stride) {
-        double const value = ToDouble(m_scaleMin + i * Extended { m_gratingPeriodBasic });
-        if (value > m_scaleMax)
-            break;
-        drawLabel(value, i * step);
-    }
+    for (const TLabelPlace& label : labels)
+        DrawCentredText(PointAt(Pivot(), PositionAngle(label.Degrees, m_startAngle), radius), FloatToStr(label.Value));
 }
 
 void TVelmor::DrawTypeCaption() { DrawCentredText(CaptionAnchor(m_bodyType, m_size, Pivot(), m_startAngle), m_typeVelmor); }

@@ -34,12 +34,6 @@ public:
     // EArgumentOutOfRange, since its three images would no longer fit a
     // reasonable amount of memory (4096² pixels are 64 MiB each).
     static constexpr int MaxSize = 4096;
-    // At most this many marks in one tick series and this many labels: a
-    // denser series is thinned evenly to the bound, its marks then being far
-    // closer than a pixel, so the face looks the same and a rebuild stays
-    // quick whatever the grating periods.
-    static constexpr long long MaxMarksPerSeries = 4096;
-    static constexpr long long MaxLabels = 512;
 
     // Draws the face, and starts the needle's first animation (a one-degree
     // twitch at the scale start); owner frees the gauge.
@@ -120,8 +114,8 @@ public:
     // The steps of the face drawing, in the order Rebuild runs them.
     void DrawBody();
     void DrawScale();
-    void DrawTicks(int count, int length, Extended step, int penWidth);
-    void DrawLabels(int count, Extended step);
+    void DrawTicks(const TMarkSeries& marks, int length, int penWidth);
+    void DrawLabels(const TLabelSeries& labels);
     void DrawTypeCaption();
 
     // Platform callbacks.

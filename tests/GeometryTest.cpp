@@ -1,10 +1,14 @@
 // The gauge's pure layout: the worked values for both sizes and all shapes,
-// the needle table, the value-to-position map and the scale divisions.
+// the needle table, the value-to-position map, the scale divisions and which
+// marks and labels of a scale are drawn where.
 
 #include "classlib/runtime/Exceptions.h"
 #include "gauge/VelmorGeometry.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
 
 using namespace gauge;
 using classlib::TPoint;
@@ -146,4 +150,98 @@ TEST(Geometry, DivisionsThatCannotBeComputed)
     EXPECT_THROW(DivisionsOf(0, 50, 0, 1, 270), EZeroDivide);    // zero period
     EXPECT_THROW(DivisionsOf(0, 50, 10, 0, 270), EZeroDivide);
     EXPECT_THROW(DivisionsOf(0, 0, 0, 1, 270), EInvalidOp);      // zero over zero
+}
+
+TEST(Geometry, MarkSeriesStopAtTheScaleEndAndAreThinnedToTheBound)
+{
+    struct Case {
+        const char* Name;
+        int Count;
+        Extended Step;
+        long long Stride;
+        std::size_t Marks;
+        Extended Second, Last; // degrees from the scale start
+    };
+    // A 270° scale: a series ends past 271°.
+    for (const Case& c : std::initializer_list<Case> {
+             { "no divisions", -1, 54, 1, 0, 0, 0 },
+             { "most negative count", INT_MIN, 54, 1, 0, 0, 0 },
+             { "worked example", 5, 54, 1, 6, 54, 270 },
+             { "stops at the angle end", 10, 30, 1, 10, 30, 270 },
+             { "the end itself plus one degree", 1000000, 1, 1, 272, 1, 271 },
+             { "bound exactly, unthinned", 4095, 0.0625L, 1, 4096, 0.0625L, 255.9375L },
+             { "one past the bound", 4096, 0.0625L, 2, 2049, 0.125L, 256 },
+             { "thinned by what the angle leaves", 100000, 0.0625L, 2, 2169, 0.125L, 271 },
+             // Entry 131073 and entry 4095 × 131073 = 536743935, at i × 2⁻²¹.
+             { "dense: 2²⁹ steps of 2⁻²¹°", 536870912, 0x1p-21L, 131073, 4096, 0x20001p-21L, 0x1ffe0fffp-21L },
+             { "backward, never stopped by the angle", 5, -54, 1, 6, -54, -270 },
+             { "backward and dense", 10000, -0.5L, 3, 3334, -1.5L, -4999.5L },
+         }) {
+        SCOPED_TRACE(c.Name);
+        TMarkSeries const series(c.Count, c.Step, 270);
+        std::vector<Extended> marks;
+        for (Extended const degrees : series)
+            marks.push_back(degrees);
+        EXPECT_EQ(series.Stride(), c.Stride);
+        ASSERT_EQ(marks.size(), c.Marks);
+        if (marks.empty())
+            continue;
+        EXPECT_EQ(marks.front(), 0);
+        EXPECT_EQ(marks[1], c.Second);
+        EXPECT_EQ(marks.back(), c.Last);
+    }
+}
+
+TEST(Geometry, LabelSeriesStopAtTheFirstValueBeyondTheMaximum)
+{
+    struct Case {
+        const char* Name;
+        int Count;
+        Extended Step;
+        double Min, Max, Period;
+        long long Stride;
+        std::vector<double> Values; // the first, second and last shown, or none
+        std::size_t Labels;
+        Extended Second, Last; // degrees
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "worked example", 5, 54, 0, 50, 10, 1, { 0, 10, 50 }, 6, 54, 270 },
+             { "no divisions", -1, 54, 0, 50, 10, 1, {}, 0, 0, 0 },
+             // 0.2 + 0.1 lies half-way between two doubles and rounds to the
+             // one above 0.3.
+             { "accumulated value passes the maximum", 3, 90, 0, 0.3, 0.1, 1, { 0, 0.1, 0.2 }, 3, 90, 180 },
+             { "negative periods", 5, -54, 0, 50, -10, 1, { 0, -10, -50 }, 6, -54, -270 },
+             { "falling scale", 5, 54, 50, 0, 10, 1, {}, 0, 0, 0 },
+             { "bound exactly, unthinned", 511, 0.5L, 0, 1000, 1, 1, { 0, 1, 511 }, 512, 0.5L, 255.5L },
+             { "one past the bound", 1023, 0.25L, 0, 1000, 0.5, 2, { 0, 1, 511 }, 512, 0.5L, 255.5L },
+             { "thinned, stopped by the maximum", 2047, 0.125L, 0, 100, 1, 4, { 0, 4, 100 }, 26, 0.5L, 12.5L },
+         }) {
+        SCOPED_TRACE(c.Name);
+        TLabelSeries const series(c.Count, c.Step, c.Min, c.Max, c.Period);
+        std::vector<TLabelPlace> labels;
+        for (const TLabelPlace& label : series)
+            labels.push_back(label);
+        EXPECT_EQ(series.Stride(), c.Stride);
+        ASSERT_EQ(labels.size(), c.Labels);
+        if (labels.empty())
+            continue;
+        EXPECT_EQ((std::vector<double> { labels.front().Value, labels[1].Value, labels.back().Value }), c.Values);
+        EXPECT_EQ(labels.front().Degrees, 0);
+        EXPECT_EQ(labels[1].Degrees, c.Second);
+        EXPECT_EQ(labels.back().Degrees, c.Last);
+    }
+}
+
+TEST(Geometry, LabelValuesBeyondTheDoubleRangeOverflow)
+{
+    // -1.7e308 + 4 × 1e308 no longer fits a double: the series fails on the
+    // step after its fourth label.
+    std::size_t shown = 0;
+    EXPECT_THROW(
+        {
+            for ([[maybe_unused]] const TLabelPlace& label : TLabelSeries(3, 67.5L, -1.7e308, 1.7e308, 1e308))
+                ++shown;
+        },
+        classlib::EOverflow);
+    EXPECT_EQ(shown, 4u);
 }
