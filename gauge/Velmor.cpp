@@ -5,10 +5,7 @@
 #include "classlib/graphics/Gdi.h"
 #include "classlib/runtime/NumberText.h"
 
-#include <algorithm>
-#include <cmath>
-
-// Contents: construction and destruction; published property setters;
+// Contents: construction; published property setters;
 // rebuild, paint and resize; value and needle motion; face drawing; frame
 // drawing; the property table.
 
@@ -24,61 +21,14 @@ TVelmor::TVelmor(TComponent* owner) : TGraphicControl(owner)
     // which the gauge never draws with (it has its own Font).
     SetParentColor(true);
     SetParentFont(true);
-    m_size = 200;
-    m_needleLength = static_cast<int>(Round(200 * 0.36L));
-    // The bounds change calls Resize, which finds Size already in place and
-    // only squares the control; the images do not exist yet.
-    SetWidth(m_size);
-    SetHeight(m_size);
-    m_centerX = Width() / 2;
-    m_centerY = Height() / 2;
-    m_bodyType = btRectangle;
-    m_startAngle = StartAngleOf(btRectangle);
-
-    m_animationTimer = std::make_unique<TTimer>(nullptr);
-    m_animationTimer->SetEnabled(false);
-    m_animationTimer->SetInterval(10);
-    m_animationTimer->SetOnTimer([this](TComponent* sender) { TimerTick(sender); });
-
-    m_borderInColor = clGray;
-    m_borderOutColor = clBlack;
-    m_lineInColor = m_lineMedColor = m_lineOutColor = clBlack;
-    m_scaleBkColor = clWhite;
-    m_scaleStrokeColor = clBlack;
-
-    m_dialImage = std::make_unique<TBitmap>();
-    m_dialImage->SetWidth(m_size);
-    m_dialImage->SetHeight(m_size);
-    m_dialImage->Canvas().FillRect(ClientRect());
-    m_frameImage = std::make_unique<TBitmap>();
-    m_frameImage->SetWidth(m_size);
-    m_frameImage->SetHeight(m_size);
-    m_font = std::make_unique<TFont>();
-    m_font->SetSize(14);
-    m_dialImage->Canvas().SetFont(*m_font);
-
-    m_value = 0;
-    m_currentPos = 0;
-    m_scaleMax = 50;
-    m_scaleMin = 0;
-    m_gratingPeriodBasic = 10;
-    m_gratingPeriodSupplementary = 1;
-    m_rising = true;
-    m_typeVelmor = "V";
-    m_enableAnimation = true;
-
-    DrawBody();
-    DrawScale();
-    DrawTypeCaption();
+    m_animationTimer.SetEnabled(false);
+    m_animationTimer.SetInterval(TickInterval);
+    m_animationTimer.SetOnTimer([this](TComponent* sender) { TimerTick(sender); });
+    // The face only: there is no parent window to show it on yet.
+    DrawFace();
+    // Starts the needle's first animation, a one-degree twitch at the scale
+    // start.
     SetValue(m_value);
-}
-
-TVelmor::~TVelmor()
-{
-    m_frameImage.reset();
-    m_dialImage.reset();
-    m_font.reset();
-    m_animationTimer.reset();
 }
 
 // Published property setters ----------------------------------------------
@@ -155,7 +105,7 @@ void TVelmor::SetBodyType(TBodyType body)
 
 void TVelmor::SetFont(const TFont& font)
 {
-    m_font->Assign(font);
+    m_font.Assign(font);
     Rebuild();
 }
 
@@ -177,6 +127,12 @@ void TVelmor::SetScaleStrokeColor(TColor color) { SetColorProperty(m_scaleStroke
 
 void TVelmor::Rebuild()
 {
+    DrawFace();
+    Paint();
+}
+
+void TVelmor::DrawFace()
+{
     // Each bounds change calls Resize, which finds Size equal to the width
     // and so starts no second rebuild.
     SetWidth(m_size);
@@ -185,22 +141,17 @@ void TVelmor::Rebuild()
     TPoint const pivot = PivotOf(m_bodyType, m_size, Width(), Height());
     m_centerX = pivot.X;
     m_centerY = pivot.Y;
+    m_startAngle = StartAngleOf(m_bodyType);
+    m_sweep = SweepOf(m_bodyType);
 
-    if (!m_dialImage)
-        m_dialImage = std::make_unique<TBitmap>();
-    m_dialImage->Canvas().SetFont(*m_font);
-    m_dialImage->SetWidth(m_size);
-    m_dialImage->SetHeight(m_size);
-    m_dialImage->Canvas().FillRect(ClientRect());
-    if (!m_frameImage)
-        m_frameImage = std::make_unique<TBitmap>();
-    m_frameImage->SetWidth(m_size);
-    m_frameImage->SetHeight(m_size);
+    m_dialImage.Canvas().SetFont(m_font);
+    m_dialImage.SetSize(m_size, m_size);
+    m_dialImage.Canvas().FillRect(ClientRect());
+    m_frameImage.SetSize(m_size, m_size);
 
     DrawBody();
     DrawScale();
     DrawTypeCaption();
-    Paint();
 }
 
 void TVelmor::Paint() { DrawFrame(m_currentPos); }
@@ -229,7 +180,7 @@ void TVelmor::SetValue(double value)
     if (m_enableAnimation) {
         // A running timer keeps its rhythm; the needle heads for the new
         // target from wherever it is.
-        m_animationTimer->SetEnabled(true);
+        m_animationTimer.SetEnabled(true);
     } else {
         m_currentPos = m_targetPos;
         DrawFrame(m_targetPos);
@@ -242,14 +193,14 @@ void TVelmor::TimerTick(TComponent*)
     // and the animation ends after this step.
     if (m_currentPos > m_sweep) {
         m_currentPos = m_sweep - 1;
-        m_animationTimer->SetEnabled(false);
+        m_animationTimer.SetEnabled(false);
     }
     // A step that starts on the target counts as rising: the needle passes
     // it by one degree and comes back on the next tick.
     m_rising = m_currentPos <= m_targetPos;
     m_currentPos += m_rising ? 1 : -1;
     if (m_currentPos == m_targetPos)
-        m_animationTimer->SetEnabled(false);
+        m_animationTimer.SetEnabled(false);
     DrawFrame(m_currentPos);
 }
 
@@ -257,13 +208,11 @@ void TVelmor::TimerTick(TComponent*)
 
 void TVelmor::DrawBody()
 {
-    TCanvas& canvas = m_dialImage->Canvas();
-    int const width = m_dialImage->Width();
-    int const height = m_dialImage->Height();
+    TCanvas& canvas = m_dialImage.Canvas();
+    int const width = m_dialImage.Width();
+    int const height = m_dialImage.Height();
     int const frame = FrameInset(m_size);
     int const scale = ScaleInset(m_size);
-    m_startAngle = StartAngleOf(m_bodyType);
-    m_sweep = SweepOf(m_bodyType);
 
     auto shape = [&](TColor brush, TColor pen, int x1, int y1, int x2, int y2) {
         canvas.Brush().SetColor(brush);
@@ -302,7 +251,7 @@ void TVelmor::DrawScale()
 
 void TVelmor::DrawTicks(const TMarkSeries& marks, int length, int penWidth)
 {
-    TCanvas& canvas = m_dialImage->Canvas();
+    TCanvas& canvas = m_dialImage.Canvas();
     canvas.Pen().SetColor(m_scaleStrokeColor);
     canvas.Pen().SetWidth(penWidth);
     // Every mark stands on the needle tip's circle and points outwards.
@@ -317,7 +266,7 @@ void TVelmor::DrawTicks(const TMarkSeries& marks, int length, int penWidth)
 
 void TVelmor::DrawCentredText(TPoint centre, const std::string& text)
 {
-    TCanvas& canvas = m_dialImage->Canvas();
+    TCanvas& canvas = m_dialImage.Canvas();
     int const x = centre.X - canvas.TextWidth(text) / 2;
     int const y = centre.Y - canvas.TextHeight(text) / 2;
     int const previous = SetBkMode(canvas.Handle(), TRANSPARENT);
@@ -340,9 +289,9 @@ void TVelmor::DrawFrame(double position)
 {
     int const hub = HubRadius(m_size);
     double const angle = PositionAngle(position, m_startAngle);
-    TCanvas& frame = m_frameImage->Canvas();
+    TCanvas& frame = m_frameImage.Canvas();
     // The dial face replaces the previous frame entirely.
-    BitBlt(frame.Handle(), 0, 0, m_size, m_size, m_dialImage->Canvas().Handle(), 0, 0, SRCCOPY);
+    BitBlt(frame.Handle(), 0, 0, m_size, m_size, m_dialImage.Canvas().Handle(), 0, 0, SRCCOPY);
     frame.Brush().SetColor(m_scaleStrokeColor);
     TNeedle const needle = NeedleAt(m_bodyType, Pivot(), m_needleLength, hub, angle);
     TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };

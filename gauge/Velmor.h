@@ -17,7 +17,6 @@
 #include "classlib/graphics/Font.h"
 #include "gauge/VelmorGeometry.h"
 
-#include <memory>
 #include <string>
 
 namespace gauge {
@@ -38,7 +37,6 @@ public:
     // Draws the face, and starts the needle's first animation (a one-degree
     // twitch at the scale start); owner frees the gauge.
     explicit TVelmor(TComponent* owner);
-    ~TVelmor() override;
 
     // Published properties, in stream order.
     bool EnableAnimation() const { return m_enableAnimation; }
@@ -69,8 +67,8 @@ public:
     // Font and colour of the labels and the caption; the setter copies all
     // attributes, and a change made to Font() in place shows at the next
     // rebuild.
-    const TFont& Font() const { return *m_font; }
-    TFont& Font() { return *m_font; }
+    const TFont& Font() const { return m_font; }
+    TFont& Font() { return m_font; }
     void SetFont(const TFont& font);
     TColor BorderInColor() const { return m_borderInColor; }
     void SetBorderInColor(TColor color);
@@ -98,9 +96,12 @@ public:
     int CurrentPos() const { return m_currentPos; }
     int TargetPos() const { return m_targetPos; }
     bool Rising() const { return m_rising; }
-    TTimer& AnimationTimer() const { return *m_animationTimer; }
-    TBitmap& DialImage() const { return *m_dialImage; }
-    TBitmap& FrameImage() const { return *m_frameImage; }
+    const TTimer& AnimationTimer() const { return m_animationTimer; }
+    TTimer& AnimationTimer() { return m_animationTimer; }
+    const TBitmap& DialImage() const { return m_dialImage; }
+    TBitmap& DialImage() { return m_dialImage; }
+    const TBitmap& FrameImage() const { return m_frameImage; }
+    TBitmap& FrameImage() { return m_frameImage; }
 
     // Renews the layout, redraws the face and shows it with the needle at
     // CurrentPos. A scale that divides by zero stops it after the body is
@@ -131,15 +132,27 @@ private:
     // Draws text centred on a point, over the face without a background box.
     void DrawCentredText(TPoint centre, const std::string& text);
 
+    // Milliseconds between two one-degree steps of the needle.
+    static constexpr int TickInterval = 10;
+
+    // Renews the bounds and the layout from Size and BodyType and redraws
+    // the face into DialImage; the screen is left as it is.
+    void DrawFace();
+
     TBodyType m_bodyType = btRectangle;
     int m_size = 200;
-    int m_centerX = 100;
-    int m_centerY = 100;
-    int m_currentPos = 0;
-    std::unique_ptr<TTimer> m_animationTimer;
-    std::unique_ptr<TBitmap> m_dialImage;
-    std::unique_ptr<TBitmap> m_frameImage;
-    std::unique_ptr<TFont> m_font;
+    std::string m_typeVelmor = "V";
+    bool m_enableAnimation = true;
+    double m_scaleMin = 0;
+    double m_scaleMax = 50;
+    double m_gratingPeriodBasic = 10;
+    double m_gratingPeriodSupplementary = 1;
+    double m_value = 0;
+    TFont m_font = [] {
+        TFont font;
+        font.SetSize(14);
+        return font;
+    }();
     TColor m_borderInColor = classlib::clGray;
     TColor m_borderOutColor = classlib::clBlack;
     TColor m_lineInColor = classlib::clBlack;
@@ -147,18 +160,24 @@ private:
     TColor m_lineOutColor = classlib::clBlack;
     TColor m_scaleBkColor = classlib::clWhite;
     TColor m_scaleStrokeColor = classlib::clBlack;
-    double m_scaleMin = 0;
-    double m_scaleMax = 50;
-    double m_gratingPeriodBasic = 10;
-    double m_gratingPeriodSupplementary = 1;
-    double m_value = 0;
-    bool m_rising = true;
-    int m_sweep = 270;
-    double m_startAngle = StartAngleOf(btRectangle);
+
+    // The layout, renewed from BodyType and Size by every face drawing.
+    int m_centerX = 0;
+    int m_centerY = 0;
+    int m_needleLength = 0;
+    double m_startAngle = 0;
+    int m_sweep = 0;
+
+    // The needle's motion.
+    int m_currentPos = 0;
     int m_targetPos = 0;
-    int m_needleLength = 72;
-    std::string m_typeVelmor = "V";
-    bool m_enableAnimation = true;
+    bool m_rising = true;
+
+    TBitmap m_dialImage;
+    TBitmap m_frameImage;
+    // Declared last so that it is destroyed first, before the images and
+    // the state its handler works on.
+    TTimer m_animationTimer { nullptr };
 };
 
 // Makes TVelmor known to form loading by its class name.
