@@ -9,12 +9,16 @@
 // Every published property except Value rebuilds the face when it is set
 // (the compared ones only when the value changes); Value only moves the
 // needle. Angles and positions follow the conventions of VelmorGeometry.h.
+//
+// A setter that rebuilds stores its value first and then raises whatever
+// Rebuild raises (see there); the property keeps the value it was given.
 #pragma once
 
 #include "classlib/components/GraphicControl.h"
 #include "classlib/components/Timer.h"
 #include "classlib/graphics/Bitmap.h"
 #include "classlib/graphics/Font.h"
+#include "classlib/runtime/Exceptions.h"
 #include "gauge/VelmorGeometry.h"
 
 #include <string>
@@ -35,41 +39,66 @@ public:
     static constexpr int MaxSize = 4096;
 
     // Draws the face, and starts the needle's first animation (a one-degree
-    // twitch at the scale start); owner frees the gauge.
+    // twitch at the scale start); owner frees the gauge. The screen shows
+    // nothing until the gauge has a parent and is painted.
     explicit TVelmor(TComponent* owner);
 
     // Published properties, in stream order.
+
+    // Whether a new value sweeps there (true, the default) or jumps. Compared;
+    // switching it off lets a sweep under way finish.
     bool EnableAnimation() const { return m_enableAnimation; }
     void SetEnableAnimation(bool enable);
-    // The unit caption, UTF-8.
+    // The unit caption, UTF-8; default "V". Always rebuilds.
     const std::string& TypeVelmor() const { return m_typeVelmor; }
     void SetTypeVelmor(const std::string& text);
+    // The scale's ends, in the scale's own units; defaults 0 and 50.
+    // Compared; neither moves the needle. Equal ends make the rebuild raise
+    // EZeroDivide (EInvalidOp with a zero period too).
     double ScaleMin() const { return m_scaleMin; }
     void SetScaleMin(double value);
     double ScaleMax() const { return m_scaleMax; }
     void SetScaleMax(double value);
-    // The value step between major ticks and labels.
+    // The value step between major ticks and labels, in scale units; default
+    // 10. Compared. Zero makes the rebuild raise EZeroDivide; a negative step
+    // runs the marks backwards from the scale start.
     double GratingPeriodBasic() const { return m_gratingPeriodBasic; }
     void SetGratingPeriodBasic(double period);
-    // The value step between minor ticks.
+    // The value step between minor ticks, in scale units; default 1.
+    // Compared; zero makes the rebuild raise EZeroDivide.
     double GratingPeriodSupplementary() const { return m_gratingPeriodSupplementary; }
     void SetGratingPeriodSupplementary(double period);
-    // The side of the square control and of its images, pixels; values below
-    // 1 are ignored.
+    // The side of the square control and of its images, in pixels; default
+    // 200. Compared; values below 1 are ignored; beyond MaxSize it raises
+    // EArgumentOutOfRange and changes nothing.
     int Size() const { return m_size; }
     void SetSize(int size);
-    // Clamps the value to the scale, then moves the needle towards it.
+    // The value shown, in scale units; default 0. It is clamped to the scale
+    // (to ScaleMin when the scale falls), then the needle sweeps towards it,
+    // or jumps there and is shown without animation. Does not rebuild. A
+    // position that cannot be computed (equal scale ends, a value that is
+    // not a number) raises EInvalidOp after the clamped value is stored; a
+    // jump without a parent window raises EInvalidOperation after the needle
+    // moved; a sweep that cannot get a system timer raises EOutOfResources.
     double Value() const { return m_value; }
     void SetValue(double value);
-    // Also resets Value and the needle position to 0.
+    // The body's shape; default btRectangle. Compared; a new shape also
+    // resets Value and the needle position to 0.
     TBodyType BodyType() const { return m_bodyType; }
     void SetBodyType(TBodyType body);
-    // Font and colour of the labels and the caption; the setter copies all
-    // attributes, and a change made to Font() in place shows at the next
+    // Font and colour of the labels and the caption; default 14 points of
+    // TFont::DefaultName in clWindowText. The setter copies all attributes
+    // and always rebuilds; a change made to Font() in place shows at the next
     // rebuild.
     const TFont& Font() const { return m_font; }
     TFont& Font() { return m_font; }
     void SetFont(const TFont& font);
+    // The colours of the face, each setter storing and always rebuilding:
+    // the outer frame's fill (BorderOut, default clBlack) and outline
+    // (LineOut, clBlack); the middle frame's and the hub's fill (BorderIn,
+    // clGray) and the middle frame's outline (LineMed, clBlack); the scale
+    // area's fill (ScaleBk, clWhite) and outline (LineIn, clBlack); the ticks
+    // and the needle's fill (ScaleStroke, clBlack).
     TColor BorderInColor() const { return m_borderInColor; }
     void SetBorderInColor(TColor color);
     TColor BorderOutColor() const { return m_borderOutColor; }
@@ -87,57 +116,72 @@ public:
 
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
-    // Layout and motion state.
+    // The layout of the last face drawing: the pivot in pixels of the
+    // control, the needle's length in pixels, the scale's start angle in
+    // radians and its sweep in degrees.
     int CenterX() const { return m_centerX; }
     int CenterY() const { return m_centerY; }
     int NeedleLength() const { return m_needleLength; }
     double StartAngle() const { return m_startAngle; }
     int Sweep() const { return m_sweep; }
+    // The needle's position and the one it heads for, in whole degrees from
+    // the scale start, and whether its last step was upwards.
     int CurrentPos() const { return m_currentPos; }
     int TargetPos() const { return m_targetPos; }
     bool Rising() const { return m_rising; }
+    // The timer of the needle's sweep: enabled while the needle moves, one
+    // step per 10 ms tick. Tests and tools drive it with Tick().
     const TTimer& AnimationTimer() const { return m_animationTimer; }
     TTimer& AnimationTimer() { return m_animationTimer; }
+    // The face of the last rebuild, and the last frame shown: Size × Size
+    // pixels each. The editable ones serve reading pixels and recording
+    // what is drawn on them.
     const TBitmap& DialImage() const { return m_dialImage; }
     TBitmap& DialImage() { return m_dialImage; }
     const TBitmap& FrameImage() const { return m_frameImage; }
     TBitmap& FrameImage() { return m_frameImage; }
 
     // Renews the layout, redraws the face and shows it with the needle at
-    // CurrentPos. A scale that divides by zero stops it after the body is
-    // drawn, before the screen changes.
+    // CurrentPos. A scale whose divisions cannot be computed raises
+    // EZeroDivide or EInvalidOp (a zero range or period, a division count
+    // beyond 64 bits), and a label value beyond the double range raises
+    // EOverflow, each after the body is drawn and before the screen changes.
+    // Without a parent window it raises EInvalidOperation once the images
+    // are redrawn; images that cannot be allocated raise EOutOfResources.
     void Rebuild();
-    // Shows the needle at position (degrees from the scale start).
+    // Shows the needle at position, in degrees from the scale start.
+    // Raises EInvalidOperation without a parent window, after FrameImage is
+    // composed.
     void DrawFrame(double position);
+
+    // Platform callbacks.
+    void Paint() override;
+    // Keeps the control square by its width; a new width rebuilds the face
+    // at that size, raising as SetSize does.
+    void Resize() override;
+
+private:
+    // Milliseconds between two one-degree steps of the needle.
+    static constexpr int TickInterval = 10;
+
     // One animation step: the needle moves one degree towards TargetPos.
     void TimerTick(TComponent* sender);
 
-    // The steps of the face drawing, in the order Rebuild runs them.
+    // Renews the bounds and the layout from Size and BodyType and redraws
+    // the face into DialImage; the screen is left as it is.
+    void DrawFace();
+    // The steps of the face drawing, in the order DrawFace runs them.
     void DrawBody();
     void DrawScale();
     void DrawTicks(const TMarkSeries& marks, int length, int penWidth);
     void DrawLabels(const TLabelSeries& labels);
     void DrawTypeCaption();
 
-    // Platform callbacks.
-    void Paint() override;
-    // Keeps the control square by its width; a new width rebuilds the face
-    // at that size.
-    void Resize() override;
-
-private:
     TPoint Pivot() const { return { m_centerX, m_centerY }; }
     // Sets a colour property: store, then rebuild.
     void SetColorProperty(TColor& field, TColor color);
     // Draws text centred on a point, over the face without a background box.
     void DrawCentredText(TPoint centre, const std::string& text);
-
-    // Milliseconds between two one-degree steps of the needle.
-    static constexpr int TickInterval = 10;
-
-    // Renews the bounds and the layout from Size and BodyType and redraws
-    // the face into DialImage; the screen is left as it is.
-    void DrawFace();
 
     TBodyType m_bodyType = btRectangle;
     int m_size = 200;
