@@ -309,7 +309,6 @@ void TVelmor::DrawFrame(double position)
 
 std::span<const TPropertyInfo> TVelmor::Properties() const
 {
-    static constexpr std::string_view bodyNames[] = { "btRectangle", "btCircle", "btAngle", "btHorizontal" };
     static const std::vector<TPropertyInfo> properties = ConcatProperties(TGraphicControl::Properties(), {
         Published<&TVelmor::EnableAnimation, &TVelmor::SetEnableAnimation>("EnableAnimation", TPropertyKind::Boolean),
         Published<&TVelmor::TypeVelmor, &TVelmor::SetTypeVelmor>("TypeVelmor", TPropertyKind::String),
@@ -320,7 +319,7 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
             "GratingPeriodSupplementary", TPropertyKind::Float),
         Published<&TVelmor::Size, &TVelmor::SetSize>("Size", TPropertyKind::Integer),
         Published<&TVelmor::Value, &TVelmor::SetValue>("Value", TPropertyKind::Float),
-        Published<&TVelmor::BodyType, &TVelmor::SetBodyType>("BodyType", TPropertyKind::Enumeration, bodyNames),
+        Published<&TVelmor::BodyType, &TVelmor::SetBodyType>("BodyType", TPropertyKind::Enumeration, BodyTypeNames),
         PublishedObject<TVelmor, TFont, &TVelmor::Font, &TVelmor::Font, &TVelmor::SetFont>("Font"),
         Published<&TVelmor::BorderInColor, &TVelmor::SetBorderInColor>("BorderInColor", TPropertyKind::Color),
         Published<&TVelmor::BorderOutColor, &TVelmor::SetBorderOutColor>("BorderOutColor", TPropertyKind::Color),

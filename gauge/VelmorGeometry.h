@@ -15,8 +15,10 @@
 #include "classlib/graphics/Types.h"
 #include "classlib/runtime/Extended.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 namespace gauge {
 
@@ -24,6 +26,8 @@ using classlib::Extended;
 using classlib::TPoint;
 
 enum TBodyType : std::uint8_t { btRectangle = 0, btCircle = 1, btAngle = 2, btHorizontal = 3 };
+// The shapes' names, indexed by value, as form descriptions spell them.
+inline constexpr std::array<std::string_view, 4> BodyTypeNames = { "btRectangle", "btCircle", "btAngle", "btHorizontal" };
 
 // Start of the scale: 3π/4 (lower left) for the round shapes, π (left) for
 // btAngle, 5π/4 (upper left) for btHorizontal; stored as a double.
