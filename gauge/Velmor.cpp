@@ -334,4 +334,16 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
 
 void RegisterVelmor() { RegisterClass<TVelmor>("TVelmor"); }
 
+int RunAnimationOut(TVelmor& gauge, const std::function<void()>& afterTick)
+{
+    int ticks = 0;
+    while (gauge.AnimationTimer().Enabled() && ticks < MaxAnimationTicks) {
+        gauge.AnimationTimer().Tick();
+        ++ticks;
+        if (afterTick)
+            afterTick();
+    }
+    return ticks;
+}
+
 }

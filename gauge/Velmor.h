@@ -21,6 +21,7 @@
 #include "classlib/runtime/Exceptions.h"
 #include "gauge/VelmorGeometry.h"
 
+#include <functional>
 #include <string>
 
 namespace gauge {
@@ -226,5 +227,16 @@ private:
 
 // Makes TVelmor known to form loading by its class name.
 void RegisterVelmor();
+
+// The most ticks RunAnimationOut gives one animation. A needle rests within
+// Sweep + 2 ticks (272 at the most), so the cap is only reached by a needle
+// that never settles, and keeps its caller from hanging on it.
+inline constexpr int MaxAnimationTicks = 1000;
+
+// Ticks the gauge's animation timer by hand until the needle rests or
+// MaxAnimationTicks ticks have passed, calling afterTick (when given) after
+// each; returns the number of ticks. A tick's failure goes to the error
+// report, as with the system's timer.
+int RunAnimationOut(TVelmor& gauge, const std::function<void()>& afterTick = {});
 
 }

@@ -31,9 +31,6 @@ namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-// An animation ends within Sweep + 2 ticks; this only guards against a
-// needle that never settles.
-constexpr int kMaxTicks = 100000;
 
 void PrintUsage()
 {
@@ -140,8 +137,7 @@ int main(int argc, char** argv)
         return kExitFailed;
     }
 
-    for (int tick = 0; tick < kMaxTicks && gauge->AnimationTimer().Enabled(); ++tick)
-        gauge->AnimationTimer().Tick();
+    gauge::RunAnimationOut(*gauge);
 
     try {
         // No assignment redrew the face: draw the constructor's face again,
