@@ -60,7 +60,6 @@ TEST_F(GaugeTest, ComparedSettersSkipUnchangedValuesOthersAlwaysRebuild)
         EXPECT_EQ(Rebuilds(*Gauge, c.Name, c.Value), c.Rebuild) << c.Name << "=" << c.Value;
     }
     EXPECT_EQ(Gauge->Size(), 150);
-    TFont font;
     TCanvasRecord record;
     Gauge->DialImage().Canvas().SetRecord(&record);
     Gauge->SetFont(Gauge->Font());

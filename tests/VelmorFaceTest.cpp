@@ -114,6 +114,14 @@ struct ScaleCase {
     Labels Texts;
 };
 
+// Names the case and its settings in test messages.
+void PrintTo(const ScaleCase& c, std::ostream* out)
+{
+    *out << c.Name;
+    for (const auto& [name, value] : c.Settings)
+        *out << ' ' << name << '=' << value;
+}
+
 class ScaleSeries : public GaugeTest, public testing::WithParamInterface<ScaleCase> { };
 
 TEST_P(ScaleSeries, MarksAndLabels)
