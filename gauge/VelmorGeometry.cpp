@@ -21,6 +21,11 @@ int CountOf(Extended quotient)
     return static_cast<int>(static_cast<std::uint32_t>(magnitude));
 }
 
+// How many entries of a series to step over between drawn ones so that at
+// most limit of its expected entries are drawn: 1 up to the limit, beyond it
+// expected / limit rounded up.
+long long StrideFor(long long expected, long long limit) { return expected <= limit ? 1 : (expected + limit - 1) / limit; }
+
 }
 
 double StartAngleOf(TBodyType body)
@@ -131,8 +136,6 @@ TDivisions DivisionsOf(double scaleMin, double scaleMax, double periodBasic, dou
     divisions.MinorStep = Divide(sweep, Divide(range, periodSupplementary));
     return divisions;
 }
-
-long long StrideFor(long long expected, long long limit) { return expected <= limit ? 1 : (expected + limit - 1) / limit; }
 
 TMarkSeries::TMarkSeries(int count, Extended step, int sweep)
     : m_entries(count < 0 ? 0 : static_cast<long long>(count) + 1)

@@ -91,11 +91,6 @@ TDivisions DivisionsOf(double scaleMin, double scaleMax, double periodBasic, dou
 inline constexpr long long MaxMarksPerSeries = 4096;
 inline constexpr long long MaxLabels = 512;
 
-// How many entries of a series to step over between drawn ones so that at
-// most limit of its expected entries are drawn: 1 up to the limit, beyond it
-// expected / limit rounded up.
-long long StrideFor(long long expected, long long limit);
-
 // The marks of one tick series, as degrees from the scale start, in drawing
 // order. A series of count divisions has count + 1 entries (none when count
 // is negative) and ends at the first entry beyond sweep + 1 degrees. Entry i
