@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+// Contents: shapes and the sizes derived from the side; angles and points;
+// value to position; scale divisions; mark and label series; the needle.
+
 namespace gauge {
 
 using classlib::Divide;
