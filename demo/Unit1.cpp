@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace demo {
 
 using namespace classlib;
@@ -114,15 +116,11 @@ void TForm1::CheckBox1Click(TComponent*) { DemoGauge->SetEnableAnimation(CheckBo
 
 void TForm1::ComboBox1Change(TComponent*)
 {
-    std::string const text = ComboBox1->Text();
-    if (text == "btRectangle")
-        DemoGauge->SetBodyType(gauge::btRectangle);
-    if (text == "btCircle")
-        DemoGauge->SetBodyType(gauge::btCircle);
-    if (text == "btAngle")
-        DemoGauge->SetBodyType(gauge::btAngle);
-    if (text == "btHorizontal")
-        DemoGauge->SetBodyType(gauge::btHorizontal);
+    // Text typed into the box changes the shape only once it is a name.
+    auto const& names = gauge::BodyTypeNames;
+    auto const found = std::find(names.begin(), names.end(), ComboBox1->Text());
+    if (found != names.end())
+        DemoGauge->SetBodyType(static_cast<gauge::TBodyType>(found - names.begin()));
 }
 
 void TForm1::Button9Click(TComponent*)

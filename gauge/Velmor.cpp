@@ -5,25 +5,13 @@
 #include "classlib/graphics/Gdi.h"
 #include "classlib/runtime/NumberText.h"
 
-#include <algorithm>
-#include <cmath>
-
-// Contents: construction and destruction; published property setters;
+// Contents: construction; published property setters;
 // rebuild, paint and resize; value and needle motion; face drawing; frame
 // drawing; the property table.
 
 namespace gauge {
 
 using namespace classlib;
-
-namespace {
-
-// How many series entries to step over between drawn marks so that at most
-// `limit` are drawn. `expected` is the number of iterations the series would
-// run before stopping by itself.
-long long StrideFor(long long expected, long long limit) { return expected <= limit ? 1 : (expected + limit - 1) / limit; }
-
-}
 
 // Construction ------------------------------------------------------------
 
@@ -33,61 +21,14 @@ TVelmor::TVelmor(TComponent* owner) : TGraphicControl(owner)
     // which the gauge never draws with (it has its own Font).
     SetParentColor(true);
     SetParentFont(true);
-    m_size = 200;
-    m_needleLength = static_cast<int>(Round(200 * 0.36L));
-    // The bounds change calls Resize, which finds Size already in place and
-    // only squares the control; the images do not exist yet.
-    SetWidth(m_size);
-    SetHeight(m_size);
-    m_centerX = Width() / 2;
-    m_centerY = Height() / 2;
-    m_bodyType = btRectangle;
-    m_startAngle = StartAngleOf(btRectangle);
-
-    m_animationTimer = std::make_unique<TTimer>(nullptr);
-    m_animationTimer->SetEnabled(false);
-    m_animationTimer->SetInterval(10);
-    m_animationTimer->SetOnTimer([this](TComponent* sender) { TimerTick(sender); });
-
-    m_borderInColor = clGray;
-    m_borderOutColor = clBlack;
-    m_lineInColor = m_lineMedColor = m_lineOutColor = clBlack;
-    m_scaleBkColor = clWhite;
-    m_scaleStrokeColor = clBlack;
-
-    m_dialImage = std::make_unique<TBitmap>();
-    m_dialImage->SetWidth(m_size);
-    m_dialImage->SetHeight(m_size);
-    m_dialImage->Canvas().FillRect(ClientRect());
-    m_frameImage = std::make_unique<TBitmap>();
-    m_frameImage->SetWidth(m_size);
-    m_frameImage->SetHeight(m_size);
-    m_font = std::make_unique<TFont>();
-    m_font->SetSize(14);
-    m_dialImage->Canvas().SetFont(*m_font);
-
-    m_value = 0;
-    m_currentPos = 0;
-    m_scaleMax = 50;
-    m_scaleMin = 0;
-    m_gratingPeriodBasic = 10;
-    m_gratingPeriodSupplementary = 1;
-    m_rising = true;
-    m_typeVelmor = "V";
-    m_enableAnimation = true;
-
-    DrawBody();
-    DrawScale();
-    DrawTypeCaption();
+    m_animationTimer.SetEnabled(false);
+    m_animationTimer.SetInterval(TickInterval);
+    m_animationTimer.SetOnTimer([this](TComponent* sender) { TimerTick(sender); });
+    // The face only: there is no parent window to show it on yet.
+    DrawFace();
+    // Starts the needle's first animation, a one-degree twitch at the scale
+    // start.
     SetValue(m_value);
-}
-
-TVelmor::~TVelmor()
-{
-    m_frameImage.reset();
-    m_dialImage.reset();
-    m_font.reset();
-    m_animationTimer.reset();
 }
 
 // Published property setters ----------------------------------------------
@@ -176,7 +117,7 @@ void TVelmor::SetBodyType(TBodyType body)
 
 void TVelmor::SetFont(const TFont& font)
 {
-    m_font->Assign(font);
+    m_font.Assign(font);
     Rebuild();
 }
 
@@ -198,6 +139,12 @@ void TVelmor::SetScaleStrokeColor(TColor color) { SetColorProperty(m_scaleStroke
 
 void TVelmor::Rebuild()
 {
+    DrawFace();
+    Paint();
+}
+
+void TVelmor::DrawFace()
+{
     // Each bounds change calls Resize, which finds Size equal to the width
     // and so starts no second rebuild.
     SetWidth(m_size);
@@ -206,22 +153,17 @@ void TVelmor::Rebuild()
     TPoint const pivot = PivotOf(m_bodyType, m_size, Width(), Height());
     m_centerX = pivot.X;
     m_centerY = pivot.Y;
+    m_startAngle = StartAngleOf(m_bodyType);
+    m_sweep = SweepOf(m_bodyType);
 
-    if (!m_dialImage)
-        m_dialImage = std::make_unique<TBitmap>();
-    m_dialImage->Canvas().SetFont(*m_font);
-    m_dialImage->SetWidth(m_size);
-    m_dialImage->SetHeight(m_size);
-    m_dialImage->Canvas().FillRect(ClientRect());
-    if (!m_frameImage)
-        m_frameImage = std::make_unique<TBitmap>();
-    m_frameImage->SetWidth(m_size);
-    m_frameImage->SetHeight(m_size);
+    m_dialImage.Canvas().SetFont(m_font);
+    m_dialImage.SetSize(m_size, m_size);
+    m_dialImage.Canvas().FillRect(ClientRect());
+    m_frameImage.SetSize(m_size, m_size);
 
     DrawBody();
     DrawScale();
     DrawTypeCaption();
-    Paint();
 }
 
 void TVelmor::Paint() { DrawFrame(m_currentPos); }
@@ -250,7 +192,7 @@ void TVelmor::SetValue(double value)
     if (m_enableAnimation) {
         // A running timer keeps its rhythm; the needle heads for the new
         // target from wherever it is.
-        m_animationTimer->SetEnabled(true);
+        m_animationTimer.SetEnabled(true);
     } else {
         m_currentPos = m_targetPos;
         DrawFrame(m_targetPos);
@@ -263,14 +205,14 @@ void TVelmor::TimerTick(TComponent*)
     // and the animation ends after this step.
     if (m_currentPos > m_sweep) {
         m_currentPos = m_sweep - 1;
-        m_animationTimer->SetEnabled(false);
+        m_animationTimer.SetEnabled(false);
     }
     // A step that starts on the target counts as rising: the needle passes
     // it by one degree and comes back on the next tick.
     m_rising = m_currentPos <= m_targetPos;
     m_currentPos += m_rising ? 1 : -1;
     if (m_currentPos == m_targetPos)
-        m_animationTimer->SetEnabled(false);
+        m_animationTimer.SetEnabled(false);
     DrawFrame(m_currentPos);
 }
 
@@ -278,13 +220,11 @@ void TVelmor::TimerTick(TComponent*)
 
 void TVelmor::DrawBody()
 {
-    TCanvas& canvas = m_dialImage->Canvas();
-    int const width = m_dialImage->Width();
-    int const height = m_dialImage->Height();
+    TCanvas& canvas = m_dialImage.Canvas();
+    int const width = m_dialImage.Width();
+    int const height = m_dialImage.Height();
     int const frame = FrameInset(m_size);
     int const scale = ScaleInset(m_size);
-    m_startAngle = StartAngleOf(m_bodyType);
-    m_sweep = SweepOf(m_bodyType);
 
     auto shape = [&](TColor brush, TColor pen, int x1, int y1, int x2, int y2) {
         canvas.Brush().SetColor(brush);
@@ -315,58 +255,30 @@ void TVelmor::DrawScale()
     int const majorWidth = MajorTickWidth(m_size);
     int const minorLength = MinorTickLength(m_size);
     TDivisions const divisions = DivisionsOf(m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, m_sweep);
-    DrawTicks(divisions.MajorCount, majorLength, divisions.MajorStep, majorWidth);
+    DrawTicks(TMarkSeries(divisions.MajorCount, divisions.MajorStep, m_sweep), majorLength, majorWidth);
     // Minor ticks go over the major ones.
-    DrawTicks(divisions.MinorCount, minorLength, divisions.MinorStep, 1);
-    DrawLabels(divisions.MajorCount, divisions.MajorStep);
+    DrawTicks(TMarkSeries(divisions.MinorCount, divisions.MinorStep, m_sweep), minorLength, 1);
+    DrawLabels(TLabelSeries(divisions.MajorCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic));
 }
 
-void TVelmor::DrawTicks(int count, int length, Extended step, int penWidth)
+void TVelmor::DrawTicks(const TMarkSeries& marks, int length, int penWidth)
 {
-    TCanvas& canvas = m_dialImage->Canvas();
+    TCanvas& canvas = m_dialImage.Canvas();
     canvas.Pen().SetColor(m_scaleStrokeColor);
     canvas.Pen().SetWidth(penWidth);
-    if (count < 0)
-        return;
-
-    auto drawMark = [&](Extended sum) {
-        TDirection const direction(PositionAngle(sum, m_startAngle));
+    // Every mark stands on the needle tip's circle and points outwards.
+    for (Extended const degrees : marks) {
+        TDirection const direction(PositionAngle(degrees, m_startAngle));
         TPoint const inner = direction.At(Pivot(), m_needleLength);
         TPoint const outer = direction.At(Pivot(), static_cast<Extended>(m_needleLength) + length);
         canvas.MoveTo(inner.X, inner.Y);
         canvas.LineTo(outer.X, outer.Y);
-    };
-
-    // Every mark of the series stands on the needle tip's circle and points
-    // outwards. The series runs count + 1 times and stops early once the
-    // angle passes one degree beyond the scale's end.
-    long long const iterations = static_cast<long long>(count) + 1;
-    Extended const stopAt = static_cast<Extended>(m_sweep) + 1;
-    long long expected = iterations;
-    if (step > 0)
-        expected = std::min<long double>(iterations, std::floor(stopAt / step) + 2);
-    long long const stride = StrideFor(expected, MaxMarksPerSeries);
-    if (stride == 1) {
-        Extended sum = 0;
-        for (long long i = 0; i < iterations; ++i) {
-            if (sum > stopAt)
-                break;
-            drawMark(sum);
-            sum += step;
-        }
-        return;
-    }
-    for (long long i = 0; i < iterations; i += stride) {
-        Extended const sum = i * step;
-        if (sum > stopAt)
-            break;
-        drawMark(sum);
     }
 }
 
 void TVelmor::DrawCentredText(TPoint centre, const std::string& text)
 {
-    TCanvas& canvas = m_dialImage->Canvas();
+    TCanvas& canvas = m_dialImage.Canvas();
     int const x = centre.X - canvas.TextWidth(text) / 2;
     int const y = centre.Y - canvas.TextHeight(text) / 2;
     int const previous = SetBkMode(canvas.Handle(), TRANSPARENT);
@@ -374,38 +286,11 @@ void TVelmor::DrawCentredText(TPoint centre, const std::string& text)
     SetBkMode(canvas.Handle(), previous);
 }
 
-void TVelmor::DrawLabels(int count, Extended step)
+void TVelmor::DrawLabels(const TLabelSeries& labels)
 {
-    if (count < 0)
-        return;
     int const radius = LabelRadius(m_bodyType, m_needleLength);
-    auto drawLabel = [&](double value, Extended sum) {
-        TPoint const centre = PointAt(Pivot(), PositionAngle(sum, m_startAngle), radius);
-        DrawCentredText(centre, FloatToStr(value));
-    };
-
-    // Labels stop at the first value beyond ScaleMax, which accumulated
-    // rounding can reach before the last major mark.
-    long long const iterations = static_cast<long long>(count) + 1;
-    long long const stride = StrideFor(iterations, MaxLabels);
-    if (stride == 1) {
-        double value = m_scaleMin;
-        Extended sum = 0;
-        for (long long i = 0; i < iterations; ++i) {
-            if (value > m_scaleMax)
-                break;
-            drawLabel(value, sum);
-            sum += step;
-            value = ToDouble(value + Extended { m_gratingPeriodBasic });
-        }
-        return;
-    }
-    for (long long i = 0; i < iterations; i += stride) {
-        double const value = ToDouble(m_scaleMin + i * Extended { m_gratingPeriodBasic });
-        if (value > m_scaleMax)
-            break;
-        drawLabel(value, i * step);
-    }
+    for (const TLabelPlace& label : labels)
+        DrawCentredText(PointAt(Pivot(), PositionAngle(label.Degrees, m_startAngle), radius), FloatToStr(label.Value));
 }
 
 void TVelmor::DrawTypeCaption() { DrawCentredText(CaptionAnchor(m_bodyType, m_size, Pivot(), m_startAngle), m_typeVelmor); }
@@ -416,9 +301,9 @@ void TVelmor::DrawFrame(double position)
 {
     int const hub = HubRadius(m_size);
     double const angle = PositionAngle(position, m_startAngle);
-    TCanvas& frame = m_frameImage->Canvas();
+    TCanvas& frame = m_frameImage.Canvas();
     // The dial face replaces the previous frame entirely.
-    BitBlt(frame.Handle(), 0, 0, m_size, m_size, m_dialImage->Canvas().Handle(), 0, 0, SRCCOPY);
+    BitBlt(frame.Handle(), 0, 0, m_size, m_size, m_dialImage.Canvas().Handle(), 0, 0, SRCCOPY);
     frame.Brush().SetColor(m_scaleStrokeColor);
     TNeedle const needle = NeedleAt(m_bodyType, Pivot(), m_needleLength, hub, angle);
     TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
@@ -438,7 +323,6 @@ void TVelmor::DrawFrame(double position)
 
 std::span<const TPropertyInfo> TVelmor::Properties() const
 {
-    static constexpr std::string_view bodyNames[] = { "btRectangle", "btCircle", "btAngle", "btHorizontal" };
     static const std::vector<TPropertyInfo> properties = ConcatProperties(TGraphicControl::Properties(), {
         Published<&TVelmor::EnableAnimation, &TVelmor::SetEnableAnimation>("EnableAnimation", TPropertyKind::Boolean),
         Published<&TVelmor::TypeVelmor, &TVelmor::SetTypeVelmor>("TypeVelmor", TPropertyKind::String),
@@ -449,7 +333,7 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
             "GratingPeriodSupplementary", TPropertyKind::Float),
         Published<&TVelmor::Size, &TVelmor::SetSize>("Size", TPropertyKind::Integer),
         Published<&TVelmor::Value, &TVelmor::SetValue>("Value", TPropertyKind::Float),
-        Published<&TVelmor::BodyType, &TVelmor::SetBodyType>("BodyType", TPropertyKind::Enumeration, bodyNames),
+        Published<&TVelmor::BodyType, &TVelmor::SetBodyType>("BodyType", TPropertyKind::Enumeration, BodyTypeNames),
         PublishedObject<TVelmor, TFont, &TVelmor::Font, &TVelmor::Font, &TVelmor::SetFont>("Font"),
         Published<&TVelmor::BorderInColor, &TVelmor::SetBorderInColor>("BorderInColor", TPropertyKind::Color),
         Published<&TVelmor::BorderOutColor, &TVelmor::SetBorderOutColor>("BorderOutColor", TPropertyKind::Color),
@@ -463,5 +347,17 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
 }
 
 void RegisterVelmor() { RegisterClass<TVelmor>("TVelmor"); }
+
+int RunAnimationOut(TVelmor& gauge, const std::function<void()>& afterTick)
+{
+    int ticks = 0;
+    while (gauge.AnimationTimer().Enabled() && ticks < MaxAnimationTicks) {
+        gauge.AnimationTimer().Tick();
+        ++ticks;
+        if (afterTick)
+            afterTick();
+    }
+    return ticks;
+}
 
 }

@@ -9,15 +9,19 @@
 // Every published property except Value rebuilds the face when it is set
 // (the compared ones only when the value changes); Value only moves the
 // needle. Angles and positions follow the conventions of VelmorGeometry.h.
+//
+// A setter that rebuilds stores its value first and then raises whatever
+// Rebuild raises (see there); the property keeps the value it was given.
 #pragma once
 
 #include "classlib/controls/GraphicControl.h"
 #include "classlib/components/Timer.h"
 #include "classlib/graphics/Bitmap.h"
 #include "classlib/graphics/Font.h"
+#include "classlib/runtime/Exceptions.h"
 #include "gauge/VelmorGeometry.h"
 
-#include <memory>
+#include <functional>
 #include <string>
 
 namespace gauge {
@@ -34,50 +38,68 @@ public:
     // EArgumentOutOfRange, since its three images would no longer fit a
     // reasonable amount of memory (4096² pixels are 64 MiB each).
     static constexpr int MaxSize = 4096;
-    // At most this many marks in one tick series and this many labels: a
-    // denser series is thinned evenly to the bound, its marks then being far
-    // closer than a pixel, so the face looks the same and a rebuild stays
-    // quick whatever the grating periods.
-    static constexpr long long MaxMarksPerSeries = 4096;
-    static constexpr long long MaxLabels = 512;
 
     // Draws the face, and starts the needle's first animation (a one-degree
-    // twitch at the scale start); owner frees the gauge.
+    // twitch at the scale start); owner frees the gauge. The screen shows
+    // nothing until the gauge has a parent and is painted.
     explicit TVelmor(TComponent* owner);
-    ~TVelmor() override;
 
     // Published properties, in stream order.
+
+    // Whether a new value sweeps there (true, the default) or jumps. Compared;
+    // switching it off lets a sweep under way finish.
     bool EnableAnimation() const { return m_enableAnimation; }
     void SetEnableAnimation(bool enable);
-    // The unit caption, UTF-8.
+    // The unit caption, UTF-8; default "V". Always rebuilds.
     const std::string& TypeVelmor() const { return m_typeVelmor; }
     void SetTypeVelmor(const std::string& text);
+    // The scale's ends, in the scale's own units; defaults 0 and 50.
+    // Compared; neither moves the needle. Equal ends make the rebuild raise
+    // EZeroDivide (EInvalidOp with a zero period too).
     double ScaleMin() const { return m_scaleMin; }
     void SetScaleMin(double value);
     double ScaleMax() const { return m_scaleMax; }
     void SetScaleMax(double value);
-    // The value step between major ticks and labels.
+    // The value step between major ticks and labels, in scale units; default
+    // 10. Compared. Zero makes the rebuild raise EZeroDivide; a negative step
+    // runs the marks backwards from the scale start.
     double GratingPeriodBasic() const { return m_gratingPeriodBasic; }
     void SetGratingPeriodBasic(double period);
-    // The value step between minor ticks.
+    // The value step between minor ticks, in scale units; default 1.
+    // Compared; zero makes the rebuild raise EZeroDivide.
     double GratingPeriodSupplementary() const { return m_gratingPeriodSupplementary; }
     void SetGratingPeriodSupplementary(double period);
-    // The side of the square control and of its images, pixels; values below
-    // 1 are ignored.
+    // The side of the square control and of its images, in pixels; default
+    // 200. Compared; values below 1 are ignored; beyond MaxSize it raises
+    // EArgumentOutOfRange and changes nothing.
     int Size() const { return m_size; }
     void SetSize(int size);
-    // Clamps the value to the scale, then moves the needle towards it.
+    // The value shown, in scale units; default 0. It is clamped to the scale
+    // (to ScaleMin when the scale falls), then the needle sweeps towards it,
+    // or jumps there and is shown without animation. Does not rebuild. A
+    // position that cannot be computed (equal scale ends, a value that is
+    // not a number) raises EInvalidOp after the clamped value is stored; a
+    // jump without a parent window raises EInvalidOperation after the needle
+    // moved; a sweep that cannot get a system timer raises EOutOfResources.
     double Value() const { return m_value; }
     void SetValue(double value);
-    // Also resets Value and the needle position to 0.
+    // The body's shape; default btRectangle. Compared; a new shape also
+    // resets Value and the needle position to 0.
     TBodyType BodyType() const { return m_bodyType; }
     void SetBodyType(TBodyType body);
-    // Font and colour of the labels and the caption; the setter copies all
-    // attributes, and a change made to Font() in place shows at the next
+    // Font and colour of the labels and the caption; default 14 points of
+    // TFont::DefaultName in clWindowText. The setter copies all attributes
+    // and always rebuilds; a change made to Font() in place shows at the next
     // rebuild.
-    const TFont& Font() const { return *m_font; }
-    TFont& Font() { return *m_font; }
+    const TFont& Font() const { return m_font; }
+    TFont& Font() { return m_font; }
     void SetFont(const TFont& font);
+    // The colours of the face, each setter storing and always rebuilding:
+    // the outer frame's fill (BorderOut, default clBlack) and outline
+    // (LineOut, clBlack); the middle frame's and the hub's fill (BorderIn,
+    // clGray) and the middle frame's outline (LineMed, clBlack); the scale
+    // area's fill (ScaleBk, clWhite) and outline (LineIn, clBlack); the ticks
+    // and the needle's fill (ScaleStroke, clBlack).
     TColor BorderInColor() const { return m_borderInColor; }
     void SetBorderInColor(TColor color);
     TColor BorderOutColor() const { return m_borderOutColor; }
@@ -104,42 +126,67 @@ public:
     // that a host can show it.
     classlib::TNotifyEvent OnFrameDrawn;
 
-    // Layout and motion state.
+    // The layout of the last face drawing: the pivot in pixels of the
+    // control, the needle's length in pixels, the scale's start angle in
+    // radians and its sweep in degrees.
     int CenterX() const { return m_centerX; }
     int CenterY() const { return m_centerY; }
     int NeedleLength() const { return m_needleLength; }
     double StartAngle() const { return m_startAngle; }
     int Sweep() const { return m_sweep; }
+    // The needle's position and the one it heads for, in whole degrees from
+    // the scale start, and whether its last step was upwards.
     int CurrentPos() const { return m_currentPos; }
     int TargetPos() const { return m_targetPos; }
     bool Rising() const { return m_rising; }
-    TTimer& AnimationTimer() const { return *m_animationTimer; }
-    TBitmap& DialImage() const { return *m_dialImage; }
-    TBitmap& FrameImage() const { return *m_frameImage; }
+    // The timer of the needle's sweep: enabled while the needle moves, one
+    // step per 10 ms tick. Tests and tools drive it with Tick().
+    const TTimer& AnimationTimer() const { return m_animationTimer; }
+    TTimer& AnimationTimer() { return m_animationTimer; }
+    // The face of the last rebuild, and the last frame shown: Size × Size
+    // pixels each. The editable ones serve reading pixels and recording
+    // what is drawn on them.
+    const TBitmap& DialImage() const { return m_dialImage; }
+    TBitmap& DialImage() { return m_dialImage; }
+    const TBitmap& FrameImage() const { return m_frameImage; }
+    TBitmap& FrameImage() { return m_frameImage; }
 
     // Renews the layout, redraws the face and shows it with the needle at
-    // CurrentPos. A scale that divides by zero stops it after the body is
-    // drawn, before the screen changes.
+    // CurrentPos. A scale whose divisions cannot be computed raises
+    // EZeroDivide or EInvalidOp (a zero range or period, a division count
+    // beyond 64 bits), and a label value beyond the double range raises
+    // EOverflow, each after the body is drawn and before the screen changes.
+    // Without a parent window it raises EInvalidOperation once the images
+    // are redrawn; images that cannot be allocated raise EOutOfResources.
     void Rebuild();
-    // Shows the needle at position (degrees from the scale start).
+    // Shows the needle at position, in degrees from the scale start.
+    // Raises EInvalidOperation without a parent window, after FrameImage is
+    // composed.
     void DrawFrame(double position);
-    // One animation step: the needle moves one degree towards TargetPos.
-    void TimerTick(TComponent* sender);
-
-    // The steps of the face drawing, in the order Rebuild runs them.
-    void DrawBody();
-    void DrawScale();
-    void DrawTicks(int count, int length, Extended step, int penWidth);
-    void DrawLabels(int count, Extended step);
-    void DrawTypeCaption();
 
     // Platform callbacks.
     void Paint() override;
     // Keeps the control square by its width; a new width rebuilds the face
-    // at that size.
+    // at that size, raising as SetSize does.
     void Resize() override;
 
 private:
+    // Milliseconds between two one-degree steps of the needle.
+    static constexpr int TickInterval = 10;
+
+    // One animation step: the needle moves one degree towards TargetPos.
+    void TimerTick(TComponent* sender);
+
+    // Renews the bounds and the layout from Size and BodyType and redraws
+    // the face into DialImage; the screen is left as it is.
+    void DrawFace();
+    // The steps of the face drawing, in the order DrawFace runs them.
+    void DrawBody();
+    void DrawScale();
+    void DrawTicks(const TMarkSeries& marks, int length, int penWidth);
+    void DrawLabels(const TLabelSeries& labels);
+    void DrawTypeCaption();
+
     TPoint Pivot() const { return { m_centerX, m_centerY }; }
     // Sets a colour property: store, then rebuild.
     void SetColorProperty(TColor& field, TColor color);
@@ -148,13 +195,18 @@ private:
 
     TBodyType m_bodyType = btRectangle;
     int m_size = 200;
-    int m_centerX = 100;
-    int m_centerY = 100;
-    int m_currentPos = 0;
-    std::unique_ptr<TTimer> m_animationTimer;
-    std::unique_ptr<TBitmap> m_dialImage;
-    std::unique_ptr<TBitmap> m_frameImage;
-    std::unique_ptr<TFont> m_font;
+    std::string m_typeVelmor = "V";
+    bool m_enableAnimation = true;
+    double m_scaleMin = 0;
+    double m_scaleMax = 50;
+    double m_gratingPeriodBasic = 10;
+    double m_gratingPeriodSupplementary = 1;
+    double m_value = 0;
+    TFont m_font = [] {
+        TFont font;
+        font.SetSize(14);
+        return font;
+    }();
     TColor m_borderInColor = classlib::clGray;
     TColor m_borderOutColor = classlib::clBlack;
     TColor m_lineInColor = classlib::clBlack;
@@ -162,21 +214,38 @@ private:
     TColor m_lineOutColor = classlib::clBlack;
     TColor m_scaleBkColor = classlib::clWhite;
     TColor m_scaleStrokeColor = classlib::clBlack;
-    double m_scaleMin = 0;
-    double m_scaleMax = 50;
-    double m_gratingPeriodBasic = 10;
-    double m_gratingPeriodSupplementary = 1;
-    double m_value = 0;
-    bool m_rising = true;
-    int m_sweep = 270;
-    double m_startAngle = StartAngleOf(btRectangle);
+
+    // The layout, renewed from BodyType and Size by every face drawing.
+    int m_centerX = 0;
+    int m_centerY = 0;
+    int m_needleLength = 0;
+    double m_startAngle = 0;
+    int m_sweep = 0;
+
+    // The needle's motion.
+    int m_currentPos = 0;
     int m_targetPos = 0;
-    int m_needleLength = 72;
-    std::string m_typeVelmor = "V";
-    bool m_enableAnimation = true;
+    bool m_rising = true;
+
+    TBitmap m_dialImage;
+    TBitmap m_frameImage;
+    // Declared last so that it is destroyed first, before the images and
+    // the state its handler works on.
+    TTimer m_animationTimer { nullptr };
 };
 
 // Makes TVelmor known to form loading by its class name.
 void RegisterVelmor();
+
+// The most ticks RunAnimationOut gives one animation. A needle rests within
+// Sweep + 2 ticks (272 at the most), so the cap is only reached by a needle
+// that never settles, and keeps its caller from hanging on it.
+inline constexpr int MaxAnimationTicks = 1000;
+
+// Ticks the gauge's animation timer by hand until the needle rests or
+// MaxAnimationTicks ticks have passed, calling afterTick (when given) after
+// each; returns the number of ticks. A tick's failure goes to the error
+// report, as with the system's timer.
+int RunAnimationOut(TVelmor& gauge, const std::function<void()>& afterTick = {});
 
 }

@@ -1,9 +1,16 @@
 #include "gauge/VelmorGeometry.h"
 
+#include <algorithm>
+#include <cmath>
+
+// Contents: shapes and the sizes derived from the side; angles and points;
+// value to position; scale divisions; mark and label series; the needle.
+
 namespace gauge {
 
 using classlib::Divide;
 using classlib::Round;
+using classlib::ToDouble;
 
 namespace {
 
@@ -16,6 +23,11 @@ int CountOf(Extended quotient)
     std::uint64_t const magnitude = (rounded >> 63) != 0 ? 0 - rounded : rounded;
     return static_cast<int>(static_cast<std::uint32_t>(magnitude));
 }
+
+// How many entries of a series to step over between drawn ones so that at
+// most limit of its expected entries are drawn: 1 up to the limit, beyond it
+// expected / limit rounded up.
+long long StrideFor(long long expected, long long limit) { return expected <= limit ? 1 : (expected + limit - 1) / limit; }
 
 }
 
@@ -126,6 +138,79 @@ TDivisions DivisionsOf(double scaleMin, double scaleMax, double periodBasic, dou
     divisions.MajorStep = Divide(sweep, Divide(range, periodBasic));
     divisions.MinorStep = Divide(sweep, Divide(range, periodSupplementary));
     return divisions;
+}
+
+TMarkSeries::TMarkSeries(int count, Extended step, int sweep)
+    : m_entries(count < 0 ? 0 : static_cast<long long>(count) + 1)
+    , m_step(step)
+    , m_stopAt(static_cast<Extended>(sweep) + 1)
+{
+    // A forward series stops by itself past the end, so only the entries
+    // before that count against the bound.
+    long long expected = m_entries;
+    if (step > 0)
+        expected = std::min<long double>(m_entries, std::floor(m_stopAt / step) + 2);
+    m_stride = StrideFor(expected, MaxMarksPerSeries);
+}
+
+TMarkSeries::Iterator::Iterator(const TMarkSeries& series) : m_series(&series)
+{
+    if (series.m_stride != 1)
+        m_degrees = m_index * series.m_step;
+}
+
+TMarkSeries::Iterator& TMarkSeries::Iterator::operator++()
+{
+    if (m_series->m_stride == 1) {
+        ++m_index;
+        m_degrees += m_series->m_step;
+        return *this;
+    }
+    m_index += m_series->m_stride;
+    if (m_index < m_series->m_entries)
+        m_degrees = m_index * m_series->m_step;
+    return *this;
+}
+
+bool TMarkSeries::Iterator::operator==(std::default_sentinel_t) const
+{
+    return m_index >= m_series->m_entries || m_degrees > m_series->m_stopAt;
+}
+
+TLabelSeries::TLabelSeries(int count, Extended step, double scaleMin, double scaleMax, double period)
+    : m_entries(count < 0 ? 0 : static_cast<long long>(count) + 1)
+    , m_step(step)
+    , m_scaleMin(scaleMin)
+    , m_scaleMax(scaleMax)
+    , m_period(period)
+    , m_stride(StrideFor(m_entries, MaxLabels))
+{
+}
+
+TLabelSeries::Iterator::Iterator(const TLabelSeries& series) : m_series(&series), m_place { series.m_scaleMin, 0 }
+{
+    if (series.m_stride != 1)
+        m_place = { ToDouble(series.m_scaleMin + m_index * Extended { series.m_period }), m_index * series.m_step };
+}
+
+TLabelSeries::Iterator& TLabelSeries::Iterator::operator++()
+{
+    TLabelSeries const& series = *m_series;
+    if (series.m_stride == 1) {
+        ++m_index;
+        m_place.Degrees += series.m_step;
+        m_place.Value = ToDouble(m_place.Value + Extended { series.m_period });
+        return *this;
+    }
+    m_index += series.m_stride;
+    if (m_index < series.m_entries)
+        m_place = { ToDouble(series.m_scaleMin + m_index * Extended { series.m_period }), m_index * series.m_step };
+    return *this;
+}
+
+bool TLabelSeries::Iterator::operator==(std::default_sentinel_t) const
+{
+    return m_index >= m_series->m_entries || m_place.Value > m_series->m_scaleMax;
 }
 
 TNeedle NeedleAt(TBodyType body, TPoint pivot, int needleLength, int hub, double angle)

@@ -1,6 +1,7 @@
 // The pure layout of a needle gauge: where the pivot sits, how long the needle
 // is, where the scale starts and how far it sweeps, the sizes derived from the
-// gauge's side, the value-to-position map and the scale divisions.
+// gauge's side, the value-to-position map, the scale divisions and which of
+// their marks and labels are drawn where.
 //
 // Conventions, used throughout the gauge:
 //  - Angles are radians, measured from the positive x axis; screen y grows
@@ -14,7 +15,10 @@
 #include "classlib/graphics/Types.h"
 #include "classlib/runtime/Extended.h"
 
+#include <array>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 namespace gauge {
 
@@ -22,6 +26,8 @@ using classlib::Extended;
 using classlib::TPoint;
 
 enum TBodyType : std::uint8_t { btRectangle = 0, btCircle = 1, btAngle = 2, btHorizontal = 3 };
+// The shapes' names, indexed by value, as form descriptions spell them.
+inline constexpr std::array<std::string_view, 4> BodyTypeNames = { "btRectangle", "btCircle", "btAngle", "btHorizontal" };
 
 // Start of the scale: 3π/4 (lower left) for the round shapes, π (left) for
 // btAngle, 5π/4 (upper left) for btHorizontal; stored as a double.
@@ -77,6 +83,92 @@ struct TDivisions {
 // serve as a signed count (so a huge quotient can leave a negative count,
 // which draws nothing).
 TDivisions DivisionsOf(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary, int sweep);
+
+// At most this many marks in one tick series and this many labels: a denser
+// series is thinned evenly to the bound, its marks then being far closer
+// than a pixel, so the face looks the same and a rebuild stays quick
+// whatever the grating periods.
+inline constexpr long long MaxMarksPerSeries = 4096;
+inline constexpr long long MaxLabels = 512;
+
+// The marks of one tick series, as degrees from the scale start, in drawing
+// order. A series of count divisions has count + 1 entries (none when count
+// is negative) and ends at the first entry beyond sweep + 1 degrees. Entry i
+// stands at the running sum of i steps; a series that would draw more than
+// MaxMarksPerSeries entries draws only every Stride()-th, at i × step.
+// Iterating allocates nothing.
+class TMarkSeries {
+public:
+    TMarkSeries(int count, Extended step, int sweep);
+    long long Stride() const { return m_stride; }
+
+    class Iterator {
+    public:
+        Extended operator*() const { return m_degrees; }
+        Iterator& operator++();
+        bool operator==(std::default_sentinel_t) const;
+
+    private:
+        friend class TMarkSeries;
+        explicit Iterator(const TMarkSeries& series);
+        const TMarkSeries* m_series;
+        long long m_index = 0;
+        Extended m_degrees = 0;
+    };
+    Iterator begin() const { return Iterator(*this); }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    long long m_entries;
+    Extended m_step;
+    Extended m_stopAt;
+    long long m_stride;
+};
+
+// A label: the value it shows and where it stands, in degrees from the scale
+// start.
+struct TLabelPlace {
+    double Value;
+    Extended Degrees;
+};
+
+// The labels at the major marks, in drawing order. Label i shows scaleMin
+// plus i periods at the running sum of i steps; the values accumulate one
+// period at a time, each sum narrowed to double. A series of more than
+// MaxLabels entries shows only every Stride()-th, valued
+// scaleMin + i × period at i × step. The series ends at the first value
+// beyond scaleMax, which accumulated rounding can reach before the last
+// major mark. Stepping raises EOverflow when a value passes the double range.
+// Iterating allocates nothing.
+class TLabelSeries {
+public:
+    TLabelSeries(int count, Extended step, double scaleMin, double scaleMax, double period);
+    long long Stride() const { return m_stride; }
+
+    class Iterator {
+    public:
+        const TLabelPlace& operator*() const { return m_place; }
+        Iterator& operator++();
+        bool operator==(std::default_sentinel_t) const;
+
+    private:
+        friend class TLabelSeries;
+        explicit Iterator(const TLabelSeries& series);
+        const TLabelSeries* m_series;
+        long long m_index = 0;
+        TLabelPlace m_place;
+    };
+    Iterator begin() const { return Iterator(*this); }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    long long m_entries;
+    Extended m_step;
+    double m_scaleMin;
+    double m_scaleMax;
+    double m_period;
+    long long m_stride;
+};
 
 struct TNeedle {
     TPoint Tip;

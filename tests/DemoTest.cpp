@@ -51,16 +51,6 @@ protected:
         QTest::mouseClick(button->PushButton(), Qt::LeftButton);
     }
 
-    int RunAnimation(gauge::TVelmor* gauge)
-    {
-        int ticks = 0;
-        while (gauge->AnimationTimer().Enabled() && ticks < 10000) {
-            gauge->AnimationTimer().Tick();
-            ++ticks;
-        }
-        return ticks;
-    }
-
     ErrorCapture Errors;
     TApplication Application;
     demo::TForm1* Form = nullptr;
@@ -165,7 +155,7 @@ TEST_F(DemoTest, DesignTimeGaugesHaveTheirDescribedProperties)
     EXPECT_EQ(Form->P4->BorderOutColor(), clGray);
     EXPECT_EQ(Form->P3->LineOutColor(), clMedGray);
     // P4's constructor twitch only makes its needle step past the end and back.
-    RunAnimation(Form->P4);
+    gauge::RunAnimationOut(*Form->P4);
     EXPECT_EQ(Form->P4->CurrentPos(), 270);
 }
 
@@ -215,10 +205,10 @@ TEST_F(DemoTest, SizeButtonIgnoresNonPositiveSizes)
 
 TEST_F(DemoTest, SetValueClampsAndSweeps)
 {
-    RunAnimation(DemoGauge);
+    gauge::RunAnimationOut(*DemoGauge);
     Enter(Form->Edit1, "1000", Form->Button1);
     EXPECT_EQ(DemoGauge->Value(), 50);
-    EXPECT_EQ(RunAnimation(DemoGauge), 270);
+    EXPECT_EQ(gauge::RunAnimationOut(*DemoGauge), 270);
     EXPECT_EQ(DemoGauge->CurrentPos(), 270);
 }
 
@@ -237,14 +227,14 @@ TEST_F(DemoTest, EqualScaleLimitsReportTheErrorAndKeepTheValueTyped)
 
 TEST_F(DemoTest, AnimationCheckBoxSwitchesBetweenSweepAndJump)
 {
-    RunAnimation(DemoGauge);
+    gauge::RunAnimationOut(*DemoGauge);
     Form->Edit1->SetText("30");
     QTest::mouseClick(Form->Button1->PushButton(), Qt::LeftButton);
     DemoGauge->AnimationTimer().Tick();
     Form->CheckBox1->CheckBoxWidget()->click();
     EXPECT_FALSE(DemoGauge->EnableAnimation());
     // The sweep already under way finishes.
-    RunAnimation(DemoGauge);
+    gauge::RunAnimationOut(*DemoGauge);
     EXPECT_EQ(DemoGauge->CurrentPos(), 162);
     // Later values jump.
     Form->Edit1->SetText("10");
@@ -257,7 +247,7 @@ TEST_F(DemoTest, AnimationCheckBoxSwitchesBetweenSweepAndJump)
 
 TEST_F(DemoTest, ComboBoxChangesTheShapeOnExactNamesOnly)
 {
-    RunAnimation(DemoGauge);
+    gauge::RunAnimationOut(*DemoGauge);
     QComboBox* combo = Form->ComboBox1->ComboBoxWidget();
     combo->setFocus();
     // Choosing from the list: down three times to btHorizontal.

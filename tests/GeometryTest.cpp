@@ -1,10 +1,14 @@
 // The gauge's pure layout: the worked values for both sizes and all shapes,
-// the needle table, the value-to-position map and the scale divisions.
+// the needle table, the value-to-position map, the scale divisions and which
+// marks and labels of a scale are drawn where.
 
 #include "classlib/runtime/Exceptions.h"
 #include "gauge/VelmorGeometry.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
 
 using namespace gauge;
 using classlib::TPoint;
@@ -52,14 +56,17 @@ TEST(Geometry, WorkedLayoutValues)
 
 TEST(Geometry, ShapesStartAndSweep)
 {
-    EXPECT_EQ(StartAngleOf(btRectangle), static_cast<double>(3 * classlib::Pi / 4));
-    EXPECT_EQ(StartAngleOf(btCircle), static_cast<double>(3 * classlib::Pi / 4));
-    EXPECT_EQ(StartAngleOf(btAngle), static_cast<double>(classlib::Pi));
-    EXPECT_EQ(StartAngleOf(btHorizontal), static_cast<double>(5 * classlib::Pi / 4));
-    EXPECT_EQ(SweepOf(btRectangle), 270);
-    EXPECT_EQ(SweepOf(btCircle), 270);
-    EXPECT_EQ(SweepOf(btAngle), 90);
-    EXPECT_EQ(SweepOf(btHorizontal), 90);
+    struct Case {
+        TBodyType Body;
+        double Start; // 3π/4, π and 5π/4 as the nearest doubles
+        int Sweep;
+    };
+    for (const Case& c : std::initializer_list<Case> { { btRectangle, 2.356194490192345, 270 },
+             { btCircle, 2.356194490192345, 270 }, { btAngle, 3.141592653589793, 90 }, { btHorizontal, 3.9269908169872414, 90 } }) {
+        SCOPED_TRACE(testing::Message() << "body " << int(c.Body));
+        EXPECT_EQ(StartAngleOf(c.Body), c.Start);
+        EXPECT_EQ(SweepOf(c.Body), c.Sweep);
+    }
 }
 
 TEST(Geometry, ExtendedRoundingAtSmallSizes)
@@ -71,8 +78,19 @@ TEST(Geometry, ExtendedRoundingAtSmallSizes)
     // Up to size 30 the major pen is 0 wide.
     EXPECT_EQ(MajorTickWidth(30), 0);
     EXPECT_EQ(MajorTickWidth(31), 1);
-    EXPECT_EQ(NeedleBaseDistance(btHorizontal, 7), 7 * 0.8L);
-    EXPECT_EQ(NeedleBaseDistance(btAngle, 7), 14);
+}
+
+TEST(Geometry, NeedleBaseLiesBehindThePivot)
+{
+    struct Case {
+        TBodyType Body;
+        int Hub;
+        Extended Distance;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { btHorizontal, 10, 8 }, { btHorizontal, 0, 0 }, { btAngle, 7, 14 }, { btRectangle, 10, 20 }, { btCircle, 0, 0 } }) {
+        EXPECT_EQ(NeedleBaseDistance(c.Body, c.Hub), c.Distance) << "body " << int(c.Body) << " hub " << c.Hub;
+    }
 }
 
 TEST(Geometry, NeedleTriangles)
@@ -103,13 +121,25 @@ TEST(Geometry, NeedleTriangles)
 
 TEST(Geometry, ValueToPosition)
 {
-    EXPECT_EQ(TargetPosition(30, 0, 50, 270), 162);
-    EXPECT_EQ(TargetPosition(50, 0, 50, 270), 270);
-    EXPECT_EQ(TargetPosition(300, 0, 300, 270), 270);
-    EXPECT_EQ(TargetPosition(10, 0, 50, 270), 54);
-    EXPECT_EQ(TargetPosition(0, -6, 6, 90), 45);
-    EXPECT_EQ(TargetPosition(50, 50, 0, 270), 0); // a falling scale pins the value at its minimum
+    struct Case {
+        double Value, Min, Max;
+        int Sweep, Position;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { 30, 0, 50, 270, 162 },
+             { 50, 0, 50, 270, 270 },
+             { 300, 0, 300, 270, 270 },
+             { 10, 0, 50, 270, 54 },
+             { 0, -6, 6, 90, 45 },
+             { 50, 50, 0, 270, 0 }, // a falling scale pins the value at its minimum
+             { 1, 0, 4, 90, 22 },   // 22.5: ties go to even
+             { 3, 0, 4, 90, 68 },   // 67.5
+         }) {
+        EXPECT_EQ(TargetPosition(c.Value, c.Min, c.Max, c.Sweep), c.Position)
+            << c.Value << " on " << c.Min << " … " << c.Max << " over " << c.Sweep;
+    }
     EXPECT_THROW(TargetPosition(5, 5, 5, 270), classlib::EInvalidOp);
+    EXPECT_THROW(TargetPosition(6, 5, 5, 270), classlib::EZeroDivide);
 }
 
 TEST(Geometry, ScaleDivisions)
@@ -121,11 +151,12 @@ TEST(Geometry, ScaleDivisions)
     };
     for (const Case& c : std::initializer_list<Case> {
              { 0, 50, 10, 1, 5, 51, 54, 5.4L },
-             { 0, 50, -10, -1, 5, 51, -54, -5.4L },       // negative periods: positive counts, backward steps
-             { 0, 5, 10, 1, 0, 6, 540, 54 },               // exactly half a period rounds to 0
+             { 0, 50, -10, -1, 5, 51, -54, -5.4L }, // negative periods: positive counts, backward steps
+             { 0, 5, 10, 1, 0, 6, 540, 54 },         // exactly half a period rounds to 0
              { 0, 4, 10, 1, 0, 5, 675, 67.5L },
-             { 0, 50, 10, 0.000000001, 5, static_cast<int>(50000000000LL & 0xFFFFFFFF) + 1, 54,
-                 270 / (50 / 0.000000001L) },               // a negative 32-bit count: nothing is drawn
+             // 5 × 10¹⁰ minor divisions: their low 32 bits, 2 755 359 744, are
+             // negative as a signed count, so nothing is drawn.
+             { 0, 50, 10, 0.000000001, 5, -1539607551, 54, 5.4e-9L },
          }) {
         SCOPED_TRACE(testing::Message() << c.Min << " … " << c.Max << " by " << c.Basic << ", " << c.Supplementary);
         TDivisions const d = DivisionsOf(c.Min, c.Max, c.Basic, c.Supplementary, 270);
@@ -134,16 +165,121 @@ TEST(Geometry, ScaleDivisions)
         EXPECT_NEAR(static_cast<double>(d.MajorStep), static_cast<double>(c.MajorStep), 1e-12);
         EXPECT_NEAR(static_cast<double>(d.MinorStep), static_cast<double>(c.MinorStep), 1e-12);
     }
-    EXPECT_LT(DivisionsOf(0, 50, 10, 0.000000001, 270).MinorCount, 0);
 }
 
 TEST(Geometry, DivisionsThatCannotBeComputed)
 {
-    using classlib::EInvalidOp;
-    using classlib::EZeroDivide;
-    EXPECT_THROW(DivisionsOf(0, 1e30, 10, 1, 270), EInvalidOp);  // quotient beyond 64 bits
-    EXPECT_THROW(DivisionsOf(0, 0, 10, 1, 270), EZeroDivide);    // counts pass, the major step does not
-    EXPECT_THROW(DivisionsOf(0, 50, 0, 1, 270), EZeroDivide);    // zero period
-    EXPECT_THROW(DivisionsOf(0, 50, 10, 0, 270), EZeroDivide);
-    EXPECT_THROW(DivisionsOf(0, 0, 0, 1, 270), EInvalidOp);      // zero over zero
+    struct Case {
+        double Min, Max, Basic, Supplementary;
+        const char* Message;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { 0, 1e30, 10, 1, "Invalid floating point operation" },  // quotient beyond 64 bits
+             { 0, 0, 10, 1, "Floating point division by zero" },      // counts pass, the major step does not
+             { 0, 50, 0, 1, "Floating point division by zero" },      // zero period
+             { 0, 50, 10, 0, "Floating point division by zero" },
+             { 0, 0, 0, 1, "Invalid floating point operation" },      // zero over zero
+         }) {
+        SCOPED_TRACE(testing::Message() << c.Min << " … " << c.Max << " by " << c.Basic << ", " << c.Supplementary);
+        try {
+            DivisionsOf(c.Min, c.Max, c.Basic, c.Supplementary, 270);
+            ADD_FAILURE() << "no error";
+        } catch (const classlib::EMathError& error) {
+            EXPECT_EQ(error.Message(), c.Message);
+        }
+    }
+}
+
+TEST(Geometry, MarkSeriesStopAtTheScaleEndAndAreThinnedToTheBound)
+{
+    struct Case {
+        const char* Name;
+        int Count;
+        Extended Step;
+        long long Stride;
+        std::size_t Marks;
+        Extended Second, Last; // degrees from the scale start
+    };
+    // A 270° scale: a series ends past 271°.
+    for (const Case& c : std::initializer_list<Case> {
+             { "no divisions", -1, 54, 1, 0, 0, 0 },
+             { "most negative count", INT_MIN, 54, 1, 0, 0, 0 },
+             { "worked example", 5, 54, 1, 6, 54, 270 },
+             { "stops at the angle end", 10, 30, 1, 10, 30, 270 },
+             { "the end itself plus one degree", 1000000, 1, 1, 272, 1, 271 },
+             { "bound exactly, unthinned", 4095, 0.0625L, 1, 4096, 0.0625L, 255.9375L },
+             { "one past the bound", 4096, 0.0625L, 2, 2049, 0.125L, 256 },
+             { "thinned by what the angle leaves", 100000, 0.0625L, 2, 2169, 0.125L, 271 },
+             // Entry 131073 and entry 4095 × 131073 = 536743935, at i × 2⁻²¹.
+             { "dense: 2²⁹ steps of 2⁻²¹°", 536870912, 0x1p-21L, 131073, 4096, 0x20001p-21L, 0x1ffe0fffp-21L },
+             { "backward, never stopped by the angle", 5, -54, 1, 6, -54, -270 },
+             { "backward and dense", 10000, -0.5L, 3, 3334, -1.5L, -4999.5L },
+         }) {
+        SCOPED_TRACE(c.Name);
+        TMarkSeries const series(c.Count, c.Step, 270);
+        std::vector<Extended> marks;
+        for (Extended const degrees : series)
+            marks.push_back(degrees);
+        EXPECT_EQ(series.Stride(), c.Stride);
+        ASSERT_EQ(marks.size(), c.Marks);
+        if (marks.empty())
+            continue;
+        EXPECT_EQ(marks.front(), 0);
+        EXPECT_EQ(marks[1], c.Second);
+        EXPECT_EQ(marks.back(), c.Last);
+    }
+}
+
+TEST(Geometry, LabelSeriesStopAtTheFirstValueBeyondTheMaximum)
+{
+    struct Case {
+        const char* Name;
+        int Count;
+        Extended Step;
+        double Min, Max, Period;
+        long long Stride;
+        std::vector<double> Values; // the first, second and last shown, or none
+        std::size_t Labels;
+        Extended Second, Last; // degrees
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "worked example", 5, 54, 0, 50, 10, 1, { 0, 10, 50 }, 6, 54, 270 },
+             { "no divisions", -1, 54, 0, 50, 10, 1, {}, 0, 0, 0 },
+             // 0.2 + 0.1 lies half-way between two doubles and rounds to the
+             // one above 0.3.
+             { "accumulated value passes the maximum", 3, 90, 0, 0.3, 0.1, 1, { 0, 0.1, 0.2 }, 3, 90, 180 },
+             { "negative periods", 5, -54, 0, 50, -10, 1, { 0, -10, -50 }, 6, -54, -270 },
+             { "falling scale", 5, 54, 50, 0, 10, 1, {}, 0, 0, 0 },
+             { "bound exactly, unthinned", 511, 0.5L, 0, 1000, 1, 1, { 0, 1, 511 }, 512, 0.5L, 255.5L },
+             { "one past the bound", 1023, 0.25L, 0, 1000, 0.5, 2, { 0, 1, 511 }, 512, 0.5L, 255.5L },
+             { "thinned, stopped by the maximum", 2047, 0.125L, 0, 100, 1, 4, { 0, 4, 100 }, 26, 0.5L, 12.5L },
+         }) {
+        SCOPED_TRACE(c.Name);
+        TLabelSeries const series(c.Count, c.Step, c.Min, c.Max, c.Period);
+        std::vector<TLabelPlace> labels;
+        for (const TLabelPlace& label : series)
+            labels.push_back(label);
+        EXPECT_EQ(series.Stride(), c.Stride);
+        ASSERT_EQ(labels.size(), c.Labels);
+        if (labels.empty())
+            continue;
+        EXPECT_EQ((std::vector<double> { labels.front().Value, labels[1].Value, labels.back().Value }), c.Values);
+        EXPECT_EQ(labels.front().Degrees, 0);
+        EXPECT_EQ(labels[1].Degrees, c.Second);
+        EXPECT_EQ(labels.back().Degrees, c.Last);
+    }
+}
+
+TEST(Geometry, LabelValuesBeyondTheDoubleRangeOverflow)
+{
+    // -1.7e308 + 4 × 1e308 no longer fits a double: the series fails on the
+    // step after its fourth label.
+    std::size_t shown = 0;
+    EXPECT_THROW(
+        {
+            for ([[maybe_unused]] const TLabelPlace& label : TLabelSeries(3, 67.5L, -1.7e308, 1.7e308, 1e308))
+                ++shown;
+        },
+        classlib::EOverflow);
+    EXPECT_EQ(shown, 4u);
 }

@@ -12,18 +12,18 @@ using namespace classlib::raster;
 
 namespace {
 
-constexpr std::uint32_t kBackground = 0xFF000000;
-constexpr std::uint32_t kPen = 0xFFFF0000;
-constexpr std::uint32_t kBrush = 0xFF00FF00;
-constexpr std::uint32_t kOutside = 0; // beyond the buffer: clipped, not background
+constexpr std::uint32_t Background = 0xFF000000;
+constexpr std::uint32_t PenPixel = 0xFFFF0000;
+constexpr std::uint32_t BrushPixel = 0xFF00FF00;
+constexpr std::uint32_t Outside = 0; // beyond the buffer: clipped, not background
 
 struct Image {
-    explicit Image(int width = 40, int height = 40) : Pixels(static_cast<std::size_t>(width * height), kBackground), W(width), H(height) { }
+    explicit Image(int width = 40, int height = 40) : Pixels(static_cast<std::size_t>(width * height), Background), W(width), H(height) { }
     TPixelBuffer Buffer() { return { Pixels.data(), W, H, W }; }
     std::uint32_t At(int x, int y) const
     {
         if (x < 0 || y < 0 || x >= W || y >= H)
-            return kOutside;
+            return Outside;
         return Pixels[static_cast<std::size_t>(y * W + x)];
     }
     std::set<std::pair<int, int>> Where(std::uint32_t pixel) const
@@ -39,9 +39,9 @@ struct Image {
     // the whole fill.
     bool FillEnclosed() const
     {
-        for (auto [x, y] : Where(kBrush))
+        for (auto [x, y] : Where(BrushPixel))
             for (auto [dx, dy] : { std::pair { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } })
-                if (At(x + dx, y + dy) == kBackground)
+                if (At(x + dx, y + dy) == Background)
                     return false;
         return true;
     }
@@ -52,8 +52,8 @@ struct Image {
 std::set<std::pair<int, int>> LinePixels(TPoint from, TPoint to, int width = 1)
 {
     Image image;
-    Line(image.Buffer(), from, to, width, kPen);
-    return image.Where(kPen);
+    Line(image.Buffer(), from, to, width, PenPixel);
+    return image.Where(PenPixel);
 }
 
 }
@@ -86,18 +86,18 @@ TEST(RasterLine, ClippedLinesDrawWhatTheWholeLineWouldAndFarEndsCostNothing)
     for (int i = 0; i < 500; ++i) {
         TPoint const a { next(), next() }, b { next(), next() };
         Image small;
-        Line(small.Buffer(), a, b, 1, kPen);
+        Line(small.Buffer(), a, b, 1, PenPixel);
         Image large(300, 300);
-        Line(large.Buffer(), { a.X + 100, a.Y + 100 }, { b.X + 100, b.Y + 100 }, 1, kPen);
+        Line(large.Buffer(), { a.X + 100, a.Y + 100 }, { b.X + 100, b.Y + 100 }, 1, PenPixel);
         for (int y = 0; y < small.H; ++y)
             for (int x = 0; x < small.W; ++x)
                 ASSERT_EQ(small.At(x, y), large.At(x + 100, y + 100)) << a.X << "," << a.Y << " → " << b.X << "," << b.Y;
     }
     // Far-off end points: only the pixels on the buffer are walked.
     Image image;
-    Line(image.Buffer(), { -2000000000, 5 }, { 2000000000, 5 }, 1, kPen);
-    Line(image.Buffer(), { 7, 2000000000 }, { 7, -2000000000 }, 1, kPen);
-    EXPECT_EQ(image.Where(kPen).size(), 40u + 40u - 1u);
+    Line(image.Buffer(), { -2000000000, 5 }, { 2000000000, 5 }, 1, PenPixel);
+    Line(image.Buffer(), { 7, 2000000000 }, { 7, -2000000000 }, 1, PenPixel);
+    EXPECT_EQ(image.Where(PenPixel).size(), 40u + 40u - 1u);
 }
 
 TEST(RasterLine, WidthZeroDrawsOnePixelAndWideLinesHaveRoundEnds)
@@ -126,25 +126,25 @@ TEST(RasterLine, WidthZeroDrawsOnePixelAndWideLinesHaveRoundEnds)
 TEST(RasterRectangle, CornersInEitherOrderAndExcludedFarEdges)
 {
     Image a, b;
-    Rectangle(a.Buffer(), Normalized(5, 6, 15, 12), 1, kPen, kBrush);
-    Rectangle(b.Buffer(), Normalized(15, 12, 5, 6), 1, kPen, kBrush);
+    Rectangle(a.Buffer(), Normalized(5, 6, 15, 12), 1, PenPixel, BrushPixel);
+    Rectangle(b.Buffer(), Normalized(15, 12, 5, 6), 1, PenPixel, BrushPixel);
     EXPECT_EQ(a.Pixels, b.Pixels);
-    EXPECT_EQ(a.At(5, 6), kPen);
-    EXPECT_EQ(a.At(14, 11), kPen);
-    EXPECT_EQ(a.At(15, 11), kBackground);
-    EXPECT_EQ(a.At(14, 12), kBackground);
-    EXPECT_EQ(a.At(6, 7), kBrush);
-    EXPECT_EQ(a.Where(kPen).size() + a.Where(kBrush).size(), 10u * 6u);
+    EXPECT_EQ(a.At(5, 6), PenPixel);
+    EXPECT_EQ(a.At(14, 11), PenPixel);
+    EXPECT_EQ(a.At(15, 11), Background);
+    EXPECT_EQ(a.At(14, 12), Background);
+    EXPECT_EQ(a.At(6, 7), BrushPixel);
+    EXPECT_EQ(a.Where(PenPixel).size() + a.Where(BrushPixel).size(), 10u * 6u);
     EXPECT_TRUE(a.FillEnclosed());
 }
 
 TEST(RasterFillRect, FillsTheHalfOpenRectangleClipped)
 {
     Image image(10, 10);
-    FillRect(image.Buffer(), { -3, 8, 4, 20 }, kBrush);
-    EXPECT_EQ(image.Where(kBrush).size(), 4u * 2u);
-    FillRect(image.Buffer(), { 6, 6, 3, 3 }, kPen); // reversed: nothing
-    EXPECT_TRUE(image.Where(kPen).empty());
+    FillRect(image.Buffer(), { -3, 8, 4, 20 }, BrushPixel);
+    EXPECT_EQ(image.Where(BrushPixel).size(), 4u * 2u);
+    FillRect(image.Buffer(), { 6, 6, 3, 3 }, PenPixel); // reversed: nothing
+    EXPECT_TRUE(image.Where(PenPixel).empty());
 }
 
 TEST(RasterEllipse, InkStaysInsideTheBoxTouchesEachEdgeAndIsSymmetric)
@@ -152,12 +152,12 @@ TEST(RasterEllipse, InkStaysInsideTheBoxTouchesEachEdgeAndIsSymmetric)
     for (TRect box : { TRect { 10, 10, 30, 30 }, TRect { 3, 5, 24, 18 }, TRect { 0, 0, 40, 40 }, TRect { 7, 7, 9, 9 },
              TRect { 4, 4, 5, 12 }, TRect { 2, 20, 38, 23 }, TRect { 30, 30, 50, 50 } }) {
         Image image;
-        Ellipse(image.Buffer(), box, 1, kPen, kBrush);
+        Ellipse(image.Buffer(), box, 1, PenPixel, BrushPixel);
         int left = 1000, right = -1, top = 1000, bottom = -1;
         for (int y = 0; y < image.H; ++y) {
             for (int x = 0; x < image.W; ++x) {
                 std::uint32_t const pixel = image.At(x, y);
-                if (pixel == kBackground || pixel == kOutside)
+                if (pixel == Background || pixel == Outside)
                     continue;
                 EXPECT_TRUE(x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom) << x << "," << y;
                 left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
@@ -180,13 +180,13 @@ TEST(RasterEllipse, InkStaysInsideTheBoxTouchesEachEdgeAndIsSymmetric)
 TEST(RasterEllipse, WidePenStaysInsideAndEnclosesTheFill)
 {
     Image image;
-    Ellipse(image.Buffer(), { 5, 5, 35, 35 }, 3, kPen, kBrush);
+    Ellipse(image.Buffer(), { 5, 5, 35, 35 }, 3, PenPixel, BrushPixel);
     EXPECT_TRUE(image.FillEnclosed());
     // Three pen pixels across the ring on the horizontal axis.
-    EXPECT_EQ(image.At(5, 20), kPen);
-    EXPECT_EQ(image.At(7, 20), kPen);
-    EXPECT_EQ(image.At(8, 20), kBrush);
-    EXPECT_EQ(image.At(4, 20), kBackground);
+    EXPECT_EQ(image.At(5, 20), PenPixel);
+    EXPECT_EQ(image.At(7, 20), PenPixel);
+    EXPECT_EQ(image.At(8, 20), BrushPixel);
+    EXPECT_EQ(image.At(4, 20), Background);
 }
 
 TEST(RasterPolygon, ClosedOutlineEnclosesTheFillInEitherWinding)
@@ -196,11 +196,11 @@ TEST(RasterPolygon, ClosedOutlineEnclosesTheFillInEitherWinding)
              std::vector<TPoint> { { 49 - 20, 30 }, { 5, 6 }, { 11, 3 } }, // a thin needle
              std::vector<TPoint> { { 5, 5 }, { 30, 5 }, { 30, 25 }, { 18, 12 }, { 5, 25 } } }) {
         Image image;
-        Polygon(image.Buffer(), points, 1, kPen, kBrush);
+        Polygon(image.Buffer(), points, 1, PenPixel, BrushPixel);
         EXPECT_TRUE(image.FillEnclosed());
         for (TPoint p : points)
-            EXPECT_EQ(image.At(p.X, p.Y), kPen);
-        EXPECT_FALSE(image.Where(kBrush).empty());
+            EXPECT_EQ(image.At(p.X, p.Y), PenPixel);
+        EXPECT_FALSE(image.Where(BrushPixel).empty());
     }
 }
 
@@ -214,8 +214,8 @@ TEST(RasterPolygon, TrianglesFillLikeTheGeneralEvenOddFill)
         Image triangle, general;
         TPoint const three[] = { a, b, c };
         TPoint const four[] = { a, b, c, c };
-        Polygon(triangle.Buffer(), three, 1, kBrush, kBrush);
-        Polygon(general.Buffer(), four, 1, kBrush, kBrush);
+        Polygon(triangle.Buffer(), three, 1, BrushPixel, BrushPixel);
+        Polygon(general.Buffer(), four, 1, BrushPixel, BrushPixel);
         ASSERT_EQ(triangle.Pixels, general.Pixels) << a.X << "," << a.Y << " " << b.X << "," << b.Y << " " << c.X << "," << c.Y;
     }
 }

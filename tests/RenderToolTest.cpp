@@ -1,6 +1,8 @@
 // velmor-render as a user runs it: exit codes, messages, the PNG and the
 // trace.
 
+#include "gauge/Velmor.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -51,7 +53,16 @@ TEST(RenderTool, TracesTheFaceAndTheFrame)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), "dial FillRect 0 0 200 200");
     EXPECT_TRUE(lines.contains("dial Pen.Width 3"));
-    EXPECT_TRUE(lines.contains("dial TextOut 94 153 13 22 \"V\"") || run.Output.contains("\"V\""));
+    // The caption is centred on (100, 164) in a box the size of its text,
+    // which the installed fonts decide (13 × 22 in DejaVu Sans): measured in
+    // the same font here.
+    gauge::TVelmor probe(nullptr);
+    classlib::TCanvas& dial = probe.DialImage().Canvas();
+    int const width = dial.TextWidth("V");
+    int const height = dial.TextHeight("V");
+    QString const caption
+        = QString("dial TextOut %1 %2 %3 %4 \"V\"").arg(100 - width / 2).arg(164 - height / 2).arg(width).arg(height);
+    EXPECT_TRUE(lines.contains(caption)) << caption.toStdString() << " not in\n" << lines.filter("TextOut").join('\n').toStdString();
     EXPECT_EQ(lines.filter("frame ").join('|'),
         "frame Brush.Color 000000|frame Polygon 100 28 96 120 104 120|frame Brush.Color 808080|frame Ellipse 110 110 90 90");
 }

@@ -41,18 +41,7 @@ protected:
         Gauge = new gauge::TVelmor(&Window);
         Gauge->SetName("G");
         Gauge->SetParent(&Window);
-        RunAnimation();
-    }
-
-    // Ticks until the needle rests; returns the number of ticks.
-    int RunAnimation()
-    {
-        int ticks = 0;
-        while (Gauge->AnimationTimer().Enabled() && ticks < 100000) {
-            Gauge->AnimationTimer().Tick();
-            ++ticks;
-        }
-        return ticks;
+        gauge::RunAnimationOut(*Gauge);
     }
 
     // Assigns Name=Value pairs through the setters, as a form description
@@ -66,7 +55,7 @@ protected:
             } catch (const classlib::EMathError&) {
             }
         }
-        RunAnimation();
+        gauge::RunAnimationOut(*Gauge);
     }
 
     // The dial operations of one rebuild.

@@ -5,6 +5,10 @@
 
 #include "classlib/components/ClassRegistry.h"
 
+#include <QImage>
+
+#include <tuple>
+
 using namespace classlib;
 using namespace gauge;
 using testsupport::GaugeTest;
@@ -56,7 +60,6 @@ TEST_F(GaugeTest, ComparedSettersSkipUnchangedValuesOthersAlwaysRebuild)
         EXPECT_EQ(Rebuilds(*Gauge, c.Name, c.Value), c.Rebuild) << c.Name << "=" << c.Value;
     }
     EXPECT_EQ(Gauge->Size(), 150);
-    TFont font;
     TCanvasRecord record;
     Gauge->DialImage().Canvas().SetRecord(&record);
     Gauge->SetFont(Gauge->Font());
@@ -64,24 +67,19 @@ TEST_F(GaugeTest, ComparedSettersSkipUnchangedValuesOthersAlwaysRebuild)
     EXPECT_FALSE(record.Lines.empty());
 }
 
-TEST_F(GaugeTest, ConstructorDefaults)
+TEST_F(GaugeTest, TheConstructorDrawsTheFaceARebuildDraws)
 {
-    TVelmor fresh(nullptr);
-    EXPECT_EQ(fresh.Size(), 200);
-    EXPECT_EQ(fresh.Width(), 200);
-    EXPECT_EQ(fresh.Height(), 200);
-    EXPECT_EQ(fresh.CenterX(), 100);
-    EXPECT_EQ(fresh.NeedleLength(), 72);
-    EXPECT_EQ(fresh.Sweep(), 270);
-    EXPECT_EQ(fresh.TypeVelmor(), "V");
-    EXPECT_EQ(fresh.Font().Size(), 14);
-    EXPECT_EQ(fresh.Font().Height(), -19);
-    EXPECT_EQ(fresh.Font().Color(), clWindowText);
-    EXPECT_EQ(fresh.Font().Name(), TFont::DefaultName);
-    EXPECT_EQ(fresh.Color(), clWindow);
-    EXPECT_TRUE(fresh.ParentColor());
-    EXPECT_EQ(fresh.DialImage().Width(), 200);
-    EXPECT_EQ(fresh.FrameImage().Height(), 200);
+    auto layout = [](const TVelmor& gauge) {
+        return std::tuple(gauge.Width(), gauge.Height(), gauge.CenterX(), gauge.CenterY(), gauge.NeedleLength(),
+            gauge.StartAngle(), gauge.Sweep(), gauge.FrameImage().Width(), gauge.FrameImage().Height());
+    };
+    auto* fresh = new TVelmor(&Window);
+    QImage const constructed = fresh->DialImage().Image().copy();
+    auto const constructedLayout = layout(*fresh);
+    fresh->SetParent(&Window);
+    fresh->Rebuild();
+    EXPECT_EQ(fresh->DialImage().Image(), constructed);
+    EXPECT_EQ(layout(*fresh), constructedLayout);
 }
 
 TEST_F(GaugeTest, BodyChangeResetsValueAndRedrawsAQuarterDial)

@@ -114,6 +114,14 @@ struct ScaleCase {
     Labels Texts;
 };
 
+// Names the case and its settings in test messages.
+void PrintTo(const ScaleCase& c, std::ostream* out)
+{
+    *out << c.Name;
+    for (const auto& [name, value] : c.Settings)
+        *out << ' ' << name << '=' << value;
+}
+
 class ScaleSeries : public GaugeTest, public testing::WithParamInterface<ScaleCase> { };
 
 TEST_P(ScaleSeries, MarksAndLabels)
@@ -172,21 +180,21 @@ TEST_F(GaugeTest, DenseSeriesAreBoundedAndStillCoverTheScale)
     Configure({ { "GratingPeriodSupplementary", "0.0000001" } });
     FaceSummary face = Summarize(RecordRebuild());
     EXPECT_GT(face.Minor.size(), 1000u);
-    EXPECT_LE(face.Minor.size(), static_cast<std::size_t>(TVelmor::MaxMarksPerSeries));
+    EXPECT_LE(face.Minor.size(), static_cast<std::size_t>(MaxMarksPerSeries));
     // The thinned series still ends at the scale's end (270° from 135°).
     EXPECT_EQ(face.Minor.back().first, PointAt({ 100, 100 }, PositionAngle(270, StartAngleOf(btRectangle)), 72));
 
     Configure({ { "GratingPeriodSupplementary", "1" }, { "GratingPeriodBasic", "0.0000001" } });
     face = Summarize(RecordRebuild());
-    EXPECT_LE(face.Major.size(), static_cast<std::size_t>(TVelmor::MaxMarksPerSeries));
-    EXPECT_LE(face.Labels.size(), static_cast<std::size_t>(TVelmor::MaxLabels));
+    EXPECT_LE(face.Major.size(), static_cast<std::size_t>(MaxMarksPerSeries));
+    EXPECT_LE(face.Labels.size(), static_cast<std::size_t>(MaxLabels));
     EXPECT_EQ(face.Labels.front(), "0");
 
     // Negative periods never stop by the angle test: bounded as well.
     Configure({ { "GratingPeriodBasic", "-0.0000001" } });
     face = Summarize(RecordRebuild());
-    EXPECT_LE(face.Major.size(), static_cast<std::size_t>(TVelmor::MaxMarksPerSeries));
-    EXPECT_LE(face.Labels.size(), static_cast<std::size_t>(TVelmor::MaxLabels));
+    EXPECT_LE(face.Major.size(), static_cast<std::size_t>(MaxMarksPerSeries));
+    EXPECT_LE(face.Labels.size(), static_cast<std::size_t>(MaxLabels));
 }
 
 TEST_F(GaugeTest, ThinMajorPenOfSmallGaugesStillDraws)

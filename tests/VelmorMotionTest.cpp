@@ -15,13 +15,10 @@ using testsupport::GaugeTest;
 namespace {
 
 // Tick by tick positions until the needle rests.
-std::vector<int> Positions(TVelmor& gauge, int limit = 1000)
+std::vector<int> Positions(TVelmor& gauge)
 {
     std::vector<int> positions;
-    while (gauge.AnimationTimer().Enabled() && static_cast<int>(positions.size()) < limit) {
-        gauge.AnimationTimer().Tick();
-        positions.push_back(gauge.CurrentPos());
-    }
+    RunAnimationOut(gauge, [&] { positions.push_back(gauge.CurrentPos()); });
     return positions;
 }
 
@@ -74,7 +71,7 @@ TEST_F(GaugeTest, ValuesAreClampedToTheScale)
         Gauge->SetValue(c.Value);
         EXPECT_EQ(Gauge->Value(), c.Stored);
         EXPECT_EQ(Gauge->TargetPos(), c.Target);
-        RunAnimation();
+        RunAnimationOut(*Gauge);
         EXPECT_EQ(Gauge->CurrentPos(), c.Target);
     }
     // A falling scale always ends at its minimum.
@@ -142,7 +139,7 @@ TEST_F(GaugeTest, ChangingBodyAtRestShowsTheScaleStart)
 {
     Configure({ { "ScaleMin", "10" } });
     Gauge->SetValue(30);
-    RunAnimation();
+    RunAnimationOut(*Gauge);
     Gauge->SetBodyType(btAngle);
     EXPECT_EQ(Gauge->CurrentPos(), 0);
     EXPECT_EQ(Gauge->Value(), 0); // below the scale, not clamped
@@ -152,7 +149,7 @@ TEST_F(GaugeTest, ChangingBodyAtRestShowsTheScaleStart)
 TEST_F(GaugeTest, ScaleChangesLeaveTheNeedleWhereItStands)
 {
     Gauge->SetValue(30);
-    RunAnimation();
+    RunAnimationOut(*Gauge);
     Gauge->SetScaleMax(100);
     EXPECT_EQ(Gauge->CurrentPos(), 162);
     EXPECT_EQ(Gauge->TargetPos(), 162);
@@ -180,8 +177,7 @@ TEST(VelmorMotion, WithoutAParentFramesFailAfterTheStateChanged)
     TVelmor gauge(nullptr);
     gauge.SetName("Lonely");
     // Both ticks of the constructor's twitch report the missing window.
-    while (gauge.AnimationTimer().Enabled())
-        gauge.AnimationTimer().Tick();
+    RunAnimationOut(gauge);
     EXPECT_EQ(errors.Messages, (std::vector<std::string>(2, "Control 'Lonely' has no parent window")));
     EXPECT_EQ(gauge.CurrentPos(), 0);
 

@@ -25,15 +25,13 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-// An animation ends within Sweep + 2 ticks; this only guards against a
-// needle that never settles.
-constexpr int kMaxTicks = 100000;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
 
 void PrintUsage()
 {
@@ -53,6 +51,15 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> Assignments;
 };
 
+// Reads a --position value: a number of degrees, nothing after it.
+bool ParsePosition(const char* text, double& position)
+{
+    char* end = nullptr;
+    errno = 0;
+    position = std::strtod(text, &end);
+    return *text != '\0' && *end == '\0' && errno == 0 && position == position;
+}
+
 // Parses the command line; returns false after printing what is wrong.
 bool ParseArguments(int argc, char** argv, Options& options)
 {
@@ -66,16 +73,13 @@ bool ParseArguments(int argc, char** argv, Options& options)
                 std::fprintf(stderr, "velmor-render: %s needs a value\n", argv[i]);
                 return false;
             }
-            std::string_view const value = argv[++i];
+            char const* value = argv[++i];
             if (argument == "--output") {
                 options.Output = value;
                 continue;
             }
-            char* end = nullptr;
-            errno = 0;
-            options.Position = std::strtod(argv[i], &end);
-            if (value.empty() || *end != '\0' || errno != 0 || options.Position != options.Position) {
-                std::fprintf(stderr, "velmor-render: --position takes a number of degrees, not '%s'\n", argv[i]);
+            if (!ParsePosition(value, options.Position)) {
+                std::fprintf(stderr, "velmor-render: --position takes a number of degrees, not '%s'\n", value);
                 return false;
             }
             options.HasPosition = true;
@@ -93,10 +97,115 @@ bool ParseArguments(int argc, char** argv, Options& options)
     return true;
 }
 
+// Records what is drawn on a canvas while it lives.
+class ScopedRecord {
+public:
+    ScopedRecord(classlib::TCanvas& canvas, classlib::TCanvasRecord& record) : m_canvas(canvas) { canvas.SetRecord(&record); }
+    ~ScopedRecord() { m_canvas.SetRecord(nullptr); }
+    ScopedRecord(const ScopedRecord&) = delete;
+    ScopedRecord& operator=(const ScopedRecord&) = delete;
+
+private:
+    classlib::TCanvas& m_canvas;
+};
+
+// What --trace prints: the operations of the last face drawing and of the
+// frame shown.
+struct Traces {
+    classlib::TCanvasRecord Dial;
+    classlib::TCanvasRecord Frame;
+};
+
+// Assigns the properties in command-line order, keeping in face the record
+// of the last assignment that redrew the face. Raises what the setters
+// raise.
+void AssignProperties(gauge::TVelmor& gauge, const Options& options, classlib::TCanvasRecord& face)
+{
+    for (const auto& [name, value] : options.Assignments) {
+        // The dial is drawn on only by face drawings, so what an assignment
+        // leaves in the record is a face drawing of its own.
+        classlib::TCanvasRecord drawn;
+        {
+            ScopedRecord const recording(gauge.DialImage().Canvas(), drawn);
+            classlib::AssignProperty(gauge, name, value);
+        }
+        if (!drawn.Lines.empty())
+            face = std::move(drawn);
+    }
+}
+
+// Shows the frame to be written: at --position, or where the needle rests.
+// Raises what drawing raises.
+void ShowFrame(gauge::TVelmor& gauge, const Options& options, Traces& traces)
+{
+    // No assignment redrew the face: draw the constructor's face again,
+    // which gives the same picture, to record it.
+    if (options.Trace && traces.Dial.Lines.empty()) {
+        ScopedRecord const recording(gauge.DialImage().Canvas(), traces.Dial);
+        gauge.Rebuild();
+    }
+    ScopedRecord const recording(gauge.FrameImage().Canvas(), traces.Frame);
+    if (options.HasPosition)
+        gauge.DrawFrame(options.Position);
+    else
+        gauge.Paint();
+}
+
 void PrintRecord(const char* prefix, const classlib::TCanvasRecord& record)
 {
     for (const std::string& line : record.Lines)
         std::printf("%s %s\n", prefix, line.c_str());
+}
+
+// Writes the frame shown to the PNG file; returns the exit status.
+int WritePng(const gauge::TVelmor& gauge, const Options& options)
+{
+    if (!gauge.FrameImage().Image().save(QString::fromLocal8Bit(options.Output.c_str()), "PNG")) {
+        std::fprintf(stderr, "velmor-render: cannot write '%s'\n", options.Output.c_str());
+        return ExitFailed;
+    }
+    if (!options.Trace)
+        std::printf("%s\n", options.Output.c_str());
+    return 0;
+}
+
+// Reports a failure of the gauge in the error report's words; returns the
+// exit status.
+int ReportFailure(const classlib::Exception& error)
+{
+    std::fprintf(stderr, "velmor-render: %s\n", classlib::ErrorReportText(error.Message()).c_str());
+    return ExitFailed;
+}
+
+// Draws the gauge the options describe and writes it; returns the exit
+// status.
+int Render(const Options& options)
+{
+    classlib::TWinControl window(nullptr);
+    window.SetColor(classlib::clBtnFace);
+    auto* gauge = new gauge::TVelmor(&window);
+    gauge->SetParent(&window);
+
+    Traces traces;
+    try {
+        AssignProperties(*gauge, options, traces.Dial);
+    } catch (const classlib::EPropertyError& error) {
+        std::fprintf(stderr, "velmor-render: %s\n", error.Message().c_str());
+        return ExitUsage;
+    } catch (const classlib::Exception& error) {
+        return ReportFailure(error);
+    }
+    gauge::RunAnimationOut(*gauge);
+    try {
+        ShowFrame(*gauge, options, traces);
+    } catch (const classlib::Exception& error) {
+        return ReportFailure(error);
+    }
+    if (options.Trace) {
+        PrintRecord("dial", traces.Dial);
+        PrintRecord("frame", traces.Frame);
+    }
+    return WritePng(*gauge, options);
 }
 
 }
@@ -105,72 +214,12 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseArguments(argc, argv, options))
-        return kExitUsage;
+        return ExitUsage;
 
     // The gauge is drawn off-screen; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     classlib::SetProgramPath(argv[0]);
-
-    classlib::TWinControl window(nullptr);
-    window.SetColor(classlib::clBtnFace);
-    auto* gauge = new gauge::TVelmor(&window);
-    gauge->SetParent(&window);
-
-    classlib::TCanvasRecord dialRecord, assignmentRecord, frameRecord;
-    bool faceRecorded = false;
-    try {
-        for (const auto& [name, value] : options.Assignments) {
-            // The dial is drawn on only by face drawings, so what an
-            // assignment leaves in the record is a face drawing of its own.
-            assignmentRecord.Clear();
-            gauge->DialImage().Canvas().SetRecord(&assignmentRecord);
-            classlib::AssignProperty(*gauge, name, value);
-            if (!assignmentRecord.Lines.empty()) {
-                std::swap(dialRecord, assignmentRecord);
-                faceRecorded = true;
-            }
-        }
-    } catch (const classlib::EPropertyError& error) {
-        std::fprintf(stderr, "velmor-render: %s\n", error.Message().c_str());
-        return kExitUsage;
-    } catch (const classlib::Exception& error) {
-        std::fprintf(stderr, "velmor-render: %s\n", classlib::ErrorReportText(error.Message()).c_str());
-        return kExitFailed;
-    }
-
-    for (int tick = 0; tick < kMaxTicks && gauge->AnimationTimer().Enabled(); ++tick)
-        gauge->AnimationTimer().Tick();
-
-    try {
-        // No assignment redrew the face: draw the constructor's face again,
-        // which gives the same picture, to record it.
-        if (options.Trace && !faceRecorded) {
-            gauge->DialImage().Canvas().SetRecord(&dialRecord);
-            gauge->Rebuild();
-        }
-        gauge->DialImage().Canvas().SetRecord(nullptr);
-        gauge->FrameImage().Canvas().SetRecord(&frameRecord);
-        if (options.HasPosition)
-            gauge->DrawFrame(options.Position);
-        else
-            gauge->Paint();
-        gauge->FrameImage().Canvas().SetRecord(nullptr);
-    } catch (const classlib::Exception& error) {
-        std::fprintf(stderr, "velmor-render: %s\n", classlib::ErrorReportText(error.Message()).c_str());
-        return kExitFailed;
-    }
-
-    if (options.Trace) {
-        PrintRecord("dial", dialRecord);
-        PrintRecord("frame", frameRecord);
-    }
-    if (!gauge->FrameImage().Image().save(QString::fromLocal8Bit(options.Output.c_str()), "PNG")) {
-        std::fprintf(stderr, "velmor-render: cannot write '%s'\n", options.Output.c_str());
-        return kExitFailed;
-    }
-    if (!options.Trace)
-        std::printf("%s\n", options.Output.c_str());
-    return 0;
+    return Render(options);
 }
