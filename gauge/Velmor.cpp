@@ -255,10 +255,10 @@ void TVelmor::DrawScale()
     int const majorWidth = MajorTickWidth(m_size);
     int const minorLength = MinorTickLength(m_size);
     TDivisions const divisions = DivisionsOf(m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, m_sweep);
-    DrawTicks(TMarkSeries(divisions.MajorCount, divisions.MajorStep, m_sweep), majorLength, majorWidth);
+    DrawTicks(TMarkSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_sweep), majorLength, majorWidth);
     // Minor ticks go over the major ones.
-    DrawTicks(TMarkSeries(divisions.MinorCount, divisions.MinorStep, m_sweep), minorLength, 1);
-    DrawLabels(TLabelSeries(divisions.MajorCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic));
+    DrawTicks(TMarkSeries(divisions.MinorSeriesCount, divisions.MinorStep, m_sweep), minorLength, 1);
+    DrawLabels(TLabelSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic));
 }
 
 void TVelmor::DrawTicks(const TMarkSeries& marks, int length, int penWidth)

@@ -133,8 +133,8 @@ TDivisions DivisionsOf(double scaleMin, double scaleMax, double periodBasic, dou
 {
     Extended const range = Extended { scaleMax } - scaleMin;
     TDivisions divisions {};
-    divisions.MajorCount = CountOf(Divide(range, periodBasic));
-    divisions.MinorCount = static_cast<int>(static_cast<std::uint32_t>(CountOf(Divide(range, periodSupplementary))) + 1u);
+    divisions.MajorSeriesCount = CountOf(Divide(range, periodBasic));
+    divisions.MinorSeriesCount = static_cast<int>(static_cast<std::uint32_t>(CountOf(Divide(range, periodSupplementary))) + 1u);
     divisions.MajorStep = Divide(sweep, Divide(range, periodBasic));
     divisions.MinorStep = Divide(sweep, Divide(range, periodSupplementary));
     return divisions;

@@ -71,11 +71,15 @@ struct TDirection {
 // raises EInvalidOp (zero over zero) or EZeroDivide.
 int TargetPosition(double value, double scaleMin, double scaleMax, int sweep);
 
+// The counts the two tick series run with (a series of count n draws up to
+// n + 1 marks). The major series runs with the number of major divisions;
+// the minor one with the number of minor divisions plus one, so it runs a
+// mark past the scale's end, which the series' angle test then stops.
 struct TDivisions {
-    int MajorCount;    // major divisions; a series draws count + 1 marks
-    int MinorCount;    // minor divisions plus one
-    Extended MajorStep; // degrees between major marks
-    Extended MinorStep; // degrees between minor marks
+    int MajorSeriesCount; // the major divisions
+    int MinorSeriesCount; // the minor divisions plus one
+    Extended MajorStep;   // degrees between major marks
+    Extended MinorStep;   // degrees between minor marks
 };
 // The divisions of a scale, computed in the order that decides which failure
 // a bad scale reports: the two counts, then the two steps. A count is the

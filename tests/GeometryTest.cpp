@@ -160,8 +160,8 @@ TEST(Geometry, ScaleDivisions)
          }) {
         SCOPED_TRACE(testing::Message() << c.Min << " … " << c.Max << " by " << c.Basic << ", " << c.Supplementary);
         TDivisions const d = DivisionsOf(c.Min, c.Max, c.Basic, c.Supplementary, 270);
-        EXPECT_EQ(d.MajorCount, c.Major);
-        EXPECT_EQ(d.MinorCount, c.Minor);
+        EXPECT_EQ(d.MajorSeriesCount, c.Major);
+        EXPECT_EQ(d.MinorSeriesCount, c.Minor);
         EXPECT_NEAR(static_cast<double>(d.MajorStep), static_cast<double>(c.MajorStep), 1e-12);
         EXPECT_NEAR(static_cast<double>(d.MinorStep), static_cast<double>(c.MinorStep), 1e-12);
     }
