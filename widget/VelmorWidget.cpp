@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -31,6 +32,12 @@ TColor ToColor(const QColor& color)
 int DefaultLabelPixels(int side) { return std::max(1, static_cast<int>(std::lround(side * 19.0 / 200.0))); }
 
 constexpr int DefaultSide = 200;
+
+bool SameFont(const classlib::TFont& a, const classlib::TFont& b)
+{
+    return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() && a.Color() == b.Color()
+        && a.Charset() == b.Charset() && a.Pitch() == b.Pitch();
+}
 
 }
 
@@ -112,16 +119,24 @@ classlib::TFont VelmorWidgetPrivate::GaugeFont(const QFont& font) const
 
 void VelmorWidgetPrivate::ApplyAppearance()
 {
-    // The gauge rebuilds on every colour; the last assignment shows them all.
+    // Each of the gauge's colour setters rebuilds the face; only the colours
+    // that differ are given.
+    auto give = [this](TColor (gauge::TVelmor::*get)() const, void (gauge::TVelmor::*set)(TColor), Colour which) {
+        TColor const color = ToColor(EffectiveColor(which));
+        if ((Gauge->*get)() != color)
+            (Gauge->*set)(color);
+    };
     Host.SetColor(ToColor(q.palette().color(QPalette::Window)));
-    Gauge->SetBorderInColor(ToColor(EffectiveColor(Colour::BorderIn)));
-    Gauge->SetBorderOutColor(ToColor(EffectiveColor(Colour::BorderOut)));
-    Gauge->SetLineInColor(ToColor(EffectiveColor(Colour::LineIn)));
-    Gauge->SetLineMedColor(ToColor(EffectiveColor(Colour::LineMed)));
-    Gauge->SetLineOutColor(ToColor(EffectiveColor(Colour::LineOut)));
-    Gauge->SetScaleBkColor(ToColor(EffectiveColor(Colour::Scale)));
-    Gauge->SetScaleStrokeColor(ToColor(EffectiveColor(Colour::Stroke)));
-    Gauge->SetFont(GaugeFont(EffectiveLabelFont()));
+    give(&gauge::TVelmor::BorderInColor, &gauge::TVelmor::SetBorderInColor, Colour::BorderIn);
+    give(&gauge::TVelmor::BorderOutColor, &gauge::TVelmor::SetBorderOutColor, Colour::BorderOut);
+    give(&gauge::TVelmor::LineInColor, &gauge::TVelmor::SetLineInColor, Colour::LineIn);
+    give(&gauge::TVelmor::LineMedColor, &gauge::TVelmor::SetLineMedColor, Colour::LineMed);
+    give(&gauge::TVelmor::LineOutColor, &gauge::TVelmor::SetLineOutColor, Colour::LineOut);
+    give(&gauge::TVelmor::ScaleBkColor, &gauge::TVelmor::SetScaleBkColor, Colour::Scale);
+    give(&gauge::TVelmor::ScaleStrokeColor, &gauge::TVelmor::SetScaleStrokeColor, Colour::Stroke);
+    classlib::TFont const font = GaugeFont(EffectiveLabelFont());
+    if (!SameFont(font, Gauge->Font()))
+        Gauge->SetFont(font);
 }
 
 bool VelmorWidgetPrivate::Refuse(const QString& message)
@@ -423,10 +438,18 @@ void VelmorWidget::changeEvent(QEvent* event)
     case QEvent::PaletteChange:
     case QEvent::FontChange:
     case QEvent::StyleChange: {
+        std::array<QColor, 7> oldColors;
+        for (int i = 0; i < 7; ++i)
+            oldColors[i] = d->EffectiveColor(static_cast<VelmorWidgetPrivate::Colour>(i));
         QFont const oldFont = d->EffectiveLabelFont();
         d->Attempt([&] { d->ApplyAppearance(); });
-        Q_EMIT colorsChanged();
-        if (!d->ExplicitFont && d->EffectiveLabelFont() != oldFont)
+        for (int i = 0; i < 7; ++i) {
+            if (d->EffectiveColor(static_cast<VelmorWidgetPrivate::Colour>(i)) != oldColors[i]) {
+                Q_EMIT colorsChanged();
+                break;
+            }
+        }
+        if (d->EffectiveLabelFont() != oldFont)
             Q_EMIT labelFontChanged(d->EffectiveLabelFont());
         break;
     }
