@@ -201,6 +201,24 @@ void TVelmor::SetValue(double value)
 
 void TVelmor::TimerTick(TComponent*)
 {
+    StepNeedle();
+    DrawFrame(m_currentPos);
+}
+
+int TVelmor::FinishAnimation()
+{
+    int steps = 0;
+    while (m_animationTimer.Enabled() && steps < MaxAnimationTicks) {
+        StepNeedle();
+        ++steps;
+    }
+    if (steps > 0)
+        DrawFrame(m_currentPos);
+    return steps;
+}
+
+void TVelmor::StepNeedle()
+{
     // A needle beyond the scale's end (after a change of body) is pulled back
     // and the animation ends after this step.
     if (m_currentPos > m_sweep) {
@@ -213,7 +231,6 @@ void TVelmor::TimerTick(TComponent*)
     m_currentPos += m_rising ? 1 : -1;
     if (m_currentPos == m_targetPos)
         m_animationTimer.SetEnabled(false);
-    DrawFrame(m_currentPos);
 }
 
 // Face drawing ------------------------------------------------------------

@@ -163,6 +163,11 @@ public:
     // Raises EInvalidOperation without a parent window, after FrameImage is
     // composed.
     void DrawFrame(double position);
+    // Runs a running animation to its end at once: the needle takes every
+    // step the timer's ticks would give it (at most MaxAnimationTicks), ends
+    // in the same position and state, and only its last position is drawn.
+    // Returns the number of steps; raises what DrawFrame raises.
+    int FinishAnimation();
 
     // Platform callbacks.
     void Paint() override;
@@ -174,8 +179,11 @@ private:
     // Milliseconds between two one-degree steps of the needle.
     static constexpr int TickInterval = 10;
 
-    // One animation step: the needle moves one degree towards TargetPos.
+    // One animation step, drawn: the needle moves one degree towards
+    // TargetPos.
     void TimerTick(TComponent* sender);
+    // The step's motion alone; ends the animation when the needle arrives.
+    void StepNeedle();
 
     // Renews the bounds and the layout from Size and BodyType and redraws
     // the face into DialImage; the screen is left as it is.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -96,6 +97,9 @@ TEST(RenderTool, ReportsFailuresAndBadUsage)
              { { "--position", "x" }, 2, "--position takes a number" },
              { { "--frobnicate" }, 2, "unknown argument '--frobnicate'" },
              { { "--output" }, 2, "--output needs a value" },
+             { { "--position", "inf" }, 2, "--position takes a number" },
+             { { "--position", "nan" }, 2, "--position takes a number" },
+             { { "--output", "x.frob" }, 2, "cannot write images of the kind 'x.frob' names" },
          }) {
         QStringList arguments = { "--output", file };
         if (c.Arguments.first() == "--output")
@@ -105,4 +109,51 @@ TEST(RenderTool, ReportsFailuresAndBadUsage)
         EXPECT_TRUE(run.Errors.contains(c.Message)) << run.Errors.toStdString();
     }
     EXPECT_EQ(Render({ "--output", "/nonexistent-dir/x.png" }).ExitCode, 1);
+}
+
+TEST(RenderTool, HelpGoesToStandardOutput)
+{
+    ToolRun const run = Render({ "--help" });
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Output.startsWith("usage: velmor-render")) << run.Output.toStdString();
+    EXPECT_TRUE(run.Errors.isEmpty());
+}
+
+TEST(RenderTool, OutputTakesTheFormatItsNameAsksFor)
+{
+    QTemporaryDir directory;
+    struct Case {
+        const char* Name;
+        QByteArray Magic;
+    };
+    for (const Case& c : { Case { "g.bmp", "BM" }, Case { "g.PNG", "\x89PNG" }, Case { "g", "\x89PNG" } }) {
+        QString const file = directory.filePath(c.Name);
+        ToolRun const run = Render({ "--output", file, "Size=50" });
+        ASSERT_EQ(run.ExitCode, 0) << c.Name << run.Errors.toStdString();
+        QFile image(file);
+        ASSERT_TRUE(image.open(QIODevice::ReadOnly)) << c.Name;
+        EXPECT_EQ(image.read(c.Magic.size()), c.Magic) << c.Name;
+    }
+}
+
+TEST(RenderTool, TinyPositionIsTheScaleStart)
+{
+    QTemporaryDir directory;
+    ToolRun const tiny = Render({ "--output", directory.filePath("a.png"), "--position", "1e-400" });
+    ToolRun const zero = Render({ "--output", directory.filePath("b.png"), "--position", "0" });
+    ASSERT_EQ(tiny.ExitCode, 0) << tiny.Errors.toStdString();
+    ASSERT_EQ(zero.ExitCode, 0);
+    EXPECT_EQ(QImage(directory.filePath("a.png")), QImage(directory.filePath("b.png")));
+}
+
+TEST(RenderTool, FontSettingsAfterTheLastRebuildStillShow)
+{
+    QTemporaryDir directory;
+    // Font.Height changes the font in place; given last, it still shows.
+    ToolRun const late = Render({ "--output", directory.filePath("late.png"), "--trace", "Size=150", "Font.Height=-30" });
+    ToolRun const early = Render({ "--output", directory.filePath("early.png"), "--trace", "Font.Height=-30", "Size=150" });
+    ASSERT_EQ(late.ExitCode, 0) << late.Errors.toStdString();
+    ASSERT_EQ(early.ExitCode, 0);
+    EXPECT_EQ(late.Output, early.Output);
+    EXPECT_EQ(QImage(directory.filePath("late.png")), QImage(directory.filePath("early.png")));
 }

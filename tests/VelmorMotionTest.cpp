@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cstring>
+#include <functional>
 
 using namespace classlib;
 using namespace gauge;
@@ -193,4 +194,49 @@ TEST(VelmorMotion, WithoutAParentFramesFailAfterTheStateChanged)
     EXPECT_EQ(gauge.TargetPos(), 108);
     EXPECT_EQ(gauge.CurrentPos(), 108);
     EXPECT_EQ(gauge.FrameImage().Canvas().Pixel(100, 100), clGray); // the frame was composed
+}
+
+TEST(VelmorMotion, FinishingAnAnimationEndsWhereTheTicksEndAndDrawsOnce)
+{
+    // Two gauges given the same history: one ticked step by step, the other
+    // finished at once. Their needles and pictures must agree.
+    struct Case {
+        const char* Name;
+        std::function<void(TVelmor&)> History;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "Twitch", [](TVelmor&) { } },
+             { "Rising", [](TVelmor& g) { g.SetValue(40); } },
+             { "RetargetedMidSweep",
+                 [](TVelmor& g) {
+                     g.SetValue(40);
+                     for (int i = 0; i < 30; ++i)
+                         g.AnimationTimer().Tick();
+                     g.SetValue(5);
+                 } },
+             { "BeyondANewBodysEnd",
+                 [](TVelmor& g) {
+                     g.SetValue(50);
+                     RunAnimationOut(g);
+                     g.SetBodyType(btAngle);
+                     g.SetValue(50);
+                 } },
+         }) {
+        TWinControl window(nullptr);
+        auto* ticked = new TVelmor(&window);
+        auto* finished = new TVelmor(&window);
+        ticked->SetParent(&window);
+        finished->SetParent(&window);
+        c.History(*ticked);
+        c.History(*finished);
+        int const ticks = RunAnimationOut(*ticked);
+        int frames = 0;
+        finished->OnFrameDrawn = [&](TComponent*) { ++frames; };
+        EXPECT_EQ(finished->FinishAnimation(), ticks) << c.Name;
+        EXPECT_EQ(frames, ticks > 0 ? 1 : 0) << c.Name;
+        EXPECT_EQ(finished->CurrentPos(), ticked->CurrentPos()) << c.Name;
+        EXPECT_EQ(finished->Rising(), ticked->Rising()) << c.Name;
+        EXPECT_EQ(finished->AnimationTimer().Enabled(), ticked->AnimationTimer().Enabled()) << c.Name;
+        EXPECT_EQ(finished->FrameImage().Image(), ticked->FrameImage().Image()) << c.Name;
+    }
 }

@@ -18,9 +18,13 @@
 #include "gauge/Velmor.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,14 +37,15 @@ namespace {
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-void PrintUsage()
+void PrintUsage(std::FILE* stream)
 {
     std::fputs("usage: velmor-render [--output FILE.png] [--position DEGREES] [--trace] [Name=Value ...]\n"
+               "  FILE's extension names the image format (png, bmp, jpg, ppm ...); without one it is PNG.\n"
                "  Name is a published property of TVelmor (EnableAnimation, TypeVelmor, ScaleMin, ScaleMax,\n"
                "  GratingPeriodBasic, GratingPeriodSupplementary, Size, Value, BodyType, BorderInColor,\n"
                "  BorderOutColor, LineInColor, LineMedColor, LineOutColor, ScaleBkColor, ScaleStrokeColor)\n"
                "  or a font attribute (Font.Name, Font.Height, Font.Size, Font.Color, Font.Style, Font.Charset).\n",
-        stderr);
+        stream);
 }
 
 struct Options {
@@ -51,13 +56,26 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> Assignments;
 };
 
-// Reads a --position value: a number of degrees, nothing after it.
+// Reads a --position value: a finite number of degrees, nothing after it. A
+// value too small for a double is taken as the nearest one (0 at the last).
 bool ParsePosition(const char* text, double& position)
 {
     char* end = nullptr;
     errno = 0;
     position = std::strtod(text, &end);
-    return *text != '\0' && *end == '\0' && errno == 0 && position == position;
+    bool const underflow = errno == ERANGE && std::fabs(position) <= DBL_MIN;
+    return *text != '\0' && *end == '\0' && (errno == 0 || underflow) && std::isfinite(position);
+}
+
+// The image format an output name asks for, by its extension ("png" when it
+// has none); empty when Qt cannot write that format.
+QByteArray OutputFormat(const std::string& output)
+{
+    QString const suffix = QFileInfo(QString::fromLocal8Bit(output.c_str())).suffix().toLower();
+    if (suffix.isEmpty())
+        return "png";
+    QByteArray const format = suffix.toLatin1();
+    return QImageWriter::supportedImageFormats().contains(format) ? format : QByteArray();
 }
 
 // Parses the command line; returns false after printing what is wrong.
@@ -66,7 +84,7 @@ bool ParseArguments(int argc, char** argv, Options& options)
     for (int i = 1; i < argc; ++i) {
         std::string_view const argument = argv[i];
         if (argument == "--help" || argument == "-h") {
-            PrintUsage();
+            PrintUsage(stdout);
             std::exit(0);
         } else if (argument == "--output" || argument == "--position") {
             if (i + 1 >= argc) {
@@ -76,6 +94,10 @@ bool ParseArguments(int argc, char** argv, Options& options)
             char const* value = argv[++i];
             if (argument == "--output") {
                 options.Output = value;
+                if (OutputFormat(options.Output).isEmpty()) {
+                    std::fprintf(stderr, "velmor-render: cannot write images of the kind '%s' names\n", value);
+                    return false;
+                }
                 continue;
             }
             if (!ParsePosition(value, options.Position)) {
@@ -90,7 +112,7 @@ bool ParseArguments(int argc, char** argv, Options& options)
             options.Assignments.emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
         } else {
             std::fprintf(stderr, "velmor-render: unknown argument '%s'\n", argv[i]);
-            PrintUsage();
+            PrintUsage(stderr);
             return false;
         }
     }
@@ -117,10 +139,13 @@ struct Traces {
 };
 
 // Assigns the properties in command-line order, keeping in face the record
-// of the last assignment that redrew the face. Raises what the setters
-// raise.
+// of the last assignment that redrew the face. A font attribute changes the
+// font in place, which shows at the next face drawing; those given after the
+// last one get a face drawing of their own at the end. Raises what the
+// setters raise.
 void AssignProperties(gauge::TVelmor& gauge, const Options& options, classlib::TCanvasRecord& face)
 {
+    bool fontChangedSinceFace = false;
     for (const auto& [name, value] : options.Assignments) {
         // The dial is drawn on only by face drawings, so what an assignment
         // leaves in the record is a face drawing of its own.
@@ -129,8 +154,20 @@ void AssignProperties(gauge::TVelmor& gauge, const Options& options, classlib::T
             ScopedRecord const recording(gauge.DialImage().Canvas(), drawn);
             classlib::AssignProperty(gauge, name, value);
         }
-        if (!drawn.Lines.empty())
+        if (!drawn.Lines.empty()) {
             face = std::move(drawn);
+            fontChangedSinceFace = false;
+        } else if (name.starts_with("Font.")) {
+            fontChangedSinceFace = true;
+        }
+    }
+    if (fontChangedSinceFace) {
+        classlib::TCanvasRecord drawn;
+        {
+            ScopedRecord const recording(gauge.DialImage().Canvas(), drawn);
+            gauge.Rebuild();
+        }
+        face = std::move(drawn);
     }
 }
 
@@ -160,7 +197,7 @@ void PrintRecord(const char* prefix, const classlib::TCanvasRecord& record)
 // Writes the frame shown to the PNG file; returns the exit status.
 int WritePng(const gauge::TVelmor& gauge, const Options& options)
 {
-    if (!gauge.FrameImage().Image().save(QString::fromLocal8Bit(options.Output.c_str()), "PNG")) {
+    if (!gauge.FrameImage().Image().save(QString::fromLocal8Bit(options.Output.c_str()), OutputFormat(options.Output))) {
         std::fprintf(stderr, "velmor-render: cannot write '%s'\n", options.Output.c_str());
         return ExitFailed;
     }
@@ -195,8 +232,10 @@ int Render(const Options& options)
     } catch (const classlib::Exception& error) {
         return ReportFailure(error);
     }
-    gauge::RunAnimationOut(*gauge);
     try {
+        // Only the frame at rest is shown, so the steps on the way are not
+        // drawn.
+        gauge->FinishAnimation();
         ShowFrame(*gauge, options, traces);
     } catch (const classlib::Exception& error) {
         return ReportFailure(error);
