@@ -31,7 +31,7 @@ foreach(layer runtime components graphics qt controls forms)
   endforeach()
 endforeach()
 
-file(GLOB_RECURSE others "${SOURCE_DIR}/gauge/*" "${SOURCE_DIR}/tools/*.cpp" "${SOURCE_DIR}/bench/*.cpp")
+file(GLOB_RECURSE others "${SOURCE_DIR}/gauge/*" "${SOURCE_DIR}/widget/*" "${SOURCE_DIR}/designer/*" "${SOURCE_DIR}/tools/*.cpp" "${SOURCE_DIR}/bench/*.cpp")
 foreach(source IN LISTS others)
   file(STRINGS "${source}" demo_includes REGEX "^#include \"demo/")
   if(demo_includes)
