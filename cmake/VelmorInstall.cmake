@@ -1,0 +1,85 @@
+# What `cmake --install` puts in a prefix for a Qt program to use the gauge:
+#
+#   include/velmor/VelmorWidget.h      the widget's header, the only one a user needs
+#   lib/                               the widget's library and those it is built on
+#   lib/cmake/Velmor/                  find_package(Velmor CONFIG) -> Velmor::Velmor
+#   lib/pkgconfig/velmor.pc            pkg-config --cflags --libs velmor
+#
+# The class library and the gauge carry no installed include directory: their
+# headers are not part of what a user compiles against.
+include(CMakePackageConfigHelpers)
+
+# The Qt release the package asks a user for, as the top level asks it.
+set(VELMOR_QT_MINIMUM 6.4)
+
+set(VELMOR_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Velmor" CACHE STRING
+  "Where the CMake package files go, relative to the prefix")
+
+# Our libraries in link order, the widget first: a static link needs every
+# one of them, in this order.
+set(velmor_libraries
+  velmor-widget velmor
+  classlib-forms classlib-controls classlib-qt classlib-graphics classlib-components classlib-runtime)
+
+# The gauge's target keeps its name in the build; in the package it is
+# Velmor::gauge, so that it cannot be confused with Velmor::Velmor.
+set_target_properties(velmor PROPERTIES EXPORT_NAME gauge)
+foreach(library IN LISTS velmor_libraries)
+  # Shared libraries find one another beside themselves wherever the prefix is.
+  set_target_properties(${library} PROPERTIES
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+    INSTALL_RPATH "$ORIGIN")
+endforeach()
+
+install(TARGETS ${velmor_libraries} classlib
+  EXPORT VelmorTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Velmor_Runtime
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Velmor_Runtime NAMELINK_COMPONENT Velmor_Development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Velmor_Development)
+install(FILES ${PROJECT_SOURCE_DIR}/widget/include/velmor/VelmorWidget.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velmor COMPONENT Velmor_Development)
+
+install(EXPORT VelmorTargets
+  NAMESPACE Velmor::
+  DESTINATION ${VELMOR_INSTALL_CMAKEDIR}
+  COMPONENT Velmor_Development)
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/VelmorConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/VelmorConfig.cmake
+  INSTALL_DESTINATION ${VELMOR_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/VelmorConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/VelmorConfig.cmake ${PROJECT_BINARY_DIR}/VelmorConfigVersion.cmake
+  DESTINATION ${VELMOR_INSTALL_CMAKEDIR} COMPONENT Velmor_Development)
+
+# velmor.pc finds its prefix from where it lies, so the prefix can move.
+# A shared widget library brings the others along itself; a static one needs
+# them all on the link line.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(VELMOR_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  set(VELMOR_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+else()
+  file(RELATIVE_PATH up "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+  string(REGEX REPLACE "/$" "" up "${up}")
+  set(VELMOR_PC_PREFIX "\${pcfiledir}/${up}")
+  set(VELMOR_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(VELMOR_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+else()
+  set(VELMOR_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+if(BUILD_SHARED_LIBS)
+  set(pc_libraries velmor-widget)
+else()
+  set(pc_libraries ${velmor_libraries})
+endif()
+set(VELMOR_PC_LIBS "-L\${libdir}")
+foreach(library IN LISTS pc_libraries)
+  string(APPEND VELMOR_PC_LIBS " -l$<TARGET_FILE_BASE_NAME:${library}>")
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/velmor.pc.in ${PROJECT_BINARY_DIR}/velmor.pc.in @ONLY)
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/velmor.pc INPUT ${PROJECT_BINARY_DIR}/velmor.pc.in)
+install(FILES ${PROJECT_BINARY_DIR}/velmor.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Velmor_Development)
