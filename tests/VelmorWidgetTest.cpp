@@ -31,9 +31,6 @@ std::unique_ptr<VelmorWidget> RestingGauge()
 {
     auto widget = std::make_unique<VelmorWidget>();
     widget->show();
-    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
-    while (gauge.AnimationTimer().Enabled())
-        gauge.AnimationTimer().Tick();
     widget->setAnimated(false);
     return widget;
 }
@@ -139,6 +136,16 @@ TEST(VelmorWidget, SweepsTickByTickAndArrivesOnce)
     ASSERT_EQ(arrived.count(), 1);
     EXPECT_EQ(arrived.at(0).at(0).toInt(), 5);
     EXPECT_EQ(widget->needlePosition(), 5);
+}
+
+TEST(VelmorWidget, TurningTheSweepOffEndsItAtOnce)
+{
+    auto widget = std::make_unique<VelmorWidget>();
+    widget->setValue(30);
+    widget->setAnimated(false);
+    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
+    EXPECT_FALSE(gauge.AnimationTimer().Enabled());
+    EXPECT_EQ(widget->needlePosition(), 162);
 }
 
 TEST(VelmorWidget, SliderDrivesTheValue)

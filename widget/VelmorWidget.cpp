@@ -355,8 +355,19 @@ void VelmorWidget::setAnimated(bool animated)
 {
     if (animated == isAnimated())
         return;
-    if (d->Attempt([&] { d->Gauge->SetEnableAnimation(animated); }))
-        Q_EMIT animatedChanged(animated);
+    double const oldValue = d->Gauge->Value();
+    bool const changed = d->Attempt([&] {
+        d->Gauge->SetEnableAnimation(animated);
+        if (!animated) {
+            // A sweep under way ends now, where it was heading.
+            d->Gauge->FinishAnimation();
+            d->Gauge->SetValue(d->RequestedValue);
+        }
+    });
+    if (!changed)
+        return;
+    Q_EMIT animatedChanged(animated);
+    d->ValueMayHaveChanged(oldValue);
 }
 
 void VelmorWidgetPrivate::SetColor(Colour which, const QColor& color)
