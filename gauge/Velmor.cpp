@@ -156,6 +156,7 @@ void TVelmor::DrawFace()
     m_startAngle = StartAngleOf(m_bodyType);
     m_sweep = SweepOf(m_bodyType);
 
+    m_frameComposed = false;
     m_dialImage.Canvas().SetFont(m_font);
     m_dialImage.SetSize(m_size, m_size);
     m_dialImage.Canvas().FillRect(ClientRect());
@@ -319,10 +320,15 @@ void TVelmor::DrawFrame(double position)
     int const hub = HubRadius(m_size);
     double const angle = PositionAngle(position, m_startAngle);
     TCanvas& frame = m_frameImage.Canvas();
-    // The dial face replaces the previous frame entirely.
-    BitBlt(frame.Handle(), 0, 0, m_size, m_size, m_dialImage.Canvas().Handle(), 0, 0, SRCCOPY);
-    frame.Brush().SetColor(m_scaleStrokeColor);
     TNeedle const needle = NeedleAt(m_bodyType, Pivot(), m_needleLength, hub, angle);
+    TRect const needleBounds = NeedleBounds(m_bodyType, needle, Pivot(), hub, m_size);
+    // Outside the last needle and this one the frame already shows the face,
+    // so only their area is renewed from it; a frame after a new face is
+    // composed whole.
+    TRect const change = m_frameComposed ? Union(m_needleBounds, needleBounds) : TRect { 0, 0, m_size, m_size };
+    BitBlt(frame.Handle(), change.Left, change.Top, change.Width(), change.Height(), m_dialImage.Canvas().Handle(),
+        change.Left, change.Top, SRCCOPY);
+    frame.Brush().SetColor(m_scaleStrokeColor);
     TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
     // The frame's pen is never changed: the needle and hub are outlined in
     // black, one pixel wide.
@@ -331,6 +337,9 @@ void TVelmor::DrawFrame(double position)
         frame.Brush().SetColor(m_borderInColor);
         frame.Ellipse(m_centerX + hub, m_centerY + hub, m_centerX - hub, m_centerY - hub);
     }
+    m_frameComposed = true;
+    m_needleBounds = needleBounds;
+    m_frameChange = change;
     BitBlt(Canvas().Handle(), 0, 0, m_size, m_size, frame.Handle(), 0, 0, SRCCOPY);
     if (OnFrameDrawn)
         OnFrameDrawn(this);

@@ -168,6 +168,10 @@ public:
     // in the same position and state, and only its last position is drawn.
     // Returns the number of steps; raises what DrawFrame raises.
     int FinishAnimation();
+    // The part of FrameImage, in its pixels, that the last frame changed:
+    // the whole image after a new face, the old and the new needle's area
+    // otherwise.
+    TRect LastFrameChange() const { return m_frameChange; }
 
     // Platform callbacks.
     void Paint() override;
@@ -237,6 +241,12 @@ private:
 
     TBitmap m_dialImage;
     TBitmap m_frameImage;
+    // Whether FrameImage holds the face with the needle at m_needleBounds,
+    // so that the next frame renews only the needles' area.
+    bool m_frameComposed = false;
+    TRect m_needleBounds;
+    // The part of FrameImage the last frame changed.
+    TRect m_frameChange;
     // Declared last so that it is destroyed first, before the images and
     // the state its handler works on.
     TTimer m_animationTimer { nullptr };

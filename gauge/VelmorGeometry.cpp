@@ -221,4 +221,27 @@ TNeedle NeedleAt(TBodyType body, TPoint pivot, int needleLength, int hub, double
         TDirection(angle - 0.2L).Behind(pivot, distance) };
 }
 
+TRect NeedleBounds(TBodyType body, const TNeedle& needle, TPoint pivot, int hub, int size)
+{
+    // Outlines and fills stay inside the box of their points; the margin
+    // keeps that true whatever the rasterizer does at the box's edge.
+    int left = std::min({ needle.Tip.X, needle.Base1.X, needle.Base2.X });
+    int top = std::min({ needle.Tip.Y, needle.Base1.Y, needle.Base2.Y });
+    int right = std::max({ needle.Tip.X, needle.Base1.X, needle.Base2.X }) + 1;
+    int bottom = std::max({ needle.Tip.Y, needle.Base1.Y, needle.Base2.Y }) + 1;
+    if (body != btHorizontal) {
+        left = std::min(left, pivot.X - hub);
+        top = std::min(top, pivot.Y - hub);
+        right = std::max(right, pivot.X + hub + 1);
+        bottom = std::max(bottom, pivot.Y + hub + 1);
+    }
+    return { std::clamp(left - 1, 0, size), std::clamp(top - 1, 0, size), std::clamp(right + 1, 0, size),
+        std::clamp(bottom + 1, 0, size) };
+}
+
+TRect Union(const TRect& a, const TRect& b)
+{
+    return { std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom) };
+}
+
 }

@@ -24,6 +24,7 @@ namespace gauge {
 
 using classlib::Extended;
 using classlib::TPoint;
+using classlib::TRect;
 
 enum TBodyType : std::uint8_t { btRectangle = 0, btCircle = 1, btAngle = 2, btHorizontal = 3 };
 // The shapes' names, indexed by value, as form descriptions spell them.
@@ -180,5 +181,12 @@ struct TNeedle {
     TPoint Base2; // at θ − 0.2 behind the pivot
 };
 TNeedle NeedleAt(TBodyType body, TPoint pivot, int needleLength, int hub, double angle);
+
+// The pixels a frame draws over the face for a needle: the triangle and, but
+// for btHorizontal, the hub of that radius around the pivot, with a pixel's
+// margin, clipped to the size × size image.
+TRect NeedleBounds(TBodyType body, const TNeedle& needle, TPoint pivot, int hub, int size);
+// The smallest rectangle holding both.
+TRect Union(const TRect& a, const TRect& b);
 
 }

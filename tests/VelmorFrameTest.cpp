@@ -1,0 +1,88 @@
+// Frames renew only the needles' area of the face: every frame must still be
+// exactly the face with the needle drawn whole on it.
+
+#include "TestSupport.h"
+
+#include "classlib/graphics/Bitmap.h"
+#include "classlib/graphics/Gdi.h"
+
+#include <QImage>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace classlib;
+using namespace gauge;
+
+namespace {
+
+// The face with the needle at position, composed from nothing but the
+// gauge's face and its geometry.
+QImage WholeFrame(TVelmor& gauge, int position)
+{
+    int const size = gauge.Size();
+    TBitmap reference;
+    reference.SetSize(size, size);
+    TCanvas& canvas = reference.Canvas();
+    BitBlt(canvas.Handle(), 0, 0, size, size, gauge.DialImage().Canvas().Handle(), 0, 0, SRCCOPY);
+    int const hub = HubRadius(size);
+    TPoint const pivot { gauge.CenterX(), gauge.CenterY() };
+    TNeedle const needle = NeedleAt(gauge.BodyType(), pivot, gauge.NeedleLength(), hub,
+        PositionAngle(position, gauge.StartAngle()));
+    TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
+    canvas.Brush().SetColor(gauge.ScaleStrokeColor());
+    canvas.Polygon(triangle);
+    if (gauge.BodyType() != btHorizontal) {
+        canvas.Brush().SetColor(gauge.BorderInColor());
+        canvas.Ellipse(pivot.X + hub, pivot.Y + hub, pivot.X - hub, pivot.Y - hub);
+    }
+    return reference.Image().copy();
+}
+
+}
+
+TEST(VelmorFrames, RenewingTheNeedlesAreaGivesTheWholeFrameEverywhere)
+{
+    std::mt19937 random(7);
+    for (TBodyType const body : { btRectangle, btCircle, btAngle, btHorizontal }) {
+        for (int const size : { 31, 141, 200 }) {
+            TWinControl window(nullptr);
+            auto* gauge = new TVelmor(&window);
+            gauge->SetParent(&window);
+            gauge->SetBodyType(body);
+            gauge->SetSize(size);
+            // Every position in order both ways, a little beyond each end,
+            // then jumps.
+            std::vector<int> positions;
+            for (int p = -3; p <= gauge->Sweep() + 3; ++p)
+                positions.push_back(p);
+            for (int p = gauge->Sweep() + 3; p >= -3; --p)
+                positions.push_back(p);
+            std::uniform_int_distribution<int> anywhere(-3, gauge->Sweep() + 3);
+            for (int i = 0; i < 200; ++i)
+                positions.push_back(anywhere(random));
+            for (int const p : positions) {
+                gauge->DrawFrame(p);
+                ASSERT_EQ(gauge->FrameImage().Image(), WholeFrame(*gauge, p))
+                    << "body " << int(body) << ", size " << size << ", position " << p;
+            }
+        }
+    }
+}
+
+TEST(VelmorFrames, AStepChangesANeedleSizedPatch)
+{
+    TWinControl window(nullptr);
+    auto* gauge = new TVelmor(&window);
+    gauge->SetParent(&window);
+    RunAnimationOut(*gauge);
+    gauge->Rebuild();
+    EXPECT_EQ(gauge->LastFrameChange(), (TRect { 0, 0, 200, 200 }));
+    gauge->DrawFrame(1);
+    TRect const change = gauge->LastFrameChange();
+    // The needle at the scale's start, lower left, with the hub.
+    EXPECT_LT(change.Width() * change.Height(), 200 * 200 / 4);
+    EXPECT_LE(change.Left, 100 - HubRadius(200));
+    EXPECT_GE(change.Right, 100 + HubRadius(200));
+}
