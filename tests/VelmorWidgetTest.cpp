@@ -346,3 +346,21 @@ TEST(VelmorWidget, AccessibleAsAValue)
     EXPECT_EQ(value->minimumValue().toDouble(), -10);
     EXPECT_EQ(value->maximumValue().toDouble(), 30);
 }
+
+// Run with QT_SCALE_FACTOR=2 (see tests/CMakeLists.txt); skipped at 1.
+TEST(VelmorWidgetHiDpi, DrawsInDevicePixels)
+{
+    auto widget = RestingGauge();
+    if (widget->devicePixelRatioF() != 2)
+        GTEST_SKIP() << "needs a device pixel ratio of 2";
+    widget->resize(100, 100);
+    QApplication::processEvents();
+    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
+    EXPECT_EQ(gauge.Size(), 200);
+    // The label font is as large on the screen as at 1×: twice the pixels.
+    EXPECT_EQ(gauge.Font().Height(), -2 * std::lround(100 * 19.0 / 200.0));
+    // Every device pixel on the screen is one of the face's, none doubled.
+    QImage const shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(200, 200));
+    EXPECT_EQ(shown, gauge.FrameImage().Image().convertToFormat(QImage::Format_RGB32));
+}

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <utility>
@@ -91,7 +93,7 @@ QFont VelmorWidgetPrivate::EffectiveLabelFont() const
     if (ExplicitFont)
         return *ExplicitFont;
     QFont font = q.font();
-    font.setPixelSize(DefaultLabelPixels(Gauge->Size()));
+    font.setPixelSize(DefaultLabelPixels(Side));
     return font;
 }
 
@@ -99,10 +101,12 @@ classlib::TFont VelmorWidgetPrivate::GaugeFont(const QFont& font) const
 {
     classlib::TFont result;
     result.SetName(font.family().toStdString());
-    int pixels = font.pixelSize();
+    // The gauge draws in device pixels: a font of so many pixels on the
+    // screen is Ratio times as many of them.
+    double pixels = font.pixelSize();
     if (pixels <= 0)
-        pixels = static_cast<int>(std::lround(font.pointSizeF() * classlib::TFont::PixelsPerInch / 72.0));
-    result.SetHeight(-std::max(1, pixels));
+        pixels = font.pointSizeF() * classlib::TFont::PixelsPerInch / 72.0;
+    result.SetHeight(-std::max(1, static_cast<int>(std::lround(pixels * Ratio))));
     classlib::TFontStyles style = 0;
     if (font.bold())
         style |= classlib::fsBold;
@@ -245,20 +249,27 @@ void VelmorWidgetPrivate::FrameDrawn()
 
 void VelmorWidgetPrivate::FollowGeometry()
 {
-    int const side = std::clamp(std::min(q.width(), q.height()), 1, gauge::TVelmor::MaxSize);
-    if (side == Gauge->Size())
+    int const side = std::max(1, std::min(q.width(), q.height()));
+    double const ratio = q.devicePixelRatioF();
+    if (side == Side && ratio == Ratio)
         return;
+    Side = side;
+    Ratio = ratio;
+    // The face is drawn at the screen's own resolution, within the gauge's
+    // largest side.
+    int const deviceSide = std::clamp(static_cast<int>(std::lround(side * ratio)), 1, gauge::TVelmor::MaxSize);
     Attempt([&] {
-        Gauge->SetSize(side);
-        if (!ExplicitFont)
-            Gauge->SetFont(GaugeFont(EffectiveLabelFont()));
+        Gauge->SetSize(deviceSide);
+        classlib::TFont const font = GaugeFont(EffectiveLabelFont());
+        if (!SameFont(font, Gauge->Font()))
+            Gauge->SetFont(font);
     });
 }
 
-QPoint VelmorWidgetPrivate::GaugeOrigin() const
+QRectF VelmorWidgetPrivate::GaugeArea() const
 {
-    int const side = Gauge->Size();
-    return { (q.width() - side) / 2, (q.height() - side) / 2 };
+    double const side = Gauge->Size() / Ratio;
+    return { std::floor((q.width() - side) / 2), std::floor((q.height() - side) / 2), side, side };
 }
 
 // Construction --------------------------------------------------------------
@@ -432,8 +443,11 @@ int VelmorWidget::heightForWidth(int width) const { return width; }
 
 void VelmorWidget::paintEvent(QPaintEvent*)
 {
+    // A move to a screen of another pixel ratio shows at the next paint.
+    d->FollowGeometry();
     QPainter painter(this);
-    painter.drawImage(d->GaugeOrigin(), d->Gauge->FrameImage().Image());
+    const QImage& frame = d->Gauge->FrameImage().Image();
+    painter.drawImage(d->GaugeArea(), frame, QRectF(frame.rect()));
 }
 
 void VelmorWidget::resizeEvent(QResizeEvent* event)

@@ -9,7 +9,7 @@
 
 #include <QColor>
 #include <QFont>
-#include <QPoint>
+#include <QRectF>
 
 #include <array>
 #include <functional>
@@ -46,8 +46,8 @@ public:
     void FrameDrawn();
     // Sizes the gauge to the widget's smaller side.
     void FollowGeometry();
-    // Where the gauge's square sits in the widget.
-    QPoint GaugeOrigin() const;
+    // Where the gauge's square sits in the widget, in its coordinates.
+    QRectF GaugeArea() const;
 
     VelmorWidget& q;
     // The gauge's parent window; owns the gauge.
@@ -57,6 +57,10 @@ public:
     double RequestedValue = 0;
     std::array<QColor, 7> ExplicitColors;
     std::optional<QFont> ExplicitFont;
+    // The gauge's side on the screen and the screen's device pixel ratio
+    // it is drawn for.
+    int Side = 200;
+    double Ratio = 1;
     int LastPosition = 0;
     bool Resting = false;
     // True while a change of settings runs, which reports its frames once.
