@@ -121,6 +121,43 @@ void TVelmor::SetFont(const TFont& font)
     Rebuild();
 }
 
+void TVelmor::SetAntialiased(bool antialiased)
+{
+    if (antialiased == m_antialiased)
+        return;
+    m_antialiased = antialiased;
+    Rebuild();
+}
+
+void TVelmor::SetLabelDecimals(int decimals)
+{
+    if (decimals == m_labelDecimals)
+        return;
+    if (decimals < -1 || decimals > MaxDecimals) {
+        throw EArgumentOutOfRange("LabelDecimals " + IntToStr(decimals) + " is out of range; it is -1 to "
+            + IntToStr(MaxDecimals));
+    }
+    m_labelDecimals = decimals;
+    Rebuild();
+}
+
+void TVelmor::SetShowOverRange(bool show)
+{
+    if (show == m_showOverRange)
+        return;
+    m_showOverRange = show;
+    // The next frame is composed whole, with or without the mark.
+    m_frameComposed = false;
+    Paint();
+}
+
+void TVelmor::SetAnimationStep(int degrees)
+{
+    if (degrees < 1)
+        throw EArgumentOutOfRange("AnimationStep " + IntToStr(degrees) + " is out of range; it is at least 1 degree");
+    m_animationStep = degrees;
+}
+
 void TVelmor::SetColorProperty(TColor& field, TColor color)
 {
     field = color;
@@ -183,12 +220,18 @@ void TVelmor::Resize()
 void TVelmor::SetValue(double value)
 {
     m_value = value;
-    if (m_value > m_scaleMax)
+    bool const aboveMax = m_value > m_scaleMax;
+    if (aboveMax)
         m_value = m_scaleMax;
     // Tested second, so a scale whose maximum lies below its minimum always
     // ends at the minimum.
-    if (m_value < m_scaleMin)
+    bool const belowMin = m_value < m_scaleMin;
+    if (belowMin)
         m_value = m_scaleMin;
+    int const overRange = belowMin ? -1 : aboveMax ? 1 : 0;
+    if (overRange != m_overRange && m_showOverRange)
+        m_frameComposed = false;
+    m_overRange = overRange;
     m_targetPos = TargetPosition(m_value, m_scaleMin, m_scaleMax, m_sweep);
     if (m_enableAnimation) {
         // A running timer keeps its rhythm; the needle heads for the new
@@ -227,9 +270,12 @@ void TVelmor::StepNeedle()
         m_animationTimer.SetEnabled(false);
     }
     // A step that starts on the target counts as rising: the needle passes
-    // it by one degree and comes back on the next tick.
+    // it by one degree and comes back on the next tick. Longer steps stop
+    // on the target.
     m_rising = m_currentPos <= m_targetPos;
-    m_currentPos += m_rising ? 1 : -1;
+    int const distance = m_rising ? m_targetPos - m_currentPos : m_currentPos - m_targetPos;
+    int const step = distance == 0 ? 1 : std::min(m_animationStep, distance);
+    m_currentPos += m_rising ? step : -step;
     if (m_currentPos == m_targetPos)
         m_animationTimer.SetEnabled(false);
 }
@@ -308,7 +354,7 @@ void TVelmor::DrawLabels(const TLabelSeries& labels)
 {
     int const radius = LabelRadius(m_bodyType, m_needleLength);
     for (const TLabelPlace& label : labels)
-        DrawCentredText(PointAt(Pivot(), PositionAngle(label.Degrees, m_startAngle), radius), FloatToStr(label.Value));
+        DrawCentredText(PointAt(Pivot(), PositionAngle(label.Degrees, m_startAngle), radius), LabelText(label.Value));
 }
 
 void TVelmor::DrawTypeCaption() { DrawCentredText(CaptionAnchor(m_bodyType, m_size, Pivot(), m_startAngle), m_typeVelmor); }
@@ -328,6 +374,7 @@ void TVelmor::DrawFrame(double position)
     TRect const change = m_frameComposed ? Union(m_needleBounds, needleBounds) : TRect { 0, 0, m_size, m_size };
     BitBlt(frame.Handle(), change.Left, change.Top, change.Width(), change.Height(), m_dialImage.Canvas().Handle(),
         change.Left, change.Top, SRCCOPY);
+    DrawOverRangeMark(change);
     frame.Brush().SetColor(m_scaleStrokeColor);
     TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
     // The frame's pen is never changed: the needle and hub are outlined in
@@ -343,6 +390,30 @@ void TVelmor::DrawFrame(double position)
     BitBlt(Canvas().Handle(), 0, 0, m_size, m_size, frame.Handle(), 0, 0, SRCCOPY);
     if (OnFrameDrawn)
         OnFrameDrawn(this);
+}
+
+std::string TVelmor::LabelText(double value) const
+{
+    if (m_labelDecimals < 0)
+        return FloatToStr(value);
+    return FixedToStr(value, m_labelDecimals);
+}
+
+TRect TVelmor::DrawOverRangeMark(const TRect& renewed)
+{
+    if (!m_showOverRange || m_overRange == 0)
+        return {};
+    TOverRangeMark const at = OverRangeMarkAt(Pivot(), m_needleLength, m_size, m_startAngle, m_overRange < 0 ? 0 : m_sweep,
+        m_overRange);
+    TRect const bounds = at.Bounds(m_size);
+    // Outside the renewed part the frame still shows the mark.
+    if (bounds.Right <= renewed.Left || renewed.Right <= bounds.Left || bounds.Bottom <= renewed.Top
+        || renewed.Bottom <= bounds.Top)
+        return bounds;
+    TCanvas& frame = m_frameImage.Canvas();
+    frame.Brush().SetColor(classlib::clRed);
+    frame.Polygon(at.Points);
+    return bounds;
 }
 
 // Published properties ----------------------------------------------------
@@ -368,6 +439,10 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::LineOutColor, &TVelmor::SetLineOutColor>("LineOutColor", TPropertyKind::Color),
         Published<&TVelmor::ScaleBkColor, &TVelmor::SetScaleBkColor>("ScaleBkColor", TPropertyKind::Color),
         Published<&TVelmor::ScaleStrokeColor, &TVelmor::SetScaleStrokeColor>("ScaleStrokeColor", TPropertyKind::Color),
+        Published<&TVelmor::Antialiased, &TVelmor::SetAntialiased>("Antialiased", TPropertyKind::Boolean),
+        Published<&TVelmor::LabelDecimals, &TVelmor::SetLabelDecimals>("LabelDecimals", TPropertyKind::Integer),
+        Published<&TVelmor::ShowOverRange, &TVelmor::SetShowOverRange>("ShowOverRange", TPropertyKind::Boolean),
+        Published<&TVelmor::AnimationStep, &TVelmor::SetAnimationStep>("AnimationStep", TPropertyKind::Integer),
     });
     return properties;
 }

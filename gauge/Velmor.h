@@ -115,6 +115,36 @@ public:
     TColor ScaleStrokeColor() const { return m_scaleStrokeColor; }
     void SetScaleStrokeColor(TColor color);
 
+    // Settings beyond the classic gauge, each off by default so that a gauge
+    // that leaves them alone draws and moves exactly as before.
+
+    // Whether rings, ticks, the needle and the hub are drawn with smooth
+    // (antialiased) edges; default false. Compared.
+    bool Antialiased() const { return m_antialiased; }
+    void SetAntialiased(bool antialiased);
+    // Decimals of the labels: −1 (the default) writes each label as FloatToStr
+    // does; 0 to MaxDecimals write exactly that many. Compared; other values
+    // raise EArgumentOutOfRange and change nothing.
+    int LabelDecimals() const { return m_labelDecimals; }
+    void SetLabelDecimals(int decimals);
+    // Whether a value clamped to the scale shows a small red mark at the end
+    // it was clamped to, until a value within the scale is assigned; default
+    // false. Compared; drawn on the frames, so it needs no rebuild.
+    bool ShowOverRange() const { return m_showOverRange; }
+    void SetShowOverRange(bool show);
+    // Whole degrees the needle moves per tick of a sweep; default 1, at least
+    // 1 (less raises EArgumentOutOfRange and changes nothing). A step never
+    // carries the needle past its target: the last one is shorter. Compared;
+    // takes effect from the next tick.
+    int AnimationStep() const { return m_animationStep; }
+    void SetAnimationStep(int degrees);
+
+    // The most decimals LabelDecimals takes.
+    static constexpr int MaxDecimals = 15;
+    // Where the last assigned value lay: −1 below the scale (clamped to its
+    // start), +1 above it (clamped to its end), 0 within it.
+    int OverRange() const { return m_overRange; }
+
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
     // Sets the scale's limits and periods together, with one rebuild (none
@@ -204,6 +234,11 @@ private:
     void SetColorProperty(TColor& field, TColor color);
     // Draws text centred on a point, over the face without a background box.
     void DrawCentredText(TPoint centre, const std::string& text);
+    // A label's text, as LabelDecimals asks.
+    std::string LabelText(double value) const;
+    // Draws the over-range mark on the frame when there is one to show and
+    // it lies in the renewed part; returns its pixels (empty when none).
+    TRect DrawOverRangeMark(const TRect& renewed);
 
     TBodyType m_bodyType = btRectangle;
     int m_size = 200;
@@ -226,6 +261,11 @@ private:
     TColor m_lineOutColor = classlib::clBlack;
     TColor m_scaleBkColor = classlib::clWhite;
     TColor m_scaleStrokeColor = classlib::clBlack;
+    bool m_antialiased = false;
+    int m_labelDecimals = -1;
+    bool m_showOverRange = false;
+    int m_animationStep = 1;
+    int m_overRange = 0;
 
     // The layout, renewed from BodyType and Size by every face drawing.
     int m_centerX = 0;

@@ -244,4 +244,29 @@ TRect Union(const TRect& a, const TRect& b)
     return { std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom) };
 }
 
+TOverRangeMark OverRangeMarkAt(TPoint pivot, int needleLength, int size, double startAngle, int position, int direction)
+{
+    // The mark's base stands across the arc at the scale's end, just beyond
+    // the major ticks; its tip lies a few degrees further on.
+    Extended const halfWidth = std::max(2, RoundScaled(size, 0.025L));
+    Extended const radius = needleLength + MajorTickLength(size) + halfWidth + 1;
+    double const end = PositionAngle(position, startAngle);
+    double const beyond = PositionAngle(position + direction * 8, startAngle);
+    TDirection const across(end);
+    return { { TDirection(beyond).At(pivot, radius), across.At(pivot, radius - halfWidth), across.At(pivot, radius + halfWidth) } };
+}
+
+TRect TOverRangeMark::Bounds(int size) const
+{
+    int left = Points[0].X, top = Points[0].Y, right = Points[0].X, bottom = Points[0].Y;
+    for (const TPoint& point : Points) {
+        left = std::min(left, point.X);
+        top = std::min(top, point.Y);
+        right = std::max(right, point.X);
+        bottom = std::max(bottom, point.Y);
+    }
+    return { std::clamp(left - 1, 0, size), std::clamp(top - 1, 0, size), std::clamp(right + 2, 0, size),
+        std::clamp(bottom + 2, 0, size) };
+}
+
 }

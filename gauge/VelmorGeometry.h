@@ -186,6 +186,16 @@ TNeedle NeedleAt(TBodyType body, TPoint pivot, int needleLength, int hub, double
 // for btHorizontal, the hub of that radius around the pivot, with a pixel's
 // margin, clipped to the size × size image.
 TRect NeedleBounds(TBodyType body, const TNeedle& needle, TPoint pivot, int hub, int size);
+// The over-range mark: a small triangle beyond the scale's end at position
+// (0 or the sweep), pointing on along the arc (direction −1 at the start,
+// +1 at the end), just outside the major ticks.
+struct TOverRangeMark {
+    TPoint Points[3];
+    // Its pixels with a pixel's margin, clipped to the size × size image.
+    TRect Bounds(int size) const;
+};
+TOverRangeMark OverRangeMarkAt(TPoint pivot, int needleLength, int size, double startAngle, int position, int direction);
+
 // The smallest rectangle holding both.
 TRect Union(const TRect& a, const TRect& b);
 

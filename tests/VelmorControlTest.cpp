@@ -32,14 +32,20 @@ TEST_F(GaugeTest, PublishesItsPropertiesInStreamOrderAfterTheBases)
     std::vector<std::string> names;
     for (const TPropertyInfo& info : Gauge->Properties())
         names.emplace_back(info.Name);
-    std::vector<std::string> const own(names.end() - 17, names.end());
+    auto const first = std::find(names.begin(), names.end(), "EnableAnimation");
+    ASSERT_GE(names.end() - first, 17);
+    std::vector<std::string> const own(first, first + 17);
     EXPECT_EQ(own, (std::vector<std::string> { "EnableAnimation", "TypeVelmor", "ScaleMin", "ScaleMax", "GratingPeriodBasic",
                        "GratingPeriodSupplementary", "Size", "Value", "BodyType", "Font", "BorderInColor", "BorderOutColor",
                        "LineInColor", "LineMedColor", "LineOutColor", "ScaleBkColor", "ScaleStrokeColor" }));
+    // The later settings stream after the seventeen, so that descriptions of
+    // the classic gauge read as before.
+    EXPECT_EQ(std::vector<std::string>(first + 17, names.end()),
+        (std::vector<std::string> { "Antialiased", "LabelDecimals", "ShowOverRange", "AnimationStep" }));
     auto const left = std::find(names.begin(), names.end(), "Left");
     ASSERT_NE(left, names.end());
     EXPECT_EQ(std::vector<std::string>(left, left + 4), (std::vector<std::string> { "Left", "Top", "Width", "Height" }));
-    EXPECT_LT(left - names.begin(), static_cast<long>(names.size()) - 17);
+    EXPECT_LT(left, first);
 }
 
 TEST_F(GaugeTest, ComparedSettersSkipUnchangedValuesOthersAlwaysRebuild)

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -224,6 +225,21 @@ std::optional<double> ParseCNumber(std::string_view text)
     if (copy.empty() || end != copy.c_str() + copy.size())
         return std::nullopt;
     return number;
+}
+
+std::string FixedToStr(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return FloatToStr(value);
+    // to_chars writes C notation whatever the process's locale.
+    char buffer[400];
+    auto const [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, error == std::errc() ? end : buffer);
+    if (text.find_first_not_of("-0.") == std::string::npos && text.front() == '-')
+        text.erase(0, 1);
+    if (auto const point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, std::string(1, FormatSettings().DecimalSeparator));
+    return text;
 }
 
 }

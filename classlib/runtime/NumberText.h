@@ -39,6 +39,10 @@ std::int32_t StrToInt(std::string_view text);
 
 std::string IntToStr(std::int64_t value);
 
+// The value in plain notation with exactly decimals digits after the user's
+// decimal separator (0 to 15), rounded to nearest; "-0" is written "0".
+std::string FixedToStr(double value, int decimals);
+
 // A whole text in C notation, whatever the user's locale: strtod's grammar
 // (decimal or hexadecimal, inf and nan included), nothing before or after.
 // Empty when the text is not such a number.

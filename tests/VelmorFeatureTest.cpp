@@ -1,0 +1,137 @@
+// Settings beyond the classic gauge: the needle's step, label decimals and
+// the over-range mark. Each is off by default.
+
+#include "TestSupport.h"
+
+#include "classlib/runtime/NumberText.h"
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+using namespace classlib;
+using namespace gauge;
+using testsupport::GaugeTest;
+
+namespace {
+
+std::vector<int> Positions(TVelmor& gauge)
+{
+    std::vector<int> positions;
+    RunAnimationOut(gauge, [&] { positions.push_back(gauge.CurrentPos()); });
+    return positions;
+}
+
+}
+
+TEST_F(GaugeTest, AnimationStepMovesSeveralDegreesAndStopsOnTheTarget)
+{
+    struct Case {
+        int Step;
+        double Value;
+        std::vector<int> Positions;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { 1, 1, { 1, 2, 3, 4, 5 } },
+             { 2, 1, { 2, 4, 5 } },
+             { 50, 25, { 50, 100, 135 } },
+             { 300, 50, { 270 } },
+         }) {
+        Gauge->SetAnimationStep(1);
+        Gauge->SetValue(0);
+        RunAnimationOut(*Gauge);
+        Gauge->SetAnimationStep(c.Step);
+        Gauge->SetValue(c.Value);
+        EXPECT_EQ(Positions(*Gauge), c.Positions) << "step " << c.Step;
+    }
+    // Falling, and a step that starts on the target still twitches one
+    // degree, as with the classic step.
+    Gauge->SetAnimationStep(100);
+    Gauge->SetValue(0);
+    EXPECT_EQ(Positions(*Gauge), (std::vector<int> { 170, 70, 0 }));
+    Gauge->SetValue(0);
+    EXPECT_EQ(Positions(*Gauge), (std::vector<int> { 1, 0 }));
+}
+
+TEST_F(GaugeTest, AnimationStepRetargetsFromWhereTheNeedleIs)
+{
+    Gauge->SetAnimationStep(10);
+    Gauge->SetValue(50);
+    for (int i = 0; i < 3; ++i)
+        Gauge->AnimationTimer().Tick();
+    ASSERT_EQ(Gauge->CurrentPos(), 30);
+    Gauge->SetValue(5); // position 27
+    EXPECT_EQ(Positions(*Gauge), (std::vector<int> { 27 }));
+}
+
+TEST_F(GaugeTest, NewSettingsRefuseValuesOutOfRange)
+{
+    for (int const step : { 0, -3 })
+        EXPECT_THROW(Gauge->SetAnimationStep(step), EArgumentOutOfRange);
+    EXPECT_EQ(Gauge->AnimationStep(), 1);
+    for (int const decimals : { -2, TVelmor::MaxDecimals + 1 })
+        EXPECT_THROW(Gauge->SetLabelDecimals(decimals), EArgumentOutOfRange);
+    EXPECT_EQ(Gauge->LabelDecimals(), -1);
+}
+
+TEST_F(GaugeTest, LabelDecimalsWriteEachLabelWithThatManyDigits)
+{
+    Configure({ { "ScaleMax", "0.3" }, { "GratingPeriodBasic", "0.1" } });
+    auto labels = [&] {
+        std::vector<std::string> texts;
+        for (const std::string& line : RecordRebuild()) {
+            if (line.starts_with("TextOut"))
+                texts.push_back(line.substr(line.find('"')));
+        }
+        return texts;
+    };
+    EXPECT_EQ(labels(), (std::vector<std::string> { "\"0\"", "\"0.1\"", "\"0.2\"", "\"V\"" }));
+    Gauge->SetLabelDecimals(2);
+    EXPECT_EQ(labels(), (std::vector<std::string> { "\"0.00\"", "\"0.10\"", "\"0.20\"", "\"V\"" }));
+    Gauge->SetLabelDecimals(0);
+    EXPECT_EQ(labels(), (std::vector<std::string> { "\"0\"", "\"0\"", "\"0\"", "\"V\"" }));
+}
+
+TEST(NumberText, FixedToStrRoundsAndUsesTheUsersSeparator)
+{
+    struct Case {
+        double Value;
+        int Decimals;
+        const char* Text;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { 1.25, 1, "1.2" }, { 1.35, 1, "1.4" }, { -0.04, 1, "0.0" }, { 12345.678, 0, "12346" }, { -7.5, 2, "-7.50" },
+             { 1e20, 0, "100000000000000000000" } }) {
+        EXPECT_EQ(FixedToStr(c.Value, c.Decimals), c.Text) << c.Value;
+    }
+}
+
+TEST_F(GaugeTest, OverRangeMarkShowsUntilAValueWithinTheScale)
+{
+    Gauge->SetEnableAnimation(false);
+    Gauge->SetShowOverRange(true);
+    // Which ends show a red mark in the frame: the centre of each end's mark.
+    auto marked = [&](int direction) {
+        TOverRangeMark const mark = OverRangeMarkAt({ Gauge->CenterX(), Gauge->CenterY() }, Gauge->NeedleLength(),
+            Gauge->Size(), Gauge->StartAngle(), direction < 0 ? 0 : Gauge->Sweep(), direction);
+        int const x = (mark.Points[0].X + mark.Points[1].X + mark.Points[2].X) / 3;
+        int const y = (mark.Points[0].Y + mark.Points[1].Y + mark.Points[2].Y) / 3;
+        return (Gauge->FrameImage().Image().pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+    };
+    auto frameHasMark = [&] { return marked(-1) || marked(1); };
+    struct Step {
+        double Value;
+        int OverRange;
+    };
+    for (const Step& step : std::initializer_list<Step> { { 25, 0 }, { 80, 1 }, { 50, 0 }, { -1, -1 }, { 60, 1 }, { 10, 0 } }) {
+        Gauge->SetValue(step.Value);
+        EXPECT_EQ(Gauge->OverRange(), step.OverRange) << step.Value;
+        EXPECT_EQ(marked(-1), step.OverRange < 0) << step.Value;
+        EXPECT_EQ(marked(1), step.OverRange > 0) << step.Value;
+    }
+    // Without the setting the mark never shows, whatever the value.
+    Gauge->SetValue(99);
+    Gauge->SetShowOverRange(false);
+    EXPECT_FALSE(frameHasMark());
+}
