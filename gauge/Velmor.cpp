@@ -129,6 +129,27 @@ void TVelmor::SetAntialiased(bool antialiased)
     Rebuild();
 }
 
+void TVelmor::SetShowValue(bool show)
+{
+    if (show == m_showValue)
+        return;
+    m_showValue = show;
+    m_frameComposed = false;
+    Paint();
+}
+
+void TVelmor::SetValueDecimals(int decimals)
+{
+    if (decimals == m_valueDecimals)
+        return;
+    if (decimals < -1 || decimals > MaxDecimals) {
+        throw EArgumentOutOfRange("ValueDecimals " + IntToStr(decimals) + " is out of range; it is -1 to "
+            + IntToStr(MaxDecimals));
+    }
+    m_valueDecimals = decimals;
+    Paint();
+}
+
 void TVelmor::SetLabelDecimals(int decimals)
 {
     if (decimals == m_labelDecimals)
@@ -194,7 +215,9 @@ void TVelmor::DrawFace()
     m_sweep = SweepOf(m_bodyType);
 
     m_frameComposed = false;
+    m_readoutShown.clear();
     m_dialImage.Canvas().SetFont(m_font);
+    m_frameImage.Canvas().SetFont(m_font);
     m_dialImage.SetSize(m_size, m_size);
     m_dialImage.Canvas().FillRect(ClientRect());
     m_frameImage.SetSize(m_size, m_size);
@@ -371,9 +394,29 @@ void TVelmor::DrawFrame(double position)
     // Outside the last needle and this one the frame already shows the face,
     // so only their area is renewed from it; a frame after a new face is
     // composed whole.
-    TRect const change = m_frameComposed ? Union(m_needleBounds, needleBounds) : TRect { 0, 0, m_size, m_size };
+    TRect change = m_frameComposed ? Union(m_needleBounds, needleBounds) : TRect { 0, 0, m_size, m_size };
+    // A readout whose text changed renews both its old and its new pixels.
+    std::string readout = m_showValue ? ReadoutText() : std::string();
+    TRect const readoutBox = readout.empty() ? TRect {} : ReadoutBox(readout);
+    if (m_frameComposed && readout != m_readoutShown) {
+        if (!m_readoutShown.empty())
+            change = Union(change, m_readoutBox);
+        if (!readout.empty())
+            change = Union(change, readoutBox);
+    }
+    // Text is drawn with soft edges: a readout the needle's area reaches is
+    // renewed whole, not written again over itself.
+    if (!readout.empty() && Intersects(readoutBox, change))
+        change = Union(change, readoutBox);
     BitBlt(frame.Handle(), change.Left, change.Top, change.Width(), change.Height(), m_dialImage.Canvas().Handle(),
         change.Left, change.Top, SRCCOPY);
+    if (!readout.empty() && Intersects(readoutBox, change)) {
+        int const previous = SetBkMode(frame.Handle(), TRANSPARENT);
+        frame.TextOut(readoutBox.Left, readoutBox.Top, readout);
+        SetBkMode(frame.Handle(), previous);
+    }
+    m_readoutShown = std::move(readout);
+    m_readoutBox = readoutBox;
     DrawOverRangeMark(change);
     frame.Brush().SetColor(m_scaleStrokeColor);
     TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
@@ -399,6 +442,22 @@ std::string TVelmor::LabelText(double value) const
     return FixedToStr(value, m_labelDecimals);
 }
 
+std::string TVelmor::ReadoutText() const
+{
+    return m_valueDecimals < 0 ? FloatToStr(m_value) : FixedToStr(m_value, m_valueDecimals);
+}
+
+TRect TVelmor::ReadoutBox(const std::string& text)
+{
+    TCanvas& frame = m_frameImage.Canvas();
+    TPoint const centre = ReadoutAnchor(m_bodyType, m_size, Pivot(), m_needleLength);
+    int const width = frame.TextWidth(text);
+    int const height = frame.TextHeight(text);
+    int const left = centre.X - width / 2;
+    int const top = centre.Y - height / 2;
+    return { left, top, left + width, top + height };
+}
+
 TRect TVelmor::DrawOverRangeMark(const TRect& renewed)
 {
     if (!m_showOverRange || m_overRange == 0)
@@ -407,8 +466,7 @@ TRect TVelmor::DrawOverRangeMark(const TRect& renewed)
         m_overRange);
     TRect const bounds = at.Bounds(m_size);
     // Outside the renewed part the frame still shows the mark.
-    if (bounds.Right <= renewed.Left || renewed.Right <= bounds.Left || bounds.Bottom <= renewed.Top
-        || renewed.Bottom <= bounds.Top)
+    if (!Intersects(bounds, renewed))
         return bounds;
     TCanvas& frame = m_frameImage.Canvas();
     frame.Brush().SetColor(classlib::clRed);
@@ -440,6 +498,8 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::ScaleBkColor, &TVelmor::SetScaleBkColor>("ScaleBkColor", TPropertyKind::Color),
         Published<&TVelmor::ScaleStrokeColor, &TVelmor::SetScaleStrokeColor>("ScaleStrokeColor", TPropertyKind::Color),
         Published<&TVelmor::Antialiased, &TVelmor::SetAntialiased>("Antialiased", TPropertyKind::Boolean),
+        Published<&TVelmor::ShowValue, &TVelmor::SetShowValue>("ShowValue", TPropertyKind::Boolean),
+        Published<&TVelmor::ValueDecimals, &TVelmor::SetValueDecimals>("ValueDecimals", TPropertyKind::Integer),
         Published<&TVelmor::LabelDecimals, &TVelmor::SetLabelDecimals>("LabelDecimals", TPropertyKind::Integer),
         Published<&TVelmor::ShowOverRange, &TVelmor::SetShowOverRange>("ShowOverRange", TPropertyKind::Boolean),
         Published<&TVelmor::AnimationStep, &TVelmor::SetAnimationStep>("AnimationStep", TPropertyKind::Integer),

@@ -122,6 +122,18 @@ public:
     // (antialiased) edges; default false. Compared.
     bool Antialiased() const { return m_antialiased; }
     void SetAntialiased(bool antialiased);
+    // Whether the value is written out on the face (the readout): the stored
+    // Value, which the needle is heading for, in the labels' font, below
+    // the pivot of the round and rectangular bodies and near the scale
+    // area's bottom for the others; default false. Compared. It is drawn on
+    // the frames, so a new value shows at the next frame without a rebuild.
+    bool ShowValue() const { return m_showValue; }
+    void SetShowValue(bool show);
+    // Decimals of the readout, as LabelDecimals for the labels (−1, the
+    // default, writes it as FloatToStr does). Compared; other values raise
+    // EArgumentOutOfRange and change nothing.
+    int ValueDecimals() const { return m_valueDecimals; }
+    void SetValueDecimals(int decimals);
     // Decimals of the labels: −1 (the default) writes each label as FloatToStr
     // does; 0 to MaxDecimals write exactly that many. Compared; other values
     // raise EArgumentOutOfRange and change nothing.
@@ -236,6 +248,9 @@ private:
     void DrawCentredText(TPoint centre, const std::string& text);
     // A label's text, as LabelDecimals asks.
     std::string LabelText(double value) const;
+    // The readout's text and where the frame writes it.
+    std::string ReadoutText() const;
+    TRect ReadoutBox(const std::string& text);
     // Draws the over-range mark on the frame when there is one to show and
     // it lies in the renewed part; returns its pixels (empty when none).
     TRect DrawOverRangeMark(const TRect& renewed);
@@ -262,6 +277,8 @@ private:
     TColor m_scaleBkColor = classlib::clWhite;
     TColor m_scaleStrokeColor = classlib::clBlack;
     bool m_antialiased = false;
+    bool m_showValue = false;
+    int m_valueDecimals = -1;
     int m_labelDecimals = -1;
     bool m_showOverRange = false;
     int m_animationStep = 1;
@@ -287,6 +304,9 @@ private:
     TRect m_needleBounds;
     // The part of FrameImage the last frame changed.
     TRect m_frameChange;
+    // The readout the frame shows, and its pixels.
+    std::string m_readoutShown;
+    TRect m_readoutBox;
     // Declared last so that it is destroyed first, before the images and
     // the state its handler works on.
     TTimer m_animationTimer { nullptr };

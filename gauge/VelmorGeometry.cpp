@@ -103,6 +103,21 @@ TPoint CaptionAnchor(TBodyType body, int size, TPoint pivot, double startAngle)
     return PointAt(pivot, static_cast<double>(startAngle + classlib::SevenPiOver4), RoundScaled(size, 0.266L) * 1.2L);
 }
 
+TPoint ReadoutAnchor(TBodyType body, int size, TPoint pivot, int needleLength)
+{
+    int const lift = RoundScaled(size, 0.065L);
+    switch (body) {
+    case btAngle:
+        return { pivot.X - RoundScaled(needleLength, 0.5L), size - ScaleInset(size) - lift };
+    case btHorizontal:
+        return { pivot.X + RoundScaled(size, 0.3L), (size + ScaleInset(size)) / 2 - lift };
+    case btRectangle:
+    case btCircle:
+        break;
+    }
+    return { pivot.X, pivot.Y + RoundScaled(needleLength, 0.5L) };
+}
+
 Extended NeedleBaseDistance(TBodyType body, int hub) { return body == btHorizontal ? hub * 0.8L : 2 * hub; }
 
 double PositionAngle(Extended position, double startAngle)
@@ -267,6 +282,11 @@ TRect TOverRangeMark::Bounds(int size) const
     }
     return { std::clamp(left - 1, 0, size), std::clamp(top - 1, 0, size), std::clamp(right + 2, 0, size),
         std::clamp(bottom + 2, 0, size) };
+}
+
+bool Intersects(const TRect& a, const TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
 }

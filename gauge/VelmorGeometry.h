@@ -50,6 +50,10 @@ int MinorTickLength(int size);
 int LabelRadius(TBodyType body, int needleLength);
 // The point the unit caption is centred on.
 TPoint CaptionAnchor(TBodyType body, int size, TPoint pivot, double startAngle);
+// The point the value readout is centred on: below the pivot for the round
+// and rectangular bodies, near the scale area's bottom for the others, clear
+// of the caption and of the needle's usual path.
+TPoint ReadoutAnchor(TBodyType body, int size, TPoint pivot, int needleLength);
 // How far behind the pivot the needle's base corners lie.
 Extended NeedleBaseDistance(TBodyType body, int hub);
 
@@ -198,5 +202,7 @@ TOverRangeMark OverRangeMarkAt(TPoint pivot, int needleLength, int size, double 
 
 // The smallest rectangle holding both.
 TRect Union(const TRect& a, const TRect& b);
+// Whether the two share a pixel.
+bool Intersects(const TRect& a, const TRect& b);
 
 }

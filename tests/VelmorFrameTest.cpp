@@ -5,6 +5,7 @@
 
 #include "classlib/graphics/Bitmap.h"
 #include "classlib/graphics/Gdi.h"
+#include "classlib/runtime/NumberText.h"
 
 #include <QImage>
 
@@ -30,6 +31,14 @@ QImage WholeFrame(TVelmor& gauge, int position)
     TPoint const pivot { gauge.CenterX(), gauge.CenterY() };
     TNeedle const needle = NeedleAt(gauge.BodyType(), pivot, gauge.NeedleLength(), hub,
         PositionAngle(position, gauge.StartAngle()));
+    if (gauge.ShowValue()) {
+        canvas.SetFont(gauge.Font());
+        std::string const text = gauge.ValueDecimals() < 0 ? FloatToStr(gauge.Value()) : FixedToStr(gauge.Value(), gauge.ValueDecimals());
+        TPoint const centre = ReadoutAnchor(gauge.BodyType(), size, pivot, gauge.NeedleLength());
+        int const previous = SetBkMode(canvas.Handle(), TRANSPARENT);
+        canvas.TextOut(centre.X - canvas.TextWidth(text) / 2, centre.Y - canvas.TextHeight(text) / 2, text);
+        SetBkMode(canvas.Handle(), previous);
+    }
     TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
     canvas.Brush().SetColor(gauge.ScaleStrokeColor());
     canvas.Polygon(triangle);
@@ -85,4 +94,29 @@ TEST(VelmorFrames, AStepChangesANeedleSizedPatch)
     EXPECT_LT(change.Width() * change.Height(), 200 * 200 / 4);
     EXPECT_LE(change.Left, 100 - HubRadius(200));
     EXPECT_GE(change.Right, 100 + HubRadius(200));
+}
+
+TEST(VelmorFrames, AReadoutRenewsItsOwnPixelsWhenTheValueChanges)
+{
+    // Values of texts of every width, jumping, and sweeps across the
+    // readout: each frame must be the whole one.
+    for (TBodyType const body : { btRectangle, btCircle, btAngle, btHorizontal }) {
+        TWinControl window(nullptr);
+        auto* gauge = new TVelmor(&window);
+        gauge->SetParent(&window);
+        gauge->SetBodyType(body);
+        RunAnimationOut(*gauge);
+        gauge->SetShowValue(true);
+        for (double const value : { 0.0, 7.0, 12.25, 50.0, 3.0, 1e-7, 33.3333, 49.0, 0.5 }) {
+            gauge->SetValue(value);
+            RunAnimationOut(*gauge, [&] {
+                ASSERT_EQ(gauge->FrameImage().Image(), WholeFrame(*gauge, gauge->CurrentPos()))
+                    << "body " << int(body) << ", value " << value << ", position " << gauge->CurrentPos();
+            });
+        }
+        gauge->SetValueDecimals(2);
+        ASSERT_EQ(gauge->FrameImage().Image(), WholeFrame(*gauge, gauge->CurrentPos())) << "decimals";
+        gauge->SetShowValue(false);
+        ASSERT_EQ(gauge->FrameImage().Image(), WholeFrame(*gauge, gauge->CurrentPos())) << "off";
+    }
 }
