@@ -435,8 +435,16 @@ void TVelmor::DrawFrame(double position)
         OnFrameDrawn(this);
 }
 
+void TVelmor::SetTextFormatter(TTextFormatter formatter)
+{
+    m_textFormatter = std::move(formatter);
+    Rebuild();
+}
+
 std::string TVelmor::LabelText(double value) const
 {
+    if (m_textFormatter)
+        return m_textFormatter(value, m_labelDecimals);
     if (m_labelDecimals < 0)
         return FloatToStr(value);
     return FixedToStr(value, m_labelDecimals);
@@ -444,6 +452,8 @@ std::string TVelmor::LabelText(double value) const
 
 std::string TVelmor::ReadoutText() const
 {
+    if (m_textFormatter)
+        return m_textFormatter(m_value, m_valueDecimals);
     return m_valueDecimals < 0 ? FloatToStr(m_value) : FixedToStr(m_value, m_valueDecimals);
 }
 

@@ -151,6 +151,13 @@ public:
     int AnimationStep() const { return m_animationStep; }
     void SetAnimationStep(int degrees);
 
+    // Writes the labels and the readout in place of the number text rules:
+    // called with the value and the decimals asked for (LabelDecimals or
+    // ValueDecimals), it returns UTF-8 text. An empty formatter (the
+    // default) restores the rules. Rebuilds.
+    using TTextFormatter = std::function<std::string(double value, int decimals)>;
+    void SetTextFormatter(TTextFormatter formatter);
+
     // The most decimals LabelDecimals takes.
     static constexpr int MaxDecimals = 15;
     // Where the last assigned value lay: −1 below the scale (clamped to its
@@ -283,6 +290,7 @@ private:
     bool m_showOverRange = false;
     int m_animationStep = 1;
     int m_overRange = 0;
+    TTextFormatter m_textFormatter;
 
     // The layout, renewed from BodyType and Size by every face drawing.
     int m_centerX = 0;

@@ -4,6 +4,8 @@
 
 #include "widget/VelmorWidgetPrivate.h"
 
+#include "classlib/graphics/CanvasRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -363,4 +365,117 @@ TEST(VelmorWidgetHiDpi, DrawsInDevicePixels)
     QImage const shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(200, 200));
     EXPECT_EQ(shown, gauge.FrameImage().Image().convertToFormat(QImage::Format_RGB32));
+}
+
+namespace {
+
+// An interactive gauge of side 200 at rest on the scale 0 … 50; its pivot
+// is the widget's centre.
+std::unique_ptr<VelmorWidget> InteractiveGauge()
+{
+    auto widget = RestingGauge();
+    widget->resize(200, 200);
+    widget->setReadOnly(false);
+    return widget;
+}
+
+// The point at a position along the scale, at radius 60 from the pivot.
+QPoint PointAtPosition(int position)
+{
+    double const angle = (135 + position) * M_PI / 180;
+    return { static_cast<int>(std::lround(100 + 60 * std::cos(angle))), static_cast<int>(std::lround(100 + 60 * std::sin(angle))) };
+}
+
+}
+
+TEST(VelmorWidgetInteraction, PointerSetsTheValueAtItsAngle)
+{
+    auto widget = InteractiveGauge();
+    QSignalSpy edited(widget.get(), &VelmorWidget::valueEdited);
+    struct Case {
+        QPoint Point;
+        double Value;
+    };
+    for (const Case& c : { Case { PointAtPosition(135), 25 }, Case { PointAtPosition(54), 10 },
+             Case { PointAtPosition(270), 50 }, Case { QPoint(100, 190), 0 } }) {
+        QTest::mouseClick(widget.get(), Qt::LeftButton, {}, c.Point);
+        EXPECT_NEAR(widget->value(), c.Value, 1e-9) << c.Point.x() << "," << c.Point.y();
+    }
+    // Straight below the pivot (the last row) lies in the scale's gap, as
+    // near its start as its end: the tie goes to the start. A drag moves the
+    // value on from where it was pressed.
+    QTest::mousePress(widget.get(), Qt::LeftButton, {}, PointAtPosition(0));
+    QMouseEvent drag(QEvent::MouseMove, PointAtPosition(27), widget->mapToGlobal(PointAtPosition(27)), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget.get(), &drag);
+    QTest::mouseRelease(widget.get(), Qt::LeftButton, {}, PointAtPosition(27));
+    EXPECT_NEAR(widget->value(), 5, 1e-9);
+    EXPECT_EQ(edited.count(), 5);
+}
+
+TEST(VelmorWidgetInteraction, KeysAndWheelStepByThePeriods)
+{
+    auto widget = InteractiveGauge();
+    widget->setValue(20);
+    QSignalSpy edited(widget.get(), &VelmorWidget::valueEdited);
+    struct Case {
+        Qt::Key Key;
+        double Value;
+    };
+    for (const Case& c : { Case { Qt::Key_Up, 21 }, Case { Qt::Key_Right, 22 }, Case { Qt::Key_Down, 21 },
+             Case { Qt::Key_PageUp, 31 }, Case { Qt::Key_PageDown, 21 }, Case { Qt::Key_End, 50 },
+             Case { Qt::Key_Up, 50 }, Case { Qt::Key_Home, 0 }, Case { Qt::Key_Left, 0 } }) {
+        QTest::keyClick(widget.get(), c.Key);
+        EXPECT_EQ(widget->value(), c.Value) << c.Key;
+    }
+    // Clamped at an end, a key changes nothing and edits nothing.
+    EXPECT_EQ(edited.count(), 7);
+    QWheelEvent wheel(QPointF(100, 100), widget->mapToGlobal(QPointF(100, 100)), {}, QPoint(0, 240), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget.get(), &wheel);
+    EXPECT_EQ(widget->value(), 2);
+}
+
+TEST(VelmorWidgetInteraction, AReadOnlyGaugeTakesNoInput)
+{
+    auto widget = RestingGauge();
+    widget->resize(200, 200);
+    widget->setValue(20);
+    QSignalSpy edited(widget.get(), &VelmorWidget::valueEdited);
+    QTest::mouseClick(widget.get(), Qt::LeftButton, {}, PointAtPosition(200));
+    QTest::keyClick(widget.get(), Qt::Key_End);
+    EXPECT_EQ(widget->value(), 20);
+    EXPECT_EQ(edited.count(), 0);
+    EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
+    widget->setReadOnly(false);
+    EXPECT_EQ(widget->focusPolicy(), Qt::WheelFocus);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(widget.get())->role(), QAccessible::Dial);
+}
+
+TEST(VelmorWidget, FormatterWritesLabelsAndReadout)
+{
+    auto widget = RestingGauge();
+    widget->setShowValue(true);
+    widget->setValue(20);
+    widget->setLabelFormatter([](double value) { return QString::number(value) + QStringLiteral(" bar"); });
+    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
+    classlib::TCanvasRecord record;
+    gauge.DialImage().Canvas().SetRecord(&record);
+    gauge.FrameImage().Canvas().SetRecord(&record);
+    gauge.Rebuild();
+    gauge.DialImage().Canvas().SetRecord(nullptr);
+    gauge.FrameImage().Canvas().SetRecord(nullptr);
+    auto has = [&](const std::string& text) {
+        return std::any_of(record.Lines.begin(), record.Lines.end(),
+            [&](const std::string& line) { return line.starts_with("TextOut") && line.ends_with("\"" + text + "\""); });
+    };
+    EXPECT_TRUE(has("10 bar"));
+    EXPECT_TRUE(has("50 bar"));
+    EXPECT_TRUE(has("20 bar")); // the readout, on the frame
+    widget->setLabelFormatter({});
+    record.Lines.clear();
+    gauge.DialImage().Canvas().SetRecord(&record);
+    gauge.Rebuild();
+    gauge.DialImage().Canvas().SetRecord(nullptr);
+    EXPECT_TRUE(has("10"));
 }

@@ -28,8 +28,13 @@ public:
         return QAccessibleWidget::text(type);
     }
 
-    // A gauge shows a value; it does not take one from assistive tools.
-    void setCurrentValue(const QVariant&) override { }
+    // A read-only gauge shows a value; an interactive one is a dial.
+    QAccessible::Role role() const override { return gauge()->isReadOnly() ? QAccessible::ProgressBar : QAccessible::Dial; }
+    void setCurrentValue(const QVariant& value) override
+    {
+        if (!gauge()->isReadOnly())
+            gauge()->setValue(value.toDouble());
+    }
     QVariant currentValue() const override { return gauge()->value(); }
     QVariant maximumValue() const override { return std::max(gauge()->scaleMin(), gauge()->scaleMax()); }
     QVariant minimumValue() const override { return std::min(gauge()->scaleMin(), gauge()->scaleMax()); }

@@ -8,7 +8,12 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QPainter>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -266,6 +271,39 @@ void VelmorWidgetPrivate::FollowGeometry()
     });
 }
 
+double VelmorWidgetPrivate::ValueAt(QPointF point) const
+{
+    // The pointer's angle about the pivot, in the gauge's device pixels,
+    // as a whole position along the scale; a point beyond the scale's ends
+    // takes the nearer end.
+    QRectF const area = GaugeArea();
+    double const x = (point.x() - area.left()) * Ratio - Gauge->CenterX();
+    double const y = (point.y() - area.top()) * Ratio - Gauge->CenterY();
+    double degrees = std::fmod((std::atan2(y, x) - Gauge->StartAngle()) * 180 / M_PI, 360.0);
+    if (degrees < 0)
+        degrees += 360;
+    int const sweep = Gauge->Sweep();
+    if (degrees > sweep)
+        degrees = degrees - sweep < 360 - degrees ? sweep : 0;
+    double const position = std::round(degrees);
+    return Gauge->ScaleMin() + position * (Gauge->ScaleMax() - Gauge->ScaleMin()) / sweep;
+}
+
+void VelmorWidgetPrivate::Edit(double value)
+{
+    double const before = Gauge->Value();
+    q.setValue(value);
+    if (Gauge->Value() != before)
+        Q_EMIT q.valueEdited(Gauge->Value());
+}
+
+double VelmorWidgetPrivate::Towards(double steps, double period) const
+{
+    // Up moves towards ScaleMax, whichever way the scale runs.
+    double const direction = Gauge->ScaleMax() >= Gauge->ScaleMin() ? 1 : -1;
+    return Gauge->Value() + direction * steps * std::fabs(period);
+}
+
 QRectF VelmorWidgetPrivate::GaugeArea() const
 {
     double const side = Gauge->Size() / Ratio;
@@ -307,6 +345,13 @@ QColor VelmorWidget::strokeColor() const { return d->EffectiveColor(VelmorWidget
 QFont VelmorWidget::labelFont() const { return d->EffectiveLabelFont(); }
 int VelmorWidget::needlePosition() const { return d->Gauge->CurrentPos(); }
 int VelmorWidget::maximumSide() { return gauge::TVelmor::MaxSize; }
+bool VelmorWidget::isAntialiased() const { return d->Gauge->Antialiased(); }
+bool VelmorWidget::showValue() const { return d->Gauge->ShowValue(); }
+int VelmorWidget::valueDecimals() const { return d->Gauge->ValueDecimals(); }
+int VelmorWidget::labelDecimals() const { return d->Gauge->LabelDecimals(); }
+bool VelmorWidget::showOverRange() const { return d->Gauge->ShowOverRange(); }
+int VelmorWidget::animationStep() const { return d->Gauge->AnimationStep(); }
+bool VelmorWidget::isReadOnly() const { return d->ReadOnly; }
 
 // Setters -------------------------------------------------------------------
 
@@ -404,6 +449,54 @@ void VelmorWidget::setLineOutColor(const QColor& color) { d->SetColor(VelmorWidg
 void VelmorWidget::setScaleColor(const QColor& color) { d->SetColor(VelmorWidgetPrivate::Colour::Scale, color); }
 void VelmorWidget::setStrokeColor(const QColor& color) { d->SetColor(VelmorWidgetPrivate::Colour::Stroke, color); }
 
+// The settings that pass straight to the gauge: compare, set (a refusal
+// changes nothing), emit.
+template <typename T, typename Signal>
+void VelmorWidgetPrivate::Pass(T wanted, T (gauge::TVelmor::*get)() const, void (gauge::TVelmor::*set)(T), Signal changed)
+{
+    if ((Gauge->*get)() == wanted)
+        return;
+    if (Attempt([&] { (Gauge->*set)(wanted); }))
+        Q_EMIT(q.*changed)(wanted);
+}
+
+void VelmorWidget::setAntialiased(bool on) { d->Pass(on, &gauge::TVelmor::Antialiased, &gauge::TVelmor::SetAntialiased, &VelmorWidget::antialiasedChanged); }
+void VelmorWidget::setShowValue(bool show) { d->Pass(show, &gauge::TVelmor::ShowValue, &gauge::TVelmor::SetShowValue, &VelmorWidget::showValueChanged); }
+void VelmorWidget::setValueDecimals(int decimals)
+{
+    d->Pass(decimals, &gauge::TVelmor::ValueDecimals, &gauge::TVelmor::SetValueDecimals, &VelmorWidget::valueDecimalsChanged);
+}
+void VelmorWidget::setLabelDecimals(int decimals)
+{
+    d->Pass(decimals, &gauge::TVelmor::LabelDecimals, &gauge::TVelmor::SetLabelDecimals, &VelmorWidget::labelDecimalsChanged);
+}
+void VelmorWidget::setShowOverRange(bool show)
+{
+    d->Pass(show, &gauge::TVelmor::ShowOverRange, &gauge::TVelmor::SetShowOverRange, &VelmorWidget::showOverRangeChanged);
+}
+void VelmorWidget::setAnimationStep(int degrees)
+{
+    d->Pass(degrees, &gauge::TVelmor::AnimationStep, &gauge::TVelmor::SetAnimationStep, &VelmorWidget::animationStepChanged);
+}
+
+void VelmorWidget::setReadOnly(bool readOnly)
+{
+    if (readOnly == d->ReadOnly)
+        return;
+    d->ReadOnly = readOnly;
+    setFocusPolicy(readOnly ? Qt::NoFocus : Qt::WheelFocus);
+    update();
+    Q_EMIT readOnlyChanged(readOnly);
+}
+
+void VelmorWidget::setLabelFormatter(Formatter formatter)
+{
+    gauge::TVelmor::TTextFormatter text;
+    if (formatter)
+        text = [formatter = std::move(formatter)](double value, int) { return formatter(value).toStdString(); };
+    d->Attempt([&] { d->Gauge->SetTextFormatter(std::move(text)); });
+}
+
 void VelmorWidget::setLabelFont(const QFont& font)
 {
     if (d->ExplicitFont && *d->ExplicitFont == font)
@@ -448,12 +541,83 @@ void VelmorWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QImage& frame = d->Gauge->FrameImage().Image();
     painter.drawImage(d->GaugeArea(), frame, QRectF(frame.rect()));
+    if (!d->ReadOnly && hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = d->GaugeArea().toAlignedRect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
 }
 
 void VelmorWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     d->FollowGeometry();
+}
+
+void VelmorWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (d->ReadOnly || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    d->Edit(d->ValueAt(event->position()));
+    event->accept();
+}
+
+void VelmorWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (d->ReadOnly || !(event->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    d->Edit(d->ValueAt(event->position()));
+    event->accept();
+}
+
+void VelmorWidget::wheelEvent(QWheelEvent* event)
+{
+    if (d->ReadOnly) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // One notch of 15 degrees is one minor step.
+    d->Edit(d->Towards(event->angleDelta().y() / 120.0, minorStep()));
+    event->accept();
+}
+
+void VelmorWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (d->ReadOnly) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        d->Edit(d->Towards(1, minorStep()));
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        d->Edit(d->Towards(-1, minorStep()));
+        break;
+    case Qt::Key_PageUp:
+        d->Edit(d->Towards(1, majorStep()));
+        break;
+    case Qt::Key_PageDown:
+        d->Edit(d->Towards(-1, majorStep()));
+        break;
+    case Qt::Key_Home:
+        d->Edit(scaleMin());
+        break;
+    case Qt::Key_End:
+        d->Edit(scaleMax());
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void VelmorWidget::changeEvent(QEvent* event)

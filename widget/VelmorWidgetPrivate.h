@@ -42,6 +42,16 @@ public:
     // Emits valueChanged and tells accessibility when the stored value moved.
     void ValueMayHaveChanged(double oldValue);
 
+    // Passes a setting the gauge keeps to it, emitting changed on success.
+    template <typename T, typename Signal>
+    void Pass(T wanted, T (gauge::TVelmor::*get)() const, void (gauge::TVelmor::*set)(T), Signal changed);
+    // The value at a point of the widget, by the pointer's angle.
+    double ValueAt(QPointF point) const;
+    // A value the user set: assigned, and valueEdited when it changed.
+    void Edit(double value);
+    // The value so many steps of period towards ScaleMax.
+    double Towards(double steps, double period) const;
+
     // Called after the gauge drew a frame.
     void FrameDrawn();
     // Sizes the gauge to the widget's smaller side.
@@ -63,6 +73,7 @@ public:
     double Ratio = 1;
     int LastPosition = 0;
     bool Resting = false;
+    bool ReadOnly = true;
     // True while a change of settings runs, which reports its frames once.
     bool Changing = false;
 

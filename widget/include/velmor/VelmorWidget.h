@@ -26,6 +26,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class VelmorWidgetPrivate;
@@ -66,6 +67,22 @@ class VelmorWidget : public QWidget {
     Q_PROPERTY(QFont labelFont READ labelFont WRITE setLabelFont RESET resetLabelFont NOTIFY labelFontChanged)
     // Where the needle stands now, in whole degrees from the scale's start.
     Q_PROPERTY(int needlePosition READ needlePosition NOTIFY needleMoved)
+    // Smooth (antialiased) rings, ticks, needle and hub. Default false.
+    Q_PROPERTY(bool antialiased READ isAntialiased WRITE setAntialiased NOTIFY antialiasedChanged)
+    // The value written out on the face. Default false.
+    Q_PROPERTY(bool showValue READ showValue WRITE setShowValue NOTIFY showValueChanged)
+    // Decimals of the readout and of the labels, 0 to 15; −1 (the default)
+    // writes the shortest exact text. A label formatter, when set, decides.
+    Q_PROPERTY(int valueDecimals READ valueDecimals WRITE setValueDecimals NOTIFY valueDecimalsChanged)
+    Q_PROPERTY(int labelDecimals READ labelDecimals WRITE setLabelDecimals NOTIFY labelDecimalsChanged)
+    // A small red mark at the end of the scale a value was clamped to, until
+    // a value within the scale comes. Default false.
+    Q_PROPERTY(bool showOverRange READ showOverRange WRITE setShowOverRange NOTIFY showOverRangeChanged)
+    // Whole degrees per 10 ms step of a sweep, at least 1. Default 1.
+    Q_PROPERTY(int animationStep READ animationStep WRITE setAnimationStep NOTIFY animationStepChanged)
+    // Whether the user may set the value with the mouse, the wheel and the
+    // keys. Default true: the gauge only shows.
+    Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
 
 public:
     enum BodyType { Rectangle, Circle, Angle, Horizontal };
@@ -91,6 +108,19 @@ public:
     QColor strokeColor() const;
     QFont labelFont() const;
     int needlePosition() const;
+    bool isAntialiased() const;
+    bool showValue() const;
+    int valueDecimals() const;
+    int labelDecimals() const;
+    bool showOverRange() const;
+    int animationStep() const;
+    bool isReadOnly() const;
+
+    // Writes the labels and the readout: called with each value, it returns
+    // the text to show (a unit, a thousands separator ...). An empty
+    // function (the default) brings back the decimals rules.
+    using Formatter = std::function<QString(double value)>;
+    void setLabelFormatter(Formatter formatter);
 
     // The largest side the gauge takes, in pixels; a larger widget shows the
     // gauge at this side, centred.
@@ -121,6 +151,13 @@ public Q_SLOTS:
     void setStrokeColor(const QColor& color);
     void setLabelFont(const QFont& font);
     void resetLabelFont();
+    void setAntialiased(bool antialiased);
+    void setShowValue(bool show);
+    void setValueDecimals(int decimals);
+    void setLabelDecimals(int decimals);
+    void setShowOverRange(bool show);
+    void setAnimationStep(int degrees);
+    void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
     // The stored value changed (after clamping to the scale).
@@ -140,11 +177,24 @@ Q_SIGNALS:
     void needleArrived(int position);
     // A setting was refused; message says why.
     void errorOccurred(const QString& message);
+    // The user set the value (pointer, wheel or keys), after valueChanged.
+    void valueEdited(double value);
+    void antialiasedChanged(bool antialiased);
+    void showValueChanged(bool show);
+    void valueDecimalsChanged(int decimals);
+    void labelDecimalsChanged(int decimals);
+    void showOverRangeChanged(bool show);
+    void animationStepChanged(int degrees);
+    void readOnlyChanged(bool readOnly);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class VelmorWidgetPrivate;
