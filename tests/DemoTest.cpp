@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace classlib;
 using demo::DemoGauge;
@@ -360,6 +361,77 @@ TEST_F(DemoTest, WideningTheWindowMovesTheColumnAndStretchesTheGauge)
     EXPECT_EQ(DemoGauge->Width(), 300);
     EXPECT_EQ(DemoGauge->Height(), 300);
     EXPECT_EQ(DemoGauge->Size(), 300);
+}
+
+TEST_F(DemoTest, TheGaugeLiesBeneathTheWindowedControlsAndClicksReachThem)
+{
+    QApplication::setActiveWindow(Form->Widget());
+    QWindow* window = Form->Widget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto centre = [](TControl* control) {
+        return QPoint(control->Left() + control->Width() / 2, control->Top() + control->Height() / 2);
+    };
+    for (const char* size : { "400", "4096" }) {
+        Enter(Form->Edit3, size, Form->Button3);
+        ASSERT_EQ(IntToStr(DemoGauge->Size()), size);
+        // Where the gauge covers a control, the control is found there.
+        for (TControl* control : std::initializer_list<TControl*> { Form->Edit1, Form->Edit5, Form->ComboBox1, Form->Label2,
+                 Form->Button8, Form->Panel1 }) {
+            QPoint const point(control->Left() + 3, control->Top() + 3);
+            if (!DemoGauge->Widget()->geometry().contains(point))
+                continue;
+            QWidget* found = Form->Widget()->childAt(point);
+            EXPECT_TRUE(found == control->Widget() || control->Widget()->isAncestorOf(found))
+                << control->Name() << " at Size " << size << " lies under " << (found ? found->metaObject()->className() : "nothing");
+        }
+        // A click there reaches the edit: it takes the focus.
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre(Form->Edit1));
+        EXPECT_EQ(QApplication::focusWidget(), Form->Edit1->LineEdit()) << "Size " << size;
+    }
+    Form->Edit8->SetText("80");
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre(Form->Button8));
+    EXPECT_EQ(DemoGauge->ScaleMax(), 80);
+
+    // Anchors stretch the gauge under the panel, not over it.
+    Form->Widget()->resize(400, 470);
+    Enter(Form->Edit3, "100", Form->Button3);
+    Form->Widget()->resize(627, 470);
+    ASSERT_GT(DemoGauge->Top() + DemoGauge->Height(), Form->Panel1->Top());
+    EXPECT_EQ(Form->Widget()->childAt(5, Form->Panel1->Top() + 5), Form->Panel1->Widget());
+    EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(DemoTest, AWindowWiderThanTheGaugeCanGrowLaysOutFullyWithoutAnError)
+{
+    // Widened at once past what the gauge accepts, then by steps past it,
+    // then back: every step lays out every control, and none reports.
+    struct Step {
+        int Width, Height;
+        int GaugeWidth;
+    };
+    for (const Step& step : std::initializer_list<Step> {
+             { 5000, 900, 200 }, // the gauge refuses 4573 and keeps its size
+             { 627, 470, 200 },
+             { 4500, 900, 4073 },
+             { 5000, 900, 4073 },
+             { 4400, 900, 3973 },
+             { 627, 470, 200 },
+         }) {
+        Form->Widget()->resize(step.Width, step.Height);
+        SCOPED_TRACE(step.Width);
+        EXPECT_TRUE(Errors.Messages.empty()) << Errors.Messages.front();
+        Errors.Messages.clear();
+        EXPECT_EQ(Form->ClientWidth(), step.Width);
+        EXPECT_EQ(Form->Panel1->Width(), step.Width);
+        EXPECT_EQ(Form->Panel1->Top(), step.Height - 164);
+        EXPECT_EQ(Form->Panel1->Widget()->geometry(), QRect(0, step.Height - 164, step.Width, 164));
+        EXPECT_EQ(Form->Button1->Left(), step.Width - 168);
+        EXPECT_EQ(Form->Edit8->Left(), step.Width - 295);
+        EXPECT_EQ(DemoGauge->Width(), step.GaugeWidth);
+        EXPECT_EQ(DemoGauge->Height(), step.GaugeWidth);
+        EXPECT_EQ(DemoGauge->Size(), step.GaugeWidth);
+        EXPECT_EQ(DemoGauge->Widget()->size(), QSize(step.GaugeWidth, step.GaugeWidth));
+    }
 }
 
 TEST_F(DemoTest, ScreenshotShowsTheFourShapesAndTheirStartPositions)
