@@ -289,6 +289,42 @@ TEST_F(DemoTest, ComboBoxChangesTheShapeOnExactNamesOnly)
     EXPECT_TRUE(Errors.Messages.empty());
 }
 
+TEST_F(DemoTest, ComboBoxKeepsTheTextAsTypedAndShapesOnExactNamesOnly)
+{
+    RunAnimation(DemoGauge);
+    QComboBox* combo = Form->ComboBox1->ComboBoxWidget();
+    // Tab and focus-out need the window active.
+    QApplication::setActiveWindow(Form->Widget());
+    combo->setFocus();
+    ASSERT_TRUE(combo->hasFocus());
+    // Rows in order; a row whose text names no shape keeps the one before.
+    struct Case {
+        const char* Typed;
+        Qt::Key Finish; // Qt::Key_unknown: no key after the text
+        gauge::TBodyType Body;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "btcircle", Qt::Key_Tab, gauge::btRectangle },
+             { "BTANGLE", Qt::Key_Return, gauge::btRectangle },
+             { "btA", Qt::Key_unknown, gauge::btRectangle },
+             { "btCircle", Qt::Key_Tab, gauge::btCircle },
+             { "btangle", Qt::Key_Return, gauge::btCircle },
+             { "btAngle", Qt::Key_Return, gauge::btAngle },
+         }) {
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo, c.Typed);
+        if (c.Finish != Qt::Key_unknown)
+            QTest::keyClick(combo, c.Finish);
+        EXPECT_EQ(Form->ComboBox1->Text(), c.Typed);
+        EXPECT_EQ(combo->lineEdit()->text().toStdString(), c.Typed);
+        EXPECT_EQ(combo->lineEdit()->selectedText(), "") << c.Typed;
+        EXPECT_EQ(DemoGauge->BodyType(), c.Body) << c.Typed;
+    }
+    EXPECT_EQ(Form->ComboBox1->Items().size(), 4u);
+    EXPECT_TRUE(Errors.Messages.empty());
+}
+
 TEST_F(DemoTest, TimersDriveTheGaugesFromTheOneGenerator)
 {
     std::vector<double> p3;
