@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -380,6 +381,47 @@ TEST_F(DemoTest, FontDialogAppliesAConfirmedFontAndNothingOnCancel)
     EXPECT_EQ(Form->Label2->Caption(), "DejaVu Serif(12)");
     EXPECT_EQ(Form->Label2->Font().Name(), "DejaVu Serif");
     EXPECT_EQ(Form->FontDialog1->Font().Size(), 12);
+    EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(DemoTest, FontDialogKeepsItsSizeForAnyFontSizeAndShowsColourSwatches)
+{
+    QSize opened;
+    std::vector<std::pair<int, QSize>> sizes;
+    bool buttonsInside = true;
+    std::vector<std::string> swatches;
+    Form->FontDialog1->OnShow = [&](QDialog& dialog) {
+        QCoreApplication::sendPostedEvents();
+        opened = dialog.size();
+        QRect const screen = dialog.screen()->availableGeometry();
+        auto* buttons = dialog.findChild<QDialogButtonBox*>("buttons");
+        for (int points : { 24, 150, 1638, 8 }) {
+            dialog.findChild<QSpinBox*>("size")->setValue(points);
+            QCoreApplication::sendPostedEvents();
+            sizes.emplace_back(points, dialog.size());
+            for (QAbstractButton* button : buttons->buttons()) {
+                QRect const place(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+                buttonsInside = buttonsInside && dialog.rect().contains(place) && screen.contains(place.translated(dialog.pos()));
+            }
+        }
+        // Each colour's swatch is filled with it.
+        auto* colors = dialog.findChild<QComboBox*>("color");
+        for (int i = 0; i < colors->count(); ++i) {
+            QImage const swatch = colors->itemIcon(i).pixmap(colors->iconSize()).toImage();
+            QColor const centre = swatch.isNull() ? QColor() : swatch.pixelColor(swatch.width() / 2, swatch.height() / 2);
+            swatches.push_back(colors->itemText(i).toStdString() + " " + centre.name().toStdString());
+        }
+        dialog.reject();
+    };
+    QTest::mouseClick(Form->Button9->PushButton(), Qt::LeftButton);
+    ASSERT_EQ(sizes.size(), 4u);
+    for (const auto& [points, size] : sizes)
+        EXPECT_EQ(size, opened) << points << " points";
+    EXPECT_TRUE(buttonsInside);
+    EXPECT_EQ(swatches, (std::vector<std::string> { "Black #000000", "Maroon #800000", "Green #008000", "Olive #808000",
+                            "Navy #000080", "Purple #800080", "Teal #008080", "Gray #808080", "Silver #c0c0c0", "Red #ff0000",
+                            "Lime #00ff00", "Yellow #ffff00", "Blue #0000ff", "Fuchsia #ff00ff", "Aqua #00ffff",
+                            "White #ffffff" }));
     EXPECT_TRUE(Errors.Messages.empty());
 }
 
