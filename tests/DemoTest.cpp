@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -570,6 +571,56 @@ TEST_F(DemoTest, ErrorsAreShownInAStopBoxWhileTimersKeepTicking)
     EXPECT_EQ(text, "'x' is not a valid integer value.");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_GE(ticks, 3);
+}
+
+TEST_F(DemoTest, ALongMessageWrapsOrIsShortenedAndTheBoxStaysOnTheScreen)
+{
+    struct Case {
+        const char* Name;
+        QString Message;
+        bool Whole;
+    };
+    QString const combining = QString::fromUtf8("e\u0301");
+    for (const Case& c : std::initializer_list<Case> {
+             { "a long entry", "'" + QString(400, 'x') + "' is not a valid integer value", true },
+             { "a long entry of combining marks", "'" + combining.repeated(200) + "' is not a valid integer value", true },
+             { "many words", QString("ab ").repeated(150) + "end", true },
+             { "a huge entry", "'" + QString(100000, '7') + "' is not a valid integer value", false },
+         }) {
+        SCOPED_TRACE(c.Name);
+        QString shown;
+        QRect box, screen;
+        bool cut = true;
+        QString const text = QString::fromStdString(ErrorReportText(c.Message.toStdString()));
+        std::function<void()> inspect = [&] {
+            auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (message == nullptr) {
+                QTimer::singleShot(0, inspect);
+                return;
+            }
+            auto* label = message->findChild<QLabel*>("qt_msgbox_label");
+            shown = message->text();
+            box = message->frameGeometry();
+            screen = message->screen()->availableGeometry();
+            QRect const room = label->contentsRect();
+            QRect const needed = label->fontMetrics().boundingRect(room, Qt::TextWordWrap | int(label->alignment()), label->text());
+            cut = !room.contains(needed);
+            message->button(QMessageBox::Ok)->click();
+        };
+        QTimer::singleShot(0, inspect);
+        TApplication::ShowException(c.Message.toStdString());
+        EXPECT_FALSE(cut);
+        EXPECT_TRUE(screen.contains(box)) << box.width() << " x " << box.height();
+        QString const visible = QString(shown).remove(QChar(0x200B));
+        if (c.Whole) {
+            EXPECT_EQ(visible, text);
+        } else {
+            EXPECT_LE(visible.size(), 601);
+            EXPECT_EQ(visible.left(300), text.left(300));
+            EXPECT_EQ(visible.right(300), text.right(300));
+            EXPECT_TRUE(visible.contains(QChar(0x2026)));
+        }
+    }
 }
 
 TEST(DemoProgram, SavesAScreenshotOfItsWindowAndRejectsOtherArguments)

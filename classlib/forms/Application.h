@@ -44,7 +44,10 @@ public:
     void Run();
 
     // The message box of an error: stop icon, an OK button, the program's
-    // name as caption, the message with a full stop where it needs one.
+    // name as caption, the message with a full stop where it needs one. A
+    // long message wraps, breaking a word of more than 30 characters
+    // anywhere (zero-width spaces in the box's text); one of more than 600
+    // characters shows its first and last 300 around an ellipsis (…).
     static void ShowException(const std::string& message);
 
 private:
