@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "classlib/forms/Application.h"
+#include "classlib/graphics/FontConversion.h"
 #include "classlib/runtime/NumberText.h"
 #include "classlib/runtime/Random.h"
 #include "demo/Unit1.h"
@@ -14,6 +15,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -621,6 +625,37 @@ TEST_F(DemoTest, ALongMessageWrapsOrIsShortenedAndTheBoxStaysOnTheScreen)
             EXPECT_TRUE(visible.contains(QChar(0x2026)));
         }
     }
+}
+
+TEST(FormFaces, TheApplicationRegistersWinesTahomaInPlaceOfTheSubstitute)
+{
+    QString const folder = QString::fromUtf8(TApplication::WineFontFolder);
+    ASSERT_TRUE(QFile::exists(folder + "/tahoma.ttf")) << "the fonts-wine package is missing";
+    TFont font;
+    font.SetName("Tahoma");
+    font.SetHeight(-11);
+    TFont bold;
+    bold.Assign(font);
+    bold.SetStyle(fsBold);
+    auto face = [](const TFont& f) { return QFontInfo(ToQFont(f)).family() + " " + QFontInfo(ToQFont(f)).styleName(); };
+    auto width = [](const TFont& f) { return QFontMetricsF(ToQFont(f)).horizontalAdvance("Animation"); };
+    // An application object alone, as a Qt program using the library has,
+    // registers nothing.
+    {
+        TApplication application;
+        EXPECT_NE(QFontInfo(ToQFont(font)).family(), "Tahoma");
+    }
+    QString const substitute = face(font);
+    double const substituteWidth = width(font);
+
+    EXPECT_EQ(TApplication::RegisterFormFaces("no-such-folder"), 0);
+    EXPECT_EQ(face(font), substitute);
+    EXPECT_EQ(TApplication::RegisterFormFaces(TApplication::WineFontFolder), 2);
+    EXPECT_EQ(face(font), "Tahoma Regular");
+    EXPECT_EQ(face(bold), "Tahoma Bold");
+    EXPECT_LT(width(font), substituteWidth);
+    QFontDatabase::removeAllApplicationFonts();
+    EXPECT_EQ(face(font), substitute);
 }
 
 TEST(DemoProgram, SavesAScreenshotOfItsWindowAndRejectsOtherArguments)

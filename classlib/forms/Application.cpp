@@ -4,6 +4,9 @@
 #include "classlib/runtime/ErrorReport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QTextBoundaryFinder>
 
@@ -12,6 +15,10 @@ namespace classlib {
 TApplication* Application = nullptr;
 
 namespace {
+
+// Tahoma, the face forms are laid out for, made to its metrics: regular and
+// bold, as Debian's fonts-wine package installs them.
+constexpr const char* FormFaceFiles[] = { "tahoma.ttf", "tahomabd.ttf" };
 
 // The most characters of a message the box shows: a longer one shows its
 // beginning and its end around an ellipsis, so that the box fits a screen.
@@ -85,6 +92,19 @@ void TApplication::Initialize(const char* programPath)
 {
     SetProgramPath(programPath);
     SetErrorReport(&TApplication::ShowException);
+    RegisterFormFaces(WineFontFolder);
+}
+
+int TApplication::RegisterFormFaces(const std::string& folder)
+{
+    QDir const directory(QString::fromStdString(folder));
+    int registered = 0;
+    for (const char* file : FormFaceFiles) {
+        QString const path = directory.filePath(file);
+        if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
+            ++registered;
+    }
+    return registered;
 }
 
 void TApplication::Run()
