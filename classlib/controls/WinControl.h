@@ -37,7 +37,8 @@ public:
     // Whether a form description may place components on this control.
     virtual bool AcceptsControls() const { return true; }
     // Places the aligned children along the edges, in the order top,
-    // bottom, left, right, then the rest of the client area.
+    // bottom, left, right, then the rest of the client area. Raises, once
+    // all are placed, the first error of a child other than a refusal.
     void Realign();
 
     void PaintWidget(QPainter& painter) override;
@@ -53,6 +54,8 @@ private:
     // first other error is kept in firstError.
     static void Place(TControl& child, long long left, long long top, long long width, long long height, bool anchoring,
         std::exception_ptr& firstError);
+    // The anchors' pass: each child not aligned keeps its margins to the
+    // edges it is anchored to.
     void LayOut(std::exception_ptr& firstError);
     void RealignChildren(std::exception_ptr& firstError);
     // The widget of the lowest windowed child, beneath which graphic
