@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "classlib/forms/Application.h"
+#include "classlib/graphics/FontConversion.h"
 #include "classlib/runtime/NumberText.h"
 #include "classlib/runtime/Random.h"
 #include "demo/Unit1.h"
@@ -14,15 +15,21 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace classlib;
 using demo::DemoGauge;
@@ -278,6 +285,42 @@ TEST_F(DemoTest, ComboBoxChangesTheShapeOnExactNamesOnly)
     EXPECT_TRUE(Errors.Messages.empty());
 }
 
+TEST_F(DemoTest, ComboBoxKeepsTheTextAsTypedAndShapesOnExactNamesOnly)
+{
+    RunAnimation(DemoGauge);
+    QComboBox* combo = Form->ComboBox1->ComboBoxWidget();
+    // Tab and focus-out need the window active.
+    QApplication::setActiveWindow(Form->Widget());
+    combo->setFocus();
+    ASSERT_TRUE(combo->hasFocus());
+    // Rows in order; a row whose text names no shape keeps the one before.
+    struct Case {
+        const char* Typed;
+        Qt::Key Finish; // Qt::Key_unknown: no key after the text
+        gauge::TBodyType Body;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "btcircle", Qt::Key_Tab, gauge::btRectangle },
+             { "BTANGLE", Qt::Key_Return, gauge::btRectangle },
+             { "btA", Qt::Key_unknown, gauge::btRectangle },
+             { "btCircle", Qt::Key_Tab, gauge::btCircle },
+             { "btangle", Qt::Key_Return, gauge::btCircle },
+             { "btAngle", Qt::Key_Return, gauge::btAngle },
+         }) {
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo, c.Typed);
+        if (c.Finish != Qt::Key_unknown)
+            QTest::keyClick(combo, c.Finish);
+        EXPECT_EQ(Form->ComboBox1->Text(), c.Typed);
+        EXPECT_EQ(combo->lineEdit()->text().toStdString(), c.Typed);
+        EXPECT_EQ(combo->lineEdit()->selectedText(), "") << c.Typed;
+        EXPECT_EQ(DemoGauge->BodyType(), c.Body) << c.Typed;
+    }
+    EXPECT_EQ(Form->ComboBox1->Items().size(), 4u);
+    EXPECT_TRUE(Errors.Messages.empty());
+}
+
 TEST_F(DemoTest, TimersDriveTheGaugesFromTheOneGenerator)
 {
     std::vector<double> p3;
@@ -336,6 +379,47 @@ TEST_F(DemoTest, FontDialogAppliesAConfirmedFontAndNothingOnCancel)
     EXPECT_TRUE(Errors.Messages.empty());
 }
 
+TEST_F(DemoTest, FontDialogKeepsItsSizeForAnyFontSizeAndShowsColourSwatches)
+{
+    QSize opened;
+    std::vector<std::pair<int, QSize>> sizes;
+    bool buttonsInside = true;
+    std::vector<std::string> swatches;
+    Form->FontDialog1->OnShow = [&](QDialog& dialog) {
+        QCoreApplication::sendPostedEvents();
+        opened = dialog.size();
+        QRect const screen = dialog.screen()->availableGeometry();
+        auto* buttons = dialog.findChild<QDialogButtonBox*>("buttons");
+        for (int points : { 24, 150, 1638, 8 }) {
+            dialog.findChild<QSpinBox*>("size")->setValue(points);
+            QCoreApplication::sendPostedEvents();
+            sizes.emplace_back(points, dialog.size());
+            for (QAbstractButton* button : buttons->buttons()) {
+                QRect const place(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+                buttonsInside = buttonsInside && dialog.rect().contains(place) && screen.contains(place.translated(dialog.pos()));
+            }
+        }
+        // Each colour's swatch is filled with it.
+        auto* colors = dialog.findChild<QComboBox*>("color");
+        for (int i = 0; i < colors->count(); ++i) {
+            QImage const swatch = colors->itemIcon(i).pixmap(colors->iconSize()).toImage();
+            QColor const centre = swatch.isNull() ? QColor() : swatch.pixelColor(swatch.width() / 2, swatch.height() / 2);
+            swatches.push_back(colors->itemText(i).toStdString() + " " + centre.name().toStdString());
+        }
+        dialog.reject();
+    };
+    QTest::mouseClick(Form->Button9->PushButton(), Qt::LeftButton);
+    ASSERT_EQ(sizes.size(), 4u);
+    for (const auto& [points, size] : sizes)
+        EXPECT_EQ(size, opened) << points << " points";
+    EXPECT_TRUE(buttonsInside);
+    EXPECT_EQ(swatches, (std::vector<std::string> { "Black #000000", "Maroon #800000", "Green #008000", "Olive #808000",
+                            "Navy #000080", "Purple #800080", "Teal #008080", "Gray #808080", "Silver #c0c0c0", "Red #ff0000",
+                            "Lime #00ff00", "Yellow #ffff00", "Blue #0000ff", "Fuchsia #ff00ff", "Aqua #00ffff",
+                            "White #ffffff" }));
+    EXPECT_TRUE(Errors.Messages.empty());
+}
+
 TEST_F(DemoTest, WideningTheWindowMovesTheColumnAndStretchesTheGauge)
 {
     Form->Widget()->resize(727, 520);
@@ -350,6 +434,77 @@ TEST_F(DemoTest, WideningTheWindowMovesTheColumnAndStretchesTheGauge)
     EXPECT_EQ(DemoGauge->Width(), 300);
     EXPECT_EQ(DemoGauge->Height(), 300);
     EXPECT_EQ(DemoGauge->Size(), 300);
+}
+
+TEST_F(DemoTest, TheGaugeLiesBeneathTheWindowedControlsAndClicksReachThem)
+{
+    QApplication::setActiveWindow(Form->Widget());
+    QWindow* window = Form->Widget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto centre = [](TControl* control) {
+        return QPoint(control->Left() + control->Width() / 2, control->Top() + control->Height() / 2);
+    };
+    for (const char* size : { "400", "4096" }) {
+        Enter(Form->Edit3, size, Form->Button3);
+        ASSERT_EQ(IntToStr(DemoGauge->Size()), size);
+        // Where the gauge covers a control, the control is found there.
+        for (TControl* control : std::initializer_list<TControl*> { Form->Edit1, Form->Edit5, Form->ComboBox1, Form->Label2,
+                 Form->Button8, Form->Panel1 }) {
+            QPoint const point(control->Left() + 3, control->Top() + 3);
+            if (!DemoGauge->Widget()->geometry().contains(point))
+                continue;
+            QWidget* found = Form->Widget()->childAt(point);
+            EXPECT_TRUE(found == control->Widget() || control->Widget()->isAncestorOf(found))
+                << control->Name() << " at Size " << size << " lies under " << (found ? found->metaObject()->className() : "nothing");
+        }
+        // A click there reaches the edit: it takes the focus.
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre(Form->Edit1));
+        EXPECT_EQ(QApplication::focusWidget(), Form->Edit1->LineEdit()) << "Size " << size;
+    }
+    Form->Edit8->SetText("80");
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre(Form->Button8));
+    EXPECT_EQ(DemoGauge->ScaleMax(), 80);
+
+    // Anchors stretch the gauge under the panel, not over it.
+    Form->Widget()->resize(400, 470);
+    Enter(Form->Edit3, "100", Form->Button3);
+    Form->Widget()->resize(627, 470);
+    ASSERT_GT(DemoGauge->Top() + DemoGauge->Height(), Form->Panel1->Top());
+    EXPECT_EQ(Form->Widget()->childAt(5, Form->Panel1->Top() + 5), Form->Panel1->Widget());
+    EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(DemoTest, AWindowWiderThanTheGaugeCanGrowLaysOutFullyWithoutAnError)
+{
+    // Widened at once past what the gauge accepts, then by steps past it,
+    // then back: every step lays out every control, and none reports.
+    struct Step {
+        int Width, Height;
+        int GaugeWidth;
+    };
+    for (const Step& step : std::initializer_list<Step> {
+             { 5000, 900, 200 }, // the gauge refuses 4573 and keeps its size
+             { 627, 470, 200 },
+             { 4500, 900, 4073 },
+             { 5000, 900, 4073 },
+             { 4400, 900, 3973 },
+             { 627, 470, 200 },
+         }) {
+        Form->Widget()->resize(step.Width, step.Height);
+        SCOPED_TRACE(step.Width);
+        EXPECT_TRUE(Errors.Messages.empty()) << Errors.Messages.front();
+        Errors.Messages.clear();
+        EXPECT_EQ(Form->ClientWidth(), step.Width);
+        EXPECT_EQ(Form->Panel1->Width(), step.Width);
+        EXPECT_EQ(Form->Panel1->Top(), step.Height - 164);
+        EXPECT_EQ(Form->Panel1->Widget()->geometry(), QRect(0, step.Height - 164, step.Width, 164));
+        EXPECT_EQ(Form->Button1->Left(), step.Width - 168);
+        EXPECT_EQ(Form->Edit8->Left(), step.Width - 295);
+        EXPECT_EQ(DemoGauge->Width(), step.GaugeWidth);
+        EXPECT_EQ(DemoGauge->Height(), step.GaugeWidth);
+        EXPECT_EQ(DemoGauge->Size(), step.GaugeWidth);
+        EXPECT_EQ(DemoGauge->Widget()->size(), QSize(step.GaugeWidth, step.GaugeWidth));
+    }
 }
 
 TEST_F(DemoTest, ScreenshotShowsTheFourShapesAndTheirStartPositions)
@@ -410,6 +565,87 @@ TEST_F(DemoTest, ErrorsAreShownInAStopBoxWhileTimersKeepTicking)
     EXPECT_EQ(text, "'x' is not a valid integer value.");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_GE(ticks, 3);
+}
+
+TEST_F(DemoTest, ALongMessageWrapsOrIsShortenedAndTheBoxStaysOnTheScreen)
+{
+    struct Case {
+        const char* Name;
+        QString Message;
+        bool Whole;
+    };
+    QString const combining = QString::fromUtf8("e\u0301");
+    for (const Case& c : std::initializer_list<Case> {
+             { "a long entry", "'" + QString(400, 'x') + "' is not a valid integer value", true },
+             { "a long entry of combining marks", "'" + combining.repeated(200) + "' is not a valid integer value", true },
+             { "many words", QString("ab ").repeated(150) + "end", true },
+             { "a huge entry", "'" + QString(100000, '7') + "' is not a valid integer value", false },
+         }) {
+        SCOPED_TRACE(c.Name);
+        QString shown;
+        QRect box, screen;
+        bool cut = true;
+        QString const text = QString::fromStdString(ErrorReportText(c.Message.toStdString()));
+        std::function<void()> inspect = [&] {
+            auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (message == nullptr) {
+                QTimer::singleShot(0, inspect);
+                return;
+            }
+            auto* label = message->findChild<QLabel*>("qt_msgbox_label");
+            shown = message->text();
+            box = message->frameGeometry();
+            screen = message->screen()->availableGeometry();
+            QRect const room = label->contentsRect();
+            QRect const needed = label->fontMetrics().boundingRect(room, Qt::TextWordWrap | int(label->alignment()), label->text());
+            cut = !room.contains(needed);
+            message->button(QMessageBox::Ok)->click();
+        };
+        QTimer::singleShot(0, inspect);
+        TApplication::ShowException(c.Message.toStdString());
+        EXPECT_FALSE(cut);
+        EXPECT_TRUE(screen.contains(box)) << box.width() << " x " << box.height();
+        QString const visible = QString(shown).remove(QChar(0x200B));
+        if (c.Whole) {
+            EXPECT_EQ(visible, text);
+        } else {
+            EXPECT_LE(visible.size(), 601);
+            EXPECT_EQ(visible.left(300), text.left(300));
+            EXPECT_EQ(visible.right(300), text.right(300));
+            EXPECT_TRUE(visible.contains(QChar(0x2026)));
+        }
+    }
+}
+
+TEST(FormFaces, TheApplicationRegistersWinesTahomaInPlaceOfTheSubstitute)
+{
+    QString const folder = QString::fromUtf8(TApplication::WineFontFolder);
+    ASSERT_TRUE(QFile::exists(folder + "/tahoma.ttf")) << "the fonts-wine package is missing";
+    TFont font;
+    font.SetName("Tahoma");
+    font.SetHeight(-11);
+    TFont bold;
+    bold.Assign(font);
+    bold.SetStyle(fsBold);
+    auto face = [](const TFont& f) { return QFontInfo(ToQFont(f)).family() + " " + QFontInfo(ToQFont(f)).styleName(); };
+    auto width = [](const TFont& f) { return QFontMetricsF(ToQFont(f)).horizontalAdvance("Animation"); };
+    // An application object alone, as a Qt program using the library has,
+    // registers nothing.
+    {
+        TApplication application;
+        EXPECT_NE(QFontInfo(ToQFont(font)).family(), "Tahoma");
+    }
+    QString const substitute = face(font);
+    double const substituteWidth = width(font);
+
+    EXPECT_EQ(TApplication::RegisterFormFaces("no-such-folder"), 0);
+    EXPECT_EQ(face(font), substitute);
+    EXPECT_EQ(TApplication::RegisterFormFaces(TApplication::WineFontFolder), 2);
+    EXPECT_EQ(face(font), "Tahoma Regular");
+    EXPECT_EQ(face(bold), "Tahoma Bold");
+    EXPECT_LT(width(font), substituteWidth);
+    QFontDatabase::removeAllApplicationFonts();
+    EXPECT_EQ(face(font), substitute);
 }
 
 TEST(DemoProgram, SavesAScreenshotOfItsWindowAndRejectsOtherArguments)

@@ -6,6 +6,7 @@ VELMOR_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins qt6-tools-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fontconfig
+  fonts-wine                 # Tahoma to its metrics, which the application registers
   xvfb xauth
 )
 

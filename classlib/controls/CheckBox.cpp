@@ -46,7 +46,7 @@ void TCheckBox::FitCaption()
         return;
     int const needed = CheckBoxWidget()->sizeHint().width();
     if (needed > Width())
-        SetBounds(Left() + Width() - needed, Top(), needed, Height());
+        SetBounds(SaturatedInt(static_cast<long long>(Left()) + Width() - needed), Top(), needed, Height());
 }
 bool TCheckBox::Checked() const { return CheckBoxWidget()->isChecked(); }
 void TCheckBox::SetChecked(bool checked) { CheckBoxWidget()->setChecked(checked); }

@@ -14,6 +14,12 @@ TComboBox::TComboBox(TComponent* owner) : TWidgetControl(owner, std::make_unique
     box->setEditable(true);
     // Typed text stays text; it is not added to the list.
     box->setInsertPolicy(QComboBox::NoInsert);
+    // What the box shows is what the user typed or chose. Qt's completer
+    // would complete a typed prefix inline and, on Return or leaving the
+    // box, replace the text by an item that matches it in any case; without
+    // it, leaving or Return picks an item only when the text is exactly its
+    // name.
+    box->setCompleter(nullptr);
     // Only the user's actions: textEdited for typing, activated for a choice.
     QObject::connect(box->lineEdit(), &QLineEdit::textEdited, [this] { Change(); });
     QObject::connect(box, &QComboBox::activated, [this] { Change(); });

@@ -1,6 +1,7 @@
 // A drop-down list with an editable text field. OnChange runs when the user
 // changes the text, by typing or by choosing an item; assignments by code
-// raise no event.
+// raise no event. The text stays as the user typed it: nothing completes it,
+// and an item is chosen by its text only on an exact, case-sensitive match.
 #pragma once
 
 #include "classlib/components/Properties.h"

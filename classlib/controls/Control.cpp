@@ -6,8 +6,15 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace classlib {
+
+int SaturatedInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 TControl::TControl(TComponent* owner, std::unique_ptr<QWidget> widget) : TComponent(owner), m_widget(widget.release())
 {
@@ -27,16 +34,67 @@ TControl::~TControl()
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
+    bool const anchoring = std::exchange(m_anchoring, false);
     if (left == m_left && top == m_top && width == m_width && height == m_height)
         return;
+    TPlacement const previous = Placement();
     m_left = left;
     m_top = top;
     m_width = width;
     m_height = height;
-    if (m_widget != nullptr)
-        m_widget->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
-    if (!Loading())
+    ApplyWidgetGeometry();
+    // Bounds the control takes for itself, also inside Resize while its
+    // anchors place it (a gauge squaring itself), are its new margins.
+    if (!anchoring)
+        RecordMargins();
+    if (Loading())
+        return;
+    try {
         Resize();
+    } catch (...) {
+        // Refused bounds change nothing.
+        Restore(previous);
+        throw;
+    }
+}
+
+void TControl::Restore(const TPlacement& placement)
+{
+    m_left = placement.Left;
+    m_top = placement.Top;
+    m_width = placement.Width;
+    m_height = placement.Height;
+    m_rightMargin = placement.RightMargin;
+    m_bottomMargin = placement.BottomMargin;
+    ApplyWidgetGeometry();
+}
+
+void TControl::ApplyWidgetGeometry()
+{
+    if (m_widget == nullptr)
+        return;
+    // Qt keeps the edges as ints (right = left + width - 1); a control's
+    // right edge need not fit one. The widget covers the control's part of
+    // the band within WidgetExtent of the origin.
+    auto const clip = [](long long edge) { return static_cast<int>(std::clamp<long long>(edge, -WidgetExtent, WidgetExtent)); };
+    int const left = clip(m_left), top = clip(m_top);
+    int const right = clip(static_cast<long long>(m_left) + std::max(m_width, 0));
+    int const bottom = clip(static_cast<long long>(m_top) + std::max(m_height, 0));
+    m_widget->setGeometry(left, top, right - left, bottom - top);
+}
+
+void TControl::RecordMargins()
+{
+    if (m_parent == nullptr)
+        return;
+    m_rightMargin = static_cast<long long>(m_parent->Width()) - m_left - m_width;
+    m_bottomMargin = static_cast<long long>(m_parent->Height()) - m_top - m_height;
+}
+
+void TControl::SetAnchors(TAnchors anchors)
+{
+    m_anchors = anchors;
+    RecordMargins();
 }
 
 void TControl::Resize()
@@ -54,10 +112,17 @@ void TControl::SetParent(TWinControl* parent)
     m_parent = parent;
     if (m_widget != nullptr) {
         m_widget->setParent(parent != nullptr ? parent->Widget() : nullptr);
-        m_widget->setGeometry(Left(), Top(), std::max(Width(), 0), std::max(Height(), 0));
+        ApplyWidgetGeometry();
     }
     if (parent != nullptr) {
+        // Qt puts the widget on top of its siblings, where a windowed control
+        // belongs; a graphic one goes beneath the windowed ones.
+        if (m_widget != nullptr && !m_windowed) {
+            if (QWidget* lowest = parent->LowestWindowedWidget())
+                m_widget->stackUnder(lowest);
+        }
         parent->m_controls.push_back(this);
+        RecordMargins();
         if (m_widget != nullptr)
             m_widget->setVisible(m_visible);
         if (!Loading()) {

@@ -4,6 +4,11 @@
 // Resize runs after every change of the bounds, except while the control is
 // loading. A control whose ParentColor is set takes its parent's colour when
 // it is placed in the parent, or, while loading, once loading has ended.
+//
+// Stacking follows the platform: a graphic control (one that is not a
+// TWinControl) is painted on its parent's surface, so it lies beneath every
+// windowed control of that parent; within each kind, a control placed later
+// lies above those placed before it.
 #pragma once
 
 #include "classlib/components/Component.h"
@@ -32,6 +37,10 @@ inline constexpr TAnchors akBottom = 8;
 // full width (alTop, alBottom) or height (alLeft, alRight).
 enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
+// The int nearest to value: bounds that the layout computes beyond the int
+// range saturate at its ends.
+int SaturatedInt(long long value);
+
 class TControl : public TComponent, public TWidgetClient {
 public:
     ~TControl() override;
@@ -45,8 +54,15 @@ public:
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
     // Stores the bounds; when they change, moves the widget and, unless
-    // loading, calls Resize.
+    // loading, calls Resize. Should Resize raise (a control refusing a size),
+    // the previous bounds come back and the error goes on to the caller.
+    // Any int is stored; the widget shows the part of the bounds that lies
+    // within WidgetExtent pixels of the parent's origin.
     virtual void SetBounds(int left, int top, int width, int height);
+    // How far from its parent's origin a widget may reach, in pixels: far
+    // beyond any screen, and small enough that Qt's edge arithmetic cannot
+    // overflow.
+    static constexpr int WidgetExtent = 1 << 23;
     TRect ClientRect() const { return { 0, 0, Width(), Height() }; }
 
     TWinControl* Parent() const { return m_parent; }
@@ -59,7 +75,9 @@ public:
     void SetParentColor(bool parentColor);
 
     TAnchors Anchors() const { return m_anchors; }
-    void SetAnchors(TAnchors anchors) { m_anchors = anchors; }
+    // Sets the anchors; the control keeps its present distances to the
+    // anchored edges of its parent.
+    void SetAnchors(TAnchors anchors);
 
     TAlign Align() const { return m_align; }
     void SetAlign(TAlign align);
@@ -112,11 +130,32 @@ protected:
 private:
     friend class TWinControl;
 
+    struct TPlacement {
+        int Left, Top, Width, Height;
+        long long RightMargin, BottomMargin;
+    };
+    TPlacement Placement() const { return { m_left, m_top, m_width, m_height, m_rightMargin, m_bottomMargin }; }
+    void Restore(const TPlacement& placement);
+    // Moves the widget to the bounds, clipped to WidgetExtent.
+    void ApplyWidgetGeometry();
+    // Notes the distances to the parent's right and bottom edges, which the
+    // anchors keep.
+    void RecordMargins();
+
     QWidget* m_widget;
     TWinControl* m_parent = nullptr;
     // Kept as position and size: any int width is valid, even where
     // left + width would not fit an int.
     int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    // The distances from the right and bottom edges to the parent's, as the
+    // control was last placed other than by its anchors; 64-bit, as they
+    // need not fit an int.
+    long long m_rightMargin = 0, m_bottomMargin = 0;
+    // Set by the parent while its anchors place the control: that placement
+    // keeps the margins.
+    bool m_anchoring = false;
+    // Set by TWinControl: the control has a window of its own.
+    bool m_windowed = false;
     TColor m_color = clWindow;
     bool m_parentColor = true;
     TAnchors m_anchors = akLeft | akTop;

@@ -12,8 +12,11 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,6 +39,21 @@ constexpr TNamedColor DialogColors[] = {
 };
 
 constexpr const char* StyleNames[] = { "Regular", "Italic", "Bold", "Bold Italic" };
+
+// The sample's height in pixels; its width is the dialog's. A sample larger
+// than that is clipped, so that no font size moves the dialog's buttons.
+constexpr int SampleHeight = 48;
+
+// A square of the colour in a thin frame, so that white and silver show too.
+QIcon Swatch(TColor color, QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(QColor::fromRgb(ColorToPixel(color)));
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(Qt::darkGray));
+    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    return QIcon(pixmap);
+}
 
 // The dialog's widgets, built from Qt's parts: a face list, a style list, a
 // size box, and an effects group with colour, underline and strike-out.
@@ -79,7 +97,7 @@ struct FontDialogWidgets {
         Color = new QComboBox;
         Color->setObjectName("color");
         for (const TNamedColor& named : DialogColors)
-            Color->addItem(named.Name);
+            Color->addItem(Swatch(named.Color, Color->iconSize()), named.Name);
         effectsLayout->addRow(StrikeOut);
         effectsLayout->addRow(Underline);
         effectsLayout->addRow("&Color:", Color);
@@ -87,7 +105,10 @@ struct FontDialogWidgets {
 
         Sample = new QLabel("AaBbYyZz");
         Sample->setAlignment(Qt::AlignCenter);
-        Sample->setMinimumHeight(48);
+        Sample->setFrameShape(QFrame::StyledPanel);
+        // Ignored: the text's width asks for nothing; the height is fixed.
+        Sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        Sample->setFixedHeight(SampleHeight);
         layout->addWidget(Sample);
 
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

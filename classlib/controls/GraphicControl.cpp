@@ -13,7 +13,8 @@
 namespace classlib {
 
 // The screen surface grows on demand up to the control's size, so that a
-// control far larger than anything drawn on it costs no memory.
+// control far larger than anything drawn on it costs no memory, and shrinks
+// with the control, so that it holds no pixels beyond it.
 class TGraphicControl::TScreenCanvas final : public TCanvas {
 public:
     explicit TScreenCanvas(TGraphicControl& control) : m_control(control) { }
@@ -21,9 +22,20 @@ public:
     const QImage& Image() const { return m_image; }
     bool Painting = false;
 
+    // Cuts the surface to the control's bounds where it reaches beyond them.
+    void FitControl()
+    {
+        int const width = std::clamp(m_control.Width(), 0, m_image.width());
+        int const height = std::clamp(m_control.Height(), 0, m_image.height());
+        if (width == m_image.width() && height == m_image.height())
+            return;
+        m_image = width > 0 && height > 0 ? m_image.copy(0, 0, width, height) : QImage();
+    }
+
 protected:
     QImage* Surface(int right, int bottom) override
     {
+        FitControl();
         int const width = std::min(std::max(right, m_image.width()), std::max(m_control.Width(), m_image.width()));
         int const height = std::min(std::max(bottom, m_image.height()), std::max(m_control.Height(), m_image.height()));
         if (width > m_image.width() || height > m_image.height()) {
@@ -53,6 +65,12 @@ TGraphicControl::TGraphicControl(TComponent* owner)
 
 TGraphicControl::~TGraphicControl() = default;
 
+void TGraphicControl::SetBounds(int left, int top, int width, int height)
+{
+    TControl::SetBounds(left, top, width, height);
+    m_canvas->FitControl();
+}
+
 TCanvas& TGraphicControl::Canvas()
 {
     if (Parent() == nullptr)
@@ -70,6 +88,7 @@ void TGraphicControl::PaintWidget(QPainter& painter)
         ~ShowAfterPaint()
         {
             Canvas.Painting = false;
+            Canvas.FitControl();
             Painter.drawImage(0, 0, Canvas.Image());
         }
     } const show { *m_canvas, painter };

@@ -1,6 +1,8 @@
 // A control that draws itself on a screen canvas. The canvas keeps what was
 // drawn on it and shows it on every repaint; it may be drawn on only while
-// the control has a parent window.
+// the control has a parent window. The canvas never reaches beyond the
+// control: when the control shrinks, so does the canvas, giving its memory
+// back, and a repaint shows only what was drawn within the present bounds.
 #pragma once
 
 #include "classlib/controls/Control.h"
@@ -18,6 +20,9 @@ public:
     // The screen canvas. Raises EInvalidOperation "Control 'NAME' has no
     // parent window" while the control has no parent.
     TCanvas& Canvas();
+
+    // Shrinks the screen canvas to the new bounds.
+    void SetBounds(int left, int top, int width, int height) override;
 
     void PaintWidget(QPainter& painter) override;
 

@@ -58,7 +58,7 @@ void TLabel::AdjustBounds()
     int const width = metrics.horizontalAdvance(QString::fromStdString(m_caption));
     int const height = metrics.height();
     // A right-aligned label keeps its right edge.
-    int const left = m_alignment == taRightJustify ? Left() + Width() - width : Left();
+    int const left = m_alignment == taRightJustify ? SaturatedInt(static_cast<long long>(Left()) + Width() - width) : Left();
     SetBounds(left, Top(), width, height);
 }
 

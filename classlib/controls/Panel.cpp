@@ -25,7 +25,7 @@ void TPanel::PaintWidget(QPainter& painter)
     TWinControl::PaintWidget(painter);
     // A one-pixel raised bevel: light top and left, dark bottom and right.
     QPalette const palette = Widget()->palette();
-    int const right = Width() - 1, bottom = Height() - 1;
+    int const right = Widget()->width() - 1, bottom = Widget()->height() - 1;
     painter.setPen(palette.color(QPalette::Light));
     painter.drawLine(0, 0, right, 0);
     painter.drawLine(0, 0, 0, bottom);

@@ -1,6 +1,7 @@
 #include "classlib/controls/WinControl.h"
 
 #include "classlib/qt/ControlWidget.h"
+#include "classlib/runtime/Exceptions.h"
 
 #include <QPainter>
 
@@ -8,7 +9,10 @@ namespace classlib {
 
 TWinControl::TWinControl(TComponent* owner) : TWinControl(owner, std::make_unique<TControlWidget>(*this)) { }
 
-TWinControl::TWinControl(TComponent* owner, std::unique_ptr<QWidget> widget) : TControl(owner, std::move(widget)) { }
+TWinControl::TWinControl(TComponent* owner, std::unique_ptr<QWidget> widget) : TControl(owner, std::move(widget))
+{
+    m_windowed = true;
+}
 
 TWinControl::~TWinControl()
 {
@@ -20,66 +24,111 @@ TWinControl::~TWinControl()
 
 void TWinControl::SetBounds(int left, int top, int width, int height)
 {
-    int const growX = width - Width();
-    int const growY = height - Height();
+    bool const resized = width != Width() || height != Height();
     TControl::SetBounds(left, top, width, height);
-    if (growX == 0 && growY == 0)
+    if (!resized)
         return;
-    for (TControl* child : std::vector<TControl*>(m_controls)) {
-        if (child->Align() != alNone)
-            continue;
-        TAnchors const anchors = child->Anchors();
-        int childLeft = child->Left(), childTop = child->Top();
-        int childWidth = child->Width(), childHeight = child->Height();
-        if ((anchors & akRight) != 0) {
-            if ((anchors & akLeft) != 0)
-                childWidth += growX;
-            else
-                childLeft += growX;
-        }
-        if ((anchors & akBottom) != 0) {
-            if ((anchors & akTop) != 0)
-                childHeight += growY;
-            else
-                childTop += growY;
-        }
-        child->SetBounds(childLeft, childTop, childWidth, childHeight);
-    }
-    Realign();
+    std::exception_ptr firstError;
+    LayOut(firstError);
+    RealignChildren(firstError);
+    if (firstError)
+        std::rethrow_exception(firstError);
 }
 
 void TWinControl::Realign()
 {
-    TRect area = ClientRect();
+    std::exception_ptr firstError;
+    RealignChildren(firstError);
+    if (firstError)
+        std::rethrow_exception(firstError);
+}
+
+void TWinControl::Place(TControl& child, long long left, long long top, long long width, long long height, bool anchoring,
+    std::exception_ptr& firstError)
+{
+    child.m_anchoring = anchoring;
+    try {
+        child.SetBounds(SaturatedInt(left), SaturatedInt(top), SaturatedInt(width), SaturatedInt(height));
+    } catch (const EArgumentOutOfRange&) {
+        // The child refuses these bounds and has kept its own.
+    } catch (...) {
+        if (!firstError)
+            firstError = std::current_exception();
+    }
+    child.m_anchoring = false;
+}
+
+void TWinControl::LayOut(std::exception_ptr& firstError)
+{
+    // From the margins rather than by the change of size, so that a child
+    // that refused a size follows again once the parent is back in its
+    // range.
+    long long const parentWidth = Width(), parentHeight = Height();
+    for (TControl* child : std::vector<TControl*>(m_controls)) {
+        if (child->Align() != alNone)
+            continue;
+        TAnchors const anchors = child->Anchors();
+        long long left = child->Left(), top = child->Top();
+        long long width = child->Width(), height = child->Height();
+        if ((anchors & akRight) != 0) {
+            if ((anchors & akLeft) != 0)
+                width = parentWidth - child->m_rightMargin - left;
+            else
+                left = parentWidth - child->m_rightMargin - width;
+        }
+        if ((anchors & akBottom) != 0) {
+            if ((anchors & akTop) != 0)
+                height = parentHeight - child->m_bottomMargin - top;
+            else
+                top = parentHeight - child->m_bottomMargin - height;
+        }
+        Place(*child, left, top, width, height, true, firstError);
+    }
+}
+
+void TWinControl::RealignChildren(std::exception_ptr& firstError)
+{
+    long long areaLeft = 0, areaTop = 0, areaRight = Width(), areaBottom = Height();
     for (TAlign const pass : { alTop, alBottom, alLeft, alRight, alClient }) {
         for (TControl* child : std::vector<TControl*>(m_controls)) {
             if (child->Align() != pass)
                 continue;
             switch (pass) {
             case alTop:
-                child->SetBounds(area.Left, area.Top, area.Width(), child->Height());
-                area.Top += child->Height();
+                Place(*child, areaLeft, areaTop, areaRight - areaLeft, child->Height(), false, firstError);
+                areaTop += child->Height();
                 break;
             case alBottom:
-                child->SetBounds(area.Left, area.Bottom - child->Height(), area.Width(), child->Height());
-                area.Bottom -= child->Height();
+                Place(*child, areaLeft, areaBottom - child->Height(), areaRight - areaLeft, child->Height(), false, firstError);
+                areaBottom -= child->Height();
                 break;
             case alLeft:
-                child->SetBounds(area.Left, area.Top, child->Width(), area.Height());
-                area.Left += child->Width();
+                Place(*child, areaLeft, areaTop, child->Width(), areaBottom - areaTop, false, firstError);
+                areaLeft += child->Width();
                 break;
             case alRight:
-                child->SetBounds(area.Right - child->Width(), area.Top, child->Width(), area.Height());
-                area.Right -= child->Width();
+                Place(*child, areaRight - child->Width(), areaTop, child->Width(), areaBottom - areaTop, false, firstError);
+                areaRight -= child->Width();
                 break;
             case alClient:
-                child->SetBounds(area.Left, area.Top, area.Width(), area.Height());
+                Place(*child, areaLeft, areaTop, areaRight - areaLeft, areaBottom - areaTop, false, firstError);
                 break;
             case alNone:
                 break;
             }
         }
     }
+}
+
+QWidget* TWinControl::LowestWindowedWidget() const
+{
+    // Windowed children lie in the order they were placed, so the first
+    // placed is the lowest.
+    for (TControl* child : m_controls) {
+        if (child->m_windowed && child->Widget() != nullptr && child->Widget()->parentWidget() == Widget())
+            return child->Widget();
+    }
+    return nullptr;
 }
 
 void TWinControl::ApplyFont()
@@ -97,7 +146,7 @@ void TWinControl::ColorChanged()
 
 void TWinControl::PaintWidget(QPainter& painter)
 {
-    painter.fillRect(0, 0, Width(), Height(), QColor::fromRgb(ColorToPixel(Color())));
+    painter.fillRect(Widget()->rect(), QColor::fromRgb(ColorToPixel(Color())));
 }
 
 }

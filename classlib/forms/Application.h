@@ -16,9 +16,20 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Takes the program's name from its path and installs the message box
-    // as the error report.
+    // Takes the program's name from its path, installs the message box as
+    // the error report, and registers the form faces from WineFontFolder.
     void Initialize(const char* programPath);
+
+    // Where Debian's fonts-wine package installs its faces, which fontconfig
+    // does not offer.
+    static constexpr const char* WineFontFolder = "/usr/share/wine/fonts";
+    // Registers with the application's font database the Tahoma faces
+    // (tahoma.ttf, tahomabd.ttf) found in folder, so that "Tahoma", the face
+    // forms are laid out for, is that face rather than a substitute. Returns
+    // how many it registered; none where the folder lacks them, and the
+    // substitute stays. Only the class library's own application does this:
+    // a Qt program that uses the library keeps its font database as it is.
+    static int RegisterFormFaces(const std::string& folder);
 
     // Creates a form owned by the application. The reference is set before
     // the form's construction begins, so that the form's own code (its
@@ -44,7 +55,10 @@ public:
     void Run();
 
     // The message box of an error: stop icon, an OK button, the program's
-    // name as caption, the message with a full stop where it needs one.
+    // name as caption, the message with a full stop where it needs one. A
+    // long message wraps, breaking a word of more than 30 characters
+    // anywhere (zero-width spaces in the box's text); one of more than 600
+    // characters shows its first and last 300 around an ellipsis (…).
     static void ShowException(const std::string& message);
 
 private:
