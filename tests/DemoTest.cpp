@@ -287,7 +287,7 @@ TEST_F(DemoTest, ComboBoxChangesTheShapeOnExactNamesOnly)
 
 TEST_F(DemoTest, ComboBoxKeepsTheTextAsTypedAndShapesOnExactNamesOnly)
 {
-    RunAnimation(DemoGauge);
+    gauge::RunAnimationOut(*DemoGauge);
     QComboBox* combo = Form->ComboBox1->ComboBoxWidget();
     // Tab and focus-out need the window active.
     QApplication::setActiveWindow(Form->Widget());
