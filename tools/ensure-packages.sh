@@ -7,6 +7,7 @@ VELMOR_PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   xvfb xauth
+  clang libclang-rt-dev
 )
 
 ensure_packages() {
