@@ -133,5 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::RequireProjectException(std::current_exception());
         fuzz::Finding("LoadForm raised a class library exception other than EFormError");
     }
+    // What a component's platform callback handed to the error report.
+    fuzz::RequireReportedException();
     return 0;
 }

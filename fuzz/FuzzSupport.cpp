@@ -21,7 +21,7 @@ namespace fuzz {
 
 namespace {
 
-// The exception the error report was last given, taken by TickChecked.
+// The exception the error report was last given.
 std::exception_ptr& ReportedException()
 {
     static std::exception_ptr exception;
@@ -38,8 +38,6 @@ void StartApplication(int* argc, char*** argv)
     static QApplication* const application = new QApplication(*argc, *argv);
     (void)application;
     classlib::TTimer::UseSystemTimers(false);
-    // The report runs inside the guard's catch block, where the exception
-    // being handled is still at hand.
     classlib::SetErrorReport([](const std::string&) { ReportedException() = std::current_exception(); });
 }
 
@@ -66,12 +64,6 @@ void RequireProjectException(const std::exception_ptr& exception)
     }
 }
 
-void TickChecked(classlib::TTimer& timer)
-{
-    ReportedException() = nullptr;
-    timer.Tick();
-    std::exception_ptr const reported = std::exchange(ReportedException(), nullptr);
-    RequireProjectException(reported);
-}
+void RequireReportedException() { RequireProjectException(std::exchange(ReportedException(), nullptr)); }
 
 }

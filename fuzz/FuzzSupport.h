@@ -7,10 +7,6 @@
 #include <exception>
 #include <string_view>
 
-namespace classlib {
-class TTimer;
-}
-
 namespace fuzz {
 
 // Creates the QApplication once, on the offscreen platform unless
@@ -25,23 +21,27 @@ void StartApplication(int* argc, char*** argv);
 // anything else is a finding named by its type and message.
 void RequireProjectException(const std::exception_ptr& exception);
 
-// Runs function; a failure must be a classlib::Exception. Returns false when
-// the function raised one.
+// The exception that the error report was last given, held to the rule
+// above, then forgotten. The report in force while the fuzz targets run keeps
+// the exception itself: it runs inside the guard's catch block, where the
+// exception is still at hand, so that a failure that Tick() or a widget's
+// paint event hands to the report is judged by its type as well.
+void RequireReportedException();
+
+// Runs function; a failure, raised or handed to the error report, must be a
+// classlib::Exception. Returns false when the function raised one.
 template <typename Function>
 bool OnlyProjectExceptions(Function&& function)
 {
     try {
         function();
-        return true;
     } catch (...) {
         RequireProjectException(std::current_exception());
+        RequireReportedException();
         return false;
     }
+    RequireReportedException();
+    return true;
 }
-
-// One Tick() of the timer. Tick() hands what its handler raises to the error
-// report; the report in force while the fuzz targets run keeps the exception
-// itself, so its type is held to the rule above.
-void TickChecked(classlib::TTimer& timer);
 
 }

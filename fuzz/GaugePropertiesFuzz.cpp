@@ -63,6 +63,8 @@ class TSequence {
 public:
     TSequence()
     {
+        // Room for the largest gauge fuzzed, so that grab shows all of it.
+        m_window.SetBounds(0, 0, MaxFuzzedSide, MaxFuzzedSide);
         m_gauge = new gauge::TVelmor(&m_window);
         m_gauge->SetName("Gauge");
         m_gauge->SetParent(&m_window);
@@ -81,7 +83,7 @@ public:
             std::string_view const argument = line.substr(std::min<std::size_t>(line.size(), 5));
             std::from_chars(argument.data(), argument.data() + argument.size(), count);
             for (int i = 0; i < std::clamp(count, 1, MaxTicksPerStep); ++i)
-                fuzz::TickChecked(m_gauge->AnimationTimer());
+                fuzz::OnlyProjectExceptions([&] { m_gauge->AnimationTimer().Tick(); });
         } else if (auto const equals = line.find('='); equals != std::string_view::npos) {
             Assign(line.substr(0, equals), line.substr(equals + 1));
         }
@@ -89,7 +91,7 @@ public:
 
     void Finish()
     {
-        fuzz::TickChecked(m_gauge->AnimationTimer());
+        fuzz::OnlyProjectExceptions([&] { m_gauge->AnimationTimer().Tick(); });
         fuzz::OnlyProjectExceptions([&] { m_gauge->Paint(); });
     }
 
