@@ -8,6 +8,7 @@ VELMOR_PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   fonts-wine                 # Tahoma to its metrics, which the application registers
   xvfb xauth
+  clang libclang-rt-dev
 )
 
 ensure_packages() {
