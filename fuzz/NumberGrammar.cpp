@@ -61,7 +61,6 @@ private:
 
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexadecimalDigit(char c) { return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 int DigitValue(char c)
 {
@@ -154,7 +153,6 @@ std::optional<std::int32_t> IntegerNotation(std::string_view text)
 bool CNumberNotation(std::string_view text)
 {
     TCursor cursor(text);
-    cursor.TakeWhile(IsCSpace);
     cursor.TakeSign();
     if (cursor.TakeFolded("infinity") || cursor.TakeFolded("inf"))
         return cursor.AtEnd();

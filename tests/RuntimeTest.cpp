@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cfloat>
 #include <cmath>
 
@@ -208,4 +210,17 @@ TEST(SinCos, AgreesWithTheLibraryToTheLastBits)
     }
     // Far outside the gauge's range the library's own reduction is used.
     EXPECT_EQ(Sin(1e10L), std::sin(1e10L));
+}
+
+TEST(NumberText, ParseCNumberTakesTheNumberAlone)
+{
+    struct Case {
+        const char* Text;
+        std::optional<double> Value;
+    };
+    for (const Case& c : std::initializer_list<Case> { { "5", 5.0 }, { "-2.5e3", -2500.0 }, { "0x10", 16.0 },
+             { "1e-400", 0.0 }, { "", std::nullopt }, { " 5", std::nullopt }, { "\t5", std::nullopt },
+             { "\n5", std::nullopt }, { "5 ", std::nullopt }, { "5x", std::nullopt } }) {
+        EXPECT_EQ(classlib::ParseCNumber(c.Text), c.Value) << '"' << c.Text << '"';
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <cctype>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -219,10 +220,14 @@ std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
 std::optional<double> ParseCNumber(std::string_view text)
 {
+    // strtod would skip leading white space; the text is to hold the number
+    // alone.
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())))
+        return std::nullopt;
     std::string const copy(text);
     char* end = nullptr;
     double const number = strtod_l(copy.c_str(), &end, CLocale());
-    if (copy.empty() || end != copy.c_str() + copy.size())
+    if (end != copy.c_str() + copy.size())
         return std::nullopt;
     return number;
 }
