@@ -21,6 +21,8 @@ TVelmor::TVelmor(TComponent* owner) : TGraphicControl(owner)
     // which the gauge never draws with (it has its own Font).
     SetParentColor(true);
     SetParentFont(true);
+    // Every frame covers the whole control.
+    SetOpaque(true);
     m_animationTimer.SetEnabled(false);
     m_animationTimer.SetInterval(TickInterval);
     m_animationTimer.SetOnTimer([this](TComponent* sender) { TimerTick(sender); });
@@ -229,6 +231,8 @@ void TVelmor::DrawFace()
 
 void TVelmor::Paint() { DrawFrame(m_currentPos); }
 
+bool TVelmor::ScreenIsCurrent() const { return m_frameComposed && m_shownPosition == m_currentPos; }
+
 void TVelmor::Resize()
 {
     TGraphicControl::Resize();
@@ -430,7 +434,9 @@ void TVelmor::DrawFrame(double position)
     m_frameComposed = true;
     m_needleBounds = needleBounds;
     m_frameChange = change;
-    BitBlt(Canvas().Handle(), 0, 0, m_size, m_size, frame.Handle(), 0, 0, SRCCOPY);
+    m_shownPosition = position;
+    // The screen already shows the rest of the frame, unless it lost it.
+    Present(frame, ScreenIsWhole() ? change : TRect { 0, 0, m_size, m_size });
     if (OnFrameDrawn)
         OnFrameDrawn(this);
 }

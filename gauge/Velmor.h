@@ -228,6 +228,11 @@ public:
     // at that size, raising as SetSize does.
     void Resize() override;
 
+protected:
+    // The screen shows the last frame, at CurrentPos: a repaint need not
+    // draw it again.
+    bool ScreenIsCurrent() const override;
+
 private:
     // Milliseconds between two one-degree steps of the needle.
     static constexpr int TickInterval = 10;
@@ -312,6 +317,7 @@ private:
     TRect m_needleBounds;
     // The part of FrameImage the last frame changed.
     TRect m_frameChange;
+    double m_shownPosition = 0;
     // The readout the frame shows, and its pixels.
     std::string m_readoutShown;
     TRect m_readoutBox;

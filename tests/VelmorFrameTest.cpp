@@ -7,7 +7,10 @@
 #include "classlib/graphics/Gdi.h"
 #include "classlib/runtime/NumberText.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QWidget>
 
 #include <random>
 #include <string>
@@ -119,4 +122,52 @@ TEST(VelmorFrames, AReadoutRenewsItsOwnPixelsWhenTheValueChanges)
         gauge->SetShowValue(false);
         ASSERT_EQ(gauge->FrameImage().Image(), WholeFrame(*gauge, gauge->CurrentPos())) << "off";
     }
+}
+
+namespace {
+
+// Records the regions Qt paints a widget with.
+class PaintRegions : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Regions.push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
+        return false;
+    }
+    std::vector<QRect> Regions;
+};
+
+}
+
+TEST(VelmorFrames, EachStepIsComposedOnceAndPresentsOnlyWhatChanged)
+{
+    TWinControl window(nullptr);
+    window.SetBounds(0, 0, 300, 300);
+    auto* gauge = new TVelmor(&window);
+    gauge->SetParent(&window);
+    window.Widget()->show();
+    RunAnimationOut(*gauge);
+    QApplication::processEvents();
+    EXPECT_TRUE(gauge->Widget()->testAttribute(Qt::WA_OpaquePaintEvent));
+
+    int frames = 0;
+    gauge->OnFrameDrawn = [&](TComponent*) { ++frames; };
+    PaintRegions painted;
+    gauge->Widget()->installEventFilter(&painted);
+    gauge->SetValue(10);
+    for (int step = 1; step <= 5; ++step) {
+        gauge->AnimationTimer().Tick();
+        QApplication::processEvents();
+        // One composition per step, none more when Qt paints it.
+        EXPECT_EQ(frames, step);
+        ASSERT_EQ(painted.Regions.size(), static_cast<std::size_t>(step));
+        TRect const change = gauge->LastFrameChange();
+        EXPECT_EQ(painted.Regions.back(), QRect(change.Left, change.Top, change.Width(), change.Height()));
+        EXPECT_LT(change.Width() * change.Height(), 200 * 200 / 4);
+    }
+    // What the screen shows is the frame.
+    QImage const shown = gauge->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, gauge->FrameImage().Image().convertToFormat(QImage::Format_RGB32));
+    gauge->Widget()->removeEventFilter(&painted);
 }

@@ -181,8 +181,10 @@ bool VelmorWidgetPrivate::Attempt(const std::function<void()>& change)
             Refuse(QString::fromUtf8(exception.what()));
         }
     }
-    if (!Changing)
+    if (!Changing) {
+        q.update();
         FrameDrawn();
+    }
     return done;
 }
 
@@ -237,9 +239,17 @@ void VelmorWidgetPrivate::ValueMayHaveChanged(double oldValue)
 
 void VelmorWidgetPrivate::FrameDrawn()
 {
-    q.update();
-    if (Changing)
+    if (Changing) {
+        // A change of settings may have moved everything: it repaints whole.
+        q.update();
         return;
+    }
+    // A needle step repaints only the part of the gauge it changed.
+    classlib::TRect const change = Gauge->LastFrameChange();
+    QRectF const area = GaugeArea();
+    q.update(QRectF(area.left() + change.Left / Ratio, area.top() + change.Top / Ratio, change.Width() / Ratio,
+        change.Height() / Ratio)
+                 .toAlignedRect());
     int const position = Gauge->CurrentPos();
     if (position != LastPosition) {
         LastPosition = position;

@@ -207,6 +207,12 @@ void TControl::SetVisible(bool visible)
         m_widget->setVisible(visible);
 }
 
+void TControl::InvalidateArea(const TRect& area)
+{
+    if (m_widget != nullptr && area.Left < area.Right && area.Top < area.Bottom)
+        m_widget->update(area.Left, area.Top, area.Width(), area.Height());
+}
+
 void TControl::Invalidate()
 {
     if (m_widget != nullptr)

@@ -98,6 +98,8 @@ public:
 
     // Asks the platform to repaint the control.
     void Invalidate();
+    // Asks the platform to repaint that part of the control only.
+    void InvalidateArea(const TRect& area);
 
     TNotifyEvent OnResize;
 

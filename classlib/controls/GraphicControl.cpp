@@ -2,6 +2,7 @@
 
 #include "classlib/qt/ControlWidget.h"
 
+#include "classlib/graphics/Gdi.h"
 #include "classlib/runtime/Exceptions.h"
 
 #include <QImage>
@@ -21,6 +22,11 @@ public:
 
     const QImage& Image() const { return m_image; }
     bool Painting = false;
+    // Set while Present copies: it asks for its own repaint.
+    bool Presenting = false;
+    // Whether the surface holds a whole picture, presented since it last
+    // changed size.
+    bool Whole = false;
 
     // Cuts the surface to the control's bounds where it reaches beyond them.
     void FitControl()
@@ -30,6 +36,7 @@ public:
         if (width == m_image.width() && height == m_image.height())
             return;
         m_image = width > 0 && height > 0 ? m_image.copy(0, 0, width, height) : QImage();
+        Whole = false;
     }
 
 protected:
@@ -46,9 +53,10 @@ protected:
             for (int y = 0; y < m_image.height(); ++y)
                 std::memcpy(grown.scanLine(y), m_image.constScanLine(y), static_cast<std::size_t>(m_image.bytesPerLine()));
             m_image = std::move(grown);
+            Whole = false;
         }
         // A drawing outside the platform's paint shows at the next repaint.
-        if (!Painting)
+        if (!Painting && !Presenting)
             m_control.Invalidate();
         return &m_image;
     }
@@ -78,20 +86,50 @@ TCanvas& TGraphicControl::Canvas()
     return *m_canvas;
 }
 
+void TGraphicControl::Present(TCanvas& source, const TRect& area)
+{
+    TScreenCanvas& screen = static_cast<TScreenCanvas&>(Canvas());
+    screen.Presenting = true;
+    BitBlt(screen.Handle(), area.Left, area.Top, area.Width(), area.Height(), source.Handle(), area.Left, area.Top, SRCCOPY);
+    screen.Presenting = false;
+    if (area.Left <= 0 && area.Top <= 0 && area.Right >= Width() && area.Bottom >= Height())
+        screen.Whole = screen.Image().width() >= Width() && screen.Image().height() >= Height();
+    if (!screen.Painting)
+        InvalidateArea(area);
+}
+
+bool TGraphicControl::ScreenIsWhole() const { return m_canvas->Whole; }
+
+void TGraphicControl::SetOpaque(bool opaque) { Widget()->setAttribute(Qt::WA_OpaquePaintEvent, opaque); }
+
 void TGraphicControl::PaintWidget(QPainter& painter)
 {
-    // Paint renews the screen canvas; the widget then shows it, also when
-    // Paint failed part way (the error goes on to the guard).
+    // Paint renews the screen canvas unless it is current already; the
+    // widget then shows it, also when Paint failed part way (the error goes
+    // on to the guard).
     struct ShowAfterPaint {
+        TGraphicControl& Control;
         TScreenCanvas& Canvas;
         QPainter& Painter;
         ~ShowAfterPaint()
         {
             Canvas.Painting = false;
             Canvas.FitControl();
-            Painter.drawImage(0, 0, Canvas.Image());
+            const QImage& image = Canvas.Image();
+            Painter.drawImage(0, 0, image);
+            // An opaque control's widget shows nothing beneath it: what the
+            // canvas does not reach takes the control's colour.
+            if (Control.Widget()->testAttribute(Qt::WA_OpaquePaintEvent)) {
+                QColor const color = QColor::fromRgb(ColorToPixel(Control.Color()));
+                if (image.width() < Control.Width())
+                    Painter.fillRect(image.width(), 0, Control.Width() - image.width(), Control.Height(), color);
+                if (image.height() < Control.Height())
+                    Painter.fillRect(0, image.height(), image.width(), Control.Height() - image.height(), color);
+            }
         }
-    } const show { *m_canvas, painter };
+    } const show { *this, *m_canvas, painter };
+    if (m_canvas->Whole && ScreenIsCurrent())
+        return;
     m_canvas->Painting = true;
     Paint();
 }

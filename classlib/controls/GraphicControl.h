@@ -26,6 +26,21 @@ public:
 
     void PaintWidget(QPainter& painter) override;
 
+protected:
+    // Copies that part of source to the screen canvas (at the same place)
+    // and asks for just that part to be repainted. Raises as Canvas() does.
+    void Present(TCanvas& source, const TRect& area);
+    // Whether what the screen canvas holds is what Paint would draw now, so
+    // that a repaint need only show it. False by default: every repaint
+    // calls Paint.
+    virtual bool ScreenIsCurrent() const { return false; }
+    // A control that covers all of its area on every paint tells Qt so,
+    // which then paints nothing beneath it.
+    void SetOpaque(bool opaque);
+    // Whether the screen canvas holds a whole picture of the control, drawn
+    // since it last changed size.
+    bool ScreenIsWhole() const;
+
 private:
     class TScreenCanvas;
     std::unique_ptr<TScreenCanvas> m_canvas;
