@@ -8,8 +8,15 @@
 #include "classlib/forms/Form.h"
 #include "classlib/forms/FormLoader.h"
 #include "classlib/graphics/FontConversion.h"
+#include "classlib/runtime/NumberText.h"
 
 #include <QFontMetrics>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 using namespace classlib;
 
@@ -48,6 +55,19 @@ std::string LoadError(std::string_view text)
     TRobustForm form(nullptr);
     return MessageOf([&] { form.Load(text); });
 }
+
+// Sets the decimal separator for a test's duration.
+class SeparatorScope {
+public:
+    explicit SeparatorScope(std::string separator) : m_saved(FormatSettings().DecimalSeparator)
+    {
+        FormatSettings().DecimalSeparator = std::move(separator);
+    }
+    ~SeparatorScope() { FormatSettings().DecimalSeparator = m_saved; }
+
+private:
+    std::string m_saved;
+};
 
 }
 
@@ -132,4 +152,65 @@ TEST_F(Robustness, OutOfRangeFontValuesInADescriptionNameTheLine)
                  "test.form, line 3: G.Font.Size: Font size 30000000 is out of range; a font is at most 3072 points high" } }) {
         EXPECT_EQ(LoadError(c.Text), c.Message) << c.Text;
     }
+}
+
+// Number text in the C notation with the user's separator, whatever its length.
+
+TEST(NumberText, SeparatorsOfAnyLength)
+{
+    struct Case {
+        const char* Separator;
+        Extended Value;
+        const char* Text;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "\xD9\xAB", 30, "30" }, // U+066B, the Arabic decimal separator
+             { "\xD9\xAB", 2.5L, "2\xD9\xAB" "5" },
+             { "\xD9\xAB", -0.0625L, "-0\xD9\xAB" "0625" },
+             { "\xD9\xAB", 1.5e-7L, "1\xD9\xAB" "5E-7" },
+             { "\xE2\x8E\x96", 1234.5L, "1234\xE2\x8E\x96" "5" }, // U+2396, three bytes
+             { "", 2.5L, "2.5" } }) { // empty counts as "."
+        SeparatorScope const separator(c.Separator);
+        EXPECT_EQ(FloatToStr(c.Value), c.Text) << c.Separator;
+        EXPECT_EQ(StrToFloat(c.Text), c.Value) << c.Text;
+    }
+    SeparatorScope const arabic("\xD9\xAB");
+    for (const char* text : { "2.5", "2\xD9", "2\xD9\xAB" "5\xD9\xAB" "5", "\xAB" "5" })
+        EXPECT_THROW(StrToFloat(text), EConvertError) << text;
+}
+
+// The process's own locale (LC_NUMERIC), as a program that calls setlocale
+// sets it, changes nothing. A locale with a two-byte separator is made for
+// the test, as few systems have one installed.
+TEST(NumberText, IgnoresTheProcessLocale)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    std::string const path = directory.path().toStdString();
+    std::ofstream(path + "/source") << "LC_NUMERIC\ndecimal_point \"<U066B>\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n";
+    std::string const command = "localedef -c -i '" + path + "/source' -f UTF-8 '" + path + "/arabic.UTF-8' >/dev/null 2>&1";
+    (void)std::system(command.c_str());
+    char const* const previousPath = std::getenv("LOCPATH");
+    std::string const savedPath = previousPath != nullptr ? previousPath : "";
+    setenv("LOCPATH", path.c_str(), 1);
+    if (std::setlocale(LC_NUMERIC, "arabic.UTF-8") == nullptr) {
+        previousPath != nullptr ? setenv("LOCPATH", savedPath.c_str(), 1) : unsetenv("LOCPATH");
+        GTEST_SKIP() << "localedef could not make a locale";
+    }
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 2.5);
+    std::string const inLocale = printed;
+    SeparatorScope const point(".");
+    std::string const thirty = FloatToStr(30);
+    std::string const fraction = FloatToStr(1234.5678L);
+    std::string const small = FloatToStr(-1.5e-20L);
+    Extended const parsed = StrToFloat("2.5");
+    std::setlocale(LC_NUMERIC, "C");
+    previousPath != nullptr ? setenv("LOCPATH", savedPath.c_str(), 1) : unsetenv("LOCPATH");
+
+    EXPECT_EQ(inLocale, "2\xD9\xAB" "5"); // the locale was in force
+    EXPECT_EQ(thirty, "30");
+    EXPECT_EQ(fraction, "1234.5678");
+    EXPECT_EQ(small, "-1.5E-20");
+    EXPECT_EQ(parsed, 2.5L);
 }

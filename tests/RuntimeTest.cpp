@@ -26,7 +26,7 @@ public:
     ~SeparatorScope() { FormatSettings().DecimalSeparator = m_saved; }
 
 private:
-    char m_saved;
+    std::string m_saved;
 };
 
 template <typename ExceptionType, typename Function>
