@@ -6,6 +6,7 @@
 #include "classlib/components/ClassRegistry.h"
 #include "classlib/controls/Panel.h"
 #include "classlib/forms/Form.h"
+#include "classlib/forms/FormDescription.h"
 #include "classlib/forms/FormLoader.h"
 #include "classlib/graphics/FontConversion.h"
 #include "classlib/runtime/NumberText.h"
@@ -56,6 +57,20 @@ std::string LoadError(std::string_view text)
     return MessageOf([&] { form.Load(text); });
 }
 
+// A form holding count panels, each inside the one before, the last closed
+// only when closed; panel k (P1, P2 ...) is on line k + 1.
+std::string NestedPanels(int count, bool closed)
+{
+    std::string text = "TRobustForm F {\n";
+    for (int k = 1; k <= count; ++k)
+        text += "TPanel P" + std::to_string(k) + " {\n";
+    if (closed) {
+        for (int k = 0; k <= count; ++k)
+            text += "}\n";
+    }
+    return text;
+}
+
 // Sets the decimal separator for a test's duration.
 class SeparatorScope {
 public:
@@ -69,6 +84,40 @@ private:
     std::string m_saved;
 };
 
+}
+
+// Form descriptions nest at most MaxNestingDepth objects deep.
+
+TEST(FormNesting, DeeperThanTheLimitIsALineNumberedErrorClosedOrNot)
+{
+    struct Case {
+        int Panels;
+        bool Closed;
+        const char* Message;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { 255, true, "" }, // the form and 255 panels: 256 levels
+             { 256, true, "test.form, line 257: TPanel P256 is nested deeper than 256 levels" },
+             { 256, false, "test.form, line 257: TPanel P256 is nested deeper than 256 levels" },
+             { 20000, false, "test.form, line 257: TPanel P256 is nested deeper than 256 levels" },
+             { 20000, true, "test.form, line 257: TPanel P256 is nested deeper than 256 levels" },
+             { 100, false, "test.form, line 102: 'P100' is not closed with '}'" } }) {
+        std::string const text = NestedPanels(c.Panels, c.Closed);
+        std::string const message = MessageOf([&] { ParseFormDescription(text, "test.form"); });
+        EXPECT_EQ(message, *c.Message ? c.Message : "(nothing raised)") << c.Panels << (c.Closed ? " closed" : " open");
+    }
+}
+
+TEST_F(Robustness, AFormNestedToTheLimitLoads)
+{
+    TRobustForm form(nullptr);
+    form.Load(NestedPanels(MaxNestingDepth - 1, true));
+    auto* innermost = dynamic_cast<TPanel*>(form.FindComponent("P255"));
+    ASSERT_NE(innermost, nullptr);
+    int depth = 1;
+    for (TControl* control = innermost; control != &form; control = control->Parent())
+        ++depth;
+    EXPECT_EQ(depth, MaxNestingDepth);
 }
 
 // Font heights and sizes.
