@@ -203,6 +203,15 @@ TEST_F(Robustness, OutOfRangeFontValuesInADescriptionNameTheLine)
     }
 }
 
+// The loader keeps the names of the components in a set, which follows a
+// component that a Name assignment renames.
+TEST_F(Robustness, ASecondComponentOfANameIsFoundAfterARename)
+{
+    EXPECT_EQ(LoadError("TRobustForm F {\n  TPanel A {\n    Name = \"B\"\n  }\n  TPanel B {\n  }\n}"),
+        "test.form, line 5: a second component named B");
+    EXPECT_EQ(LoadError("TRobustForm F {\n  TPanel A {\n    Name = \"B\"\n  }\n  TPanel A {\n  }\n}"), "(nothing raised)");
+}
+
 // Number text in the C notation with the user's separator, whatever its length.
 
 TEST(NumberText, SeparatorsOfAnyLength)

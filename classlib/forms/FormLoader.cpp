@@ -12,6 +12,10 @@
 #include "classlib/controls/Panel.h"
 #include "classlib/forms/Form.h"
 
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 namespace classlib {
 
 namespace {
@@ -24,6 +28,8 @@ public:
     {
         if (description.ClassName != className)
             Fail(description.Line, "the description is of " + description.ClassName + ", not " + std::string(className));
+        for (int i = 0; i < m_form.ComponentCount(); ++i)
+            m_names.insert(m_form.Components(i)->Name());
         m_form.SetName(description.Name);
         m_form.BeginLoading();
         Assign(m_form, description);
@@ -50,9 +56,12 @@ private:
         } catch (const EPropertyError& error) {
             Fail(description.Line, error.Message());
         }
-        if (m_form.FindComponent(description.Name) != nullptr)
+        // The names of the form's components, kept in a set: a search of
+        // the form's list for each new one would make loading quadratic.
+        if (m_names.contains(description.Name))
             Fail(description.Line, "a second component named " + description.Name);
         component->SetName(description.Name);
+        m_names.insert(description.Name);
         component->BeginLoading();
         m_loading.push_back(component);
         // Placed first: a gauge's setters draw on the screen.
@@ -63,6 +72,11 @@ private:
         if (!m_form.BindField(description.Name, component) && m_form.HasField(description.Name))
             Fail(description.Line, description.Name + " is a " + description.ClassName + ", which its field cannot hold");
         Assign(*component, description);
+        // A Name assignment renames the component.
+        if (component->Name() != description.Name) {
+            m_names.erase(m_names.find(description.Name));
+            m_names.insert(component->Name());
+        }
         auto* container = dynamic_cast<TWinControl*>(component);
         for (const TFormObject& child : description.Children) {
             if (container == nullptr || !container->AcceptsControls())
@@ -134,6 +148,7 @@ private:
     TForm& m_form;
     std::string_view m_source;
     std::vector<TComponent*> m_loading;
+    std::unordered_multiset<std::string> m_names;
 };
 
 }
