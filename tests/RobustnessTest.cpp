@@ -8,10 +8,13 @@
 #include "classlib/forms/Form.h"
 #include "classlib/forms/FormDescription.h"
 #include "classlib/forms/FormLoader.h"
+#include "classlib/graphics/Bitmap.h"
 #include "classlib/graphics/FontConversion.h"
+#include "classlib/graphics/ImageMemory.h"
 #include "classlib/runtime/NumberText.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <clocale>
@@ -83,6 +86,18 @@ public:
 private:
     std::string m_saved;
 };
+
+// Sets the image memory budget to what is in use now plus extra bytes.
+class BudgetScope {
+public:
+    explicit BudgetScope(std::int64_t extra) : m_saved(TImageMemory::SetBudget(TImageMemory::InUse() + extra)) { }
+    ~BudgetScope() { TImageMemory::SetBudget(m_saved); }
+
+private:
+    std::int64_t m_saved;
+};
+
+constexpr std::int64_t MiB = 1 << 20;
 
 }
 
@@ -271,4 +286,64 @@ TEST(NumberText, IgnoresTheProcessLocale)
     EXPECT_EQ(fraction, "1234.5678");
     EXPECT_EQ(small, "-1.5E-20");
     EXPECT_EQ(parsed, 2.5L);
+}
+
+// The image memory budget.
+
+TEST(ImageMemory, ASizeBeyondTheBudgetIsRefusedAndChangesNothing)
+{
+    BudgetScope const budget(3 * MiB);
+    std::int64_t const before = TImageMemory::InUse();
+    TBitmap first;
+    first.SetSize(512, 1024); // 2 MiB
+    TBitmap second;
+    second.SetSize(100, 100);
+    // The message goes on to name the budget.
+    std::string const message = MessageOf([&] { second.SetSize(1024, 512); });
+    EXPECT_TRUE(message.starts_with("Out of image memory: a 1024 x 512 image needs 2 MiB; 3 MiB of the ")) << message;
+    EXPECT_EQ(second.Width(), 100);
+    EXPECT_EQ(second.Height(), 100);
+    EXPECT_EQ(second.Image().width(), 100);
+    EXPECT_EQ(TImageMemory::InUse(), before + 2 * MiB + 40000);
+    // Memory given back by one image serves another.
+    first.SetSize(512, 512);
+    second.SetSize(512, 512);
+    EXPECT_EQ(second.Canvas().Pixel(511, 511), clWhite);
+    EXPECT_EQ(TImageMemory::InUse(), before + 2 * MiB);
+    first.SetSize(0, 0);
+    EXPECT_EQ(TImageMemory::InUse(), before + MiB);
+}
+
+// Twenty large gauges, as a 723-byte description once claimed 3.9 GB: the
+// load fails at the gauge beyond the budget and frees what it made.
+TEST_F(Robustness, AFormBeyondTheBudgetFailsAndFreesWhatItMade)
+{
+    BudgetScope const budget(15 * MiB);
+    std::int64_t const before = TImageMemory::InUse();
+    std::string text = "TRobustForm F {\n";
+    for (int k = 1; k <= 20; ++k)
+        text += "  TVelmor G" + std::to_string(k) + " { Size = 512 }\n"; // two images of 1 MiB each
+    text += "}\n";
+    TRobustForm form(nullptr);
+    form.RegisterField("G1", form.Gauge);
+    std::string const message = MessageOf([&] { form.Load(text); });
+    EXPECT_TRUE(message.starts_with(
+        "test.form, line 9: G8.Size: Out of image memory: a 512 x 512 image needs 1 MiB; 15 MiB of the "))
+        << message;
+    EXPECT_EQ(form.ComponentCount(), 0);
+    EXPECT_EQ(form.ControlCount(), 0);
+    EXPECT_EQ(form.Gauge, nullptr);
+    EXPECT_EQ(TImageMemory::InUse(), before);
+}
+
+TEST_F(Robustness, OneGaugeOfTheLargestSizeFitsTheDefaultBudget)
+{
+    ASSERT_EQ(TImageMemory::Budget(), TImageMemory::DefaultBudget);
+    std::int64_t const before = TImageMemory::InUse();
+    TRobustForm form(nullptr);
+    form.RegisterField("G", form.Gauge);
+    form.Load("TRobustForm F {\n  TVelmor G {\n    Size = 4096\n  }\n}");
+    ASSERT_NE(form.Gauge, nullptr);
+    EXPECT_EQ(form.Gauge->Width(), gauge::TVelmor::MaxSize);
+    EXPECT_EQ(TImageMemory::InUse(), before + 2 * 64 * MiB);
 }
