@@ -347,3 +347,41 @@ TEST_F(Robustness, OneGaugeOfTheLargestSizeFitsTheDefaultBudget)
     EXPECT_EQ(form.Gauge->Width(), gauge::TVelmor::MaxSize);
     EXPECT_EQ(TImageMemory::InUse(), before + 2 * 64 * MiB);
 }
+
+// The text layouts a canvas keeps.
+
+TEST(TextLayouts, KeptWithinTheirBytesTheLeastRecentlyUsedGoingFirst)
+{
+    TBitmap bitmap;
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.TextWidth("10");
+    std::uint64_t const made = canvas.TextCache().LayoutsMade;
+    // Twelve distinct captions of 100 KB lay out to some 19 MB together.
+    for (int k = 0; k < 12; ++k) {
+        std::string caption(100000, static_cast<char>('a' + k));
+        canvas.TextWidth(caption);
+        canvas.TextWidth("10"); // in use all along, so never given up
+        EXPECT_LE(canvas.TextCache().Bytes, TCanvas::MaxTextLayoutBytes) << k;
+    }
+    EXPECT_EQ(canvas.TextCache().LayoutsMade, made + 12);
+    EXPECT_LT(canvas.TextCache().Layouts, 12u);
+    // Short texts: at most MaxTextLayouts of them.
+    for (std::size_t k = 0; k < TCanvas::MaxTextLayouts + 100; ++k)
+        canvas.TextWidth(std::to_string(k));
+    EXPECT_EQ(canvas.TextCache().Layouts, TCanvas::MaxTextLayouts);
+    // A text too large to keep is measured and drawn all the same.
+    std::string const huge(TCanvas::MaxTextLayoutBytes / 16, 'x');
+    std::size_t const kept = canvas.TextCache().Layouts;
+    EXPECT_GT(canvas.TextWidth(huge), 0);
+    EXPECT_EQ(canvas.TextCache().Layouts, kept);
+}
+
+class TextLayoutsOfAGauge : public testsupport::GaugeTest { };
+
+TEST_F(TextLayoutsOfAGauge, ARebuildLaysOutNoTextAgain)
+{
+    Gauge->Rebuild();
+    std::uint64_t const made = Gauge->DialImage().Canvas().TextCache().LayoutsMade;
+    Gauge->Rebuild();
+    EXPECT_EQ(Gauge->DialImage().Canvas().TextCache().LayoutsMade, made);
+}

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStaticText>
 
+#include <list>
 #include <unordered_map>
 
 #include <cstdio>
@@ -48,23 +49,36 @@ std::string Quoted(std::string_view text)
 
 // Qt's font and its metrics for the canvas font, and the laid-out texts
 // drawn with it, rebuilt when the font changes. Laying out text is most of
-// its cost, and a face redraws the same labels on every rebuild.
+// its cost, and a face redraws the same labels on every rebuild, so the
+// layouts are kept, the least recently used given up first once there are
+// MaxTextLayouts of them or their estimated size passes MaxTextLayoutBytes.
+// A text whose layout alone would pass it is laid out anew each time.
 struct TCanvas::TTextEngine {
     struct Layout {
         int Width = 0;
         QStaticText Text;
     };
-    static constexpr std::size_t MaxLayouts = 1024;
+    struct Entry {
+        std::string Key;
+        Layout Value;
+        std::size_t Bytes = 0;
+    };
 
     std::uint64_t Revision = 0;
     QFont Font;
     QFontMetrics Metrics { QFont() };
-    // Looked up by string_view without building a key string.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
-    std::unordered_map<std::string, Layout, Hash, std::equal_to<>> Layouts;
+    // Most recently used first; the index looks entries up by a view of
+    // their own key, which a list node keeps in place.
+    std::list<Entry> Entries;
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> Index;
+    std::size_t Bytes = 0;
+    std::uint64_t LayoutsMade = 0;
+    Layout Uncached;
+
+    // What a layout costs, measured with Qt 6.4: about 14 bytes a byte of
+    // text for the string and its glyphs, plus the key, plus some 700 bytes
+    // of fixed parts.
+    static std::size_t EstimatedBytes(std::string_view text) { return 700 + 16 * text.size(); }
 
     void Update(const TFont& font)
     {
@@ -73,24 +87,47 @@ struct TCanvas::TTextEngine {
         Font = ToQFont(font);
         Metrics = QFontMetrics(Font);
         Revision = font.Revision();
-        Layouts.clear();
+        Index.clear();
+        Entries.clear();
+        Bytes = 0;
     }
 
-    Layout& LayoutOf(std::string_view text)
+    void LayOut(std::string_view text, Layout& layout)
     {
-        auto found = Layouts.find(text);
-        if (found != Layouts.end())
-            return found->second;
-        if (Layouts.size() >= MaxLayouts)
-            Layouts.clear();
         QString const string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        Layout layout;
         layout.Width = Metrics.horizontalAdvance(string);
         layout.Text.setText(string);
         layout.Text.setTextFormat(Qt::PlainText);
         layout.Text.setPerformanceHint(QStaticText::AggressiveCaching);
         layout.Text.prepare(QTransform(), Font);
-        return Layouts.emplace(std::string(text), std::move(layout)).first->second;
+        ++LayoutsMade;
+    }
+
+    // The layout stays valid until the next call.
+    Layout& LayoutOf(std::string_view text)
+    {
+        auto const found = Index.find(text);
+        if (found != Index.end()) {
+            Entries.splice(Entries.begin(), Entries, found->second);
+            return found->second->Value;
+        }
+        std::size_t const bytes = EstimatedBytes(text);
+        if (bytes > MaxTextLayoutBytes) {
+            LayOut(text, Uncached);
+            return Uncached;
+        }
+        while (!Entries.empty() && (Entries.size() >= MaxTextLayouts || Bytes + bytes > MaxTextLayoutBytes)) {
+            Bytes -= Entries.back().Bytes;
+            Index.erase(Entries.back().Key);
+            Entries.pop_back();
+        }
+        Entry& entry = Entries.emplace_front();
+        entry.Key = std::string(text);
+        entry.Bytes = bytes;
+        LayOut(text, entry.Value);
+        Index.emplace(entry.Key, Entries.begin());
+        Bytes += bytes;
+        return entry.Value;
     }
 };
 
@@ -219,6 +256,13 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
     painter.setPen(QColor::fromRgb(ColorToPixel(m_font.Color())));
     // A static text is placed by the top of its line: the cell's top.
     painter.drawStaticText(x, y, layout.Text);
+}
+
+TCanvas::TTextCache TCanvas::TextCache() const
+{
+    if (!m_text)
+        return {};
+    return { m_text->Entries.size(), m_text->Bytes, m_text->LayoutsMade };
 }
 
 TColor TCanvas::Pixel(int x, int y)
