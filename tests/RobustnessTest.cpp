@@ -385,3 +385,52 @@ TEST_F(TextLayoutsOfAGauge, ARebuildLaysOutNoTextAgain)
     Gauge->Rebuild();
     EXPECT_EQ(Gauge->DialImage().Canvas().TextCache().LayoutsMade, made);
 }
+
+// Shapes and text far off a small bitmap, or larger than the int range can
+// measure, are clipped like any other.
+
+TEST(CanvasExtremes, ShapesBeyondTheIntRangeAreClipped)
+{
+    struct Case {
+        const char* Name;
+        void (*Draw)(TCanvas& canvas);
+        TColor Expected; // every pixel of the bitmap
+    };
+    constexpr int Min = INT32_MIN, Max = INT32_MAX;
+    for (const Case& c : std::initializer_list<Case> {
+             { "FillRect over everything", [](TCanvas& canvas) { canvas.FillRect({ Min, Min, Max, Max }); }, clRed },
+             { "FillRect inverted", [](TCanvas& canvas) { canvas.FillRect({ 0, 0, Min, Max }); }, clWhite },
+             { "Rectangle over everything", [](TCanvas& canvas) { canvas.Rectangle(Min, Min, Max, Max); }, clRed },
+             { "Ellipse over everything", [](TCanvas& canvas) { canvas.Ellipse(Min, Min, Max, Max); }, clRed },
+             { "Rectangle, widest pen", [](TCanvas& canvas) {
+                   canvas.Pen().SetWidth(Max);
+                   canvas.Rectangle(0, 0, 16, 16);
+               }, clBlue },
+             { "Ellipse, widest pen", [](TCanvas& canvas) {
+                   canvas.Pen().SetWidth(Max);
+                   canvas.Ellipse(Min, Min, Max, Max);
+               }, clBlue },
+             { "Wide line from corner to corner", [](TCanvas& canvas) {
+                   canvas.Pen().SetWidth(1000000000);
+                   canvas.MoveTo(Min, Min);
+                   canvas.LineTo(Max, Max);
+               }, clBlue },
+             { "Thin line at the far edge", [](TCanvas& canvas) {
+                   canvas.MoveTo(Max, Max);
+                   canvas.LineTo(Max, Min);
+               }, clWhite },
+             { "Polygon at the far corner", [](TCanvas& canvas) {
+                   TPoint const points[] = { { Max, Max }, { Max - 1, Max }, { Max, Max - 1 }, { Max - 1, Max - 1 } };
+                   canvas.Polygon(points);
+               }, clWhite },
+             { "Text at the far corner", [](TCanvas& canvas) { canvas.TextOut(Max - 1, Max - 1, "Wg"); }, clWhite },
+             { "Text far before the start", [](TCanvas& canvas) { canvas.TextOut(Min, Min, "Wg"); }, clWhite } }) {
+        TBitmap bitmap;
+        bitmap.SetSize(16, 16);
+        bitmap.Canvas().Pen().SetColor(clBlue);
+        bitmap.Canvas().Brush().SetColor(clRed);
+        c.Draw(bitmap.Canvas());
+        for (TPoint const p : { TPoint { 0, 0 }, TPoint { 15, 0 }, TPoint { 0, 15 }, TPoint { 15, 15 }, TPoint { 8, 8 } })
+            EXPECT_EQ(bitmap.Canvas().Pixel(p.X, p.Y), c.Expected) << c.Name << " at " << p.X << ", " << p.Y;
+    }
+}

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStaticText>
 
+#include <algorithm>
 #include <list>
 #include <unordered_map>
 
@@ -32,6 +33,12 @@ std::string Coordinates(std::initializer_list<int> values)
         text += std::to_string(value);
     }
     return text;
+}
+
+// a + b, held at the int range: the far edge of a shape near INT_MAX.
+int SaturatedSum(int a, int b)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t { a } + b, INT32_MIN, INT32_MAX));
 }
 
 std::string Quoted(std::string_view text)
@@ -197,8 +204,8 @@ void TCanvas::Polygon(std::span<const TPoint> points)
     int right = 0, bottom = 0;
     std::string line = Recording() ? "Polygon" : "";
     for (TPoint p : points) {
-        right = std::max(right, p.X + 1);
-        bottom = std::max(bottom, p.Y + 1);
+        right = std::max(right, SaturatedSum(p.X, 1));
+        bottom = std::max(bottom, SaturatedSum(p.Y, 1));
         if (Recording())
             line += Coordinates({ p.X, p.Y });
     }
@@ -221,8 +228,8 @@ void TCanvas::LineTo(int x, int y)
         AppendToRecord("LineTo" + Coordinates({ x, y }));
     TPoint const to { x, y };
     int const reach = m_pen.Width() / 2 + 1;
-    raster::Line(Pixels(std::max(m_penPos.X, x) + reach, std::max(m_penPos.Y, y) + reach), m_penPos, to,
-        m_pen.Width(), ColorToPixel(m_pen.Color()));
+    raster::Line(Pixels(SaturatedSum(std::max(m_penPos.X, x), reach), SaturatedSum(std::max(m_penPos.Y, y), reach)),
+        m_penPos, to, m_pen.Width(), ColorToPixel(m_pen.Color()));
     m_penPos = to;
 }
 
@@ -246,8 +253,13 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
     int const height = engine.Metrics.height();
     if (Recording())
         AppendToRecord("TextOut" + Coordinates({ x, y, width, height }) + ' ' + Quoted(text));
-    QImage* image = Surface(x + width, y + height);
+    QImage* image = Surface(SaturatedSum(x, width), SaturatedSum(y, height));
     if (image == nullptr || image->isNull())
+        return;
+    // A cell wholly off the image draws nothing; leaving it out keeps Qt's
+    // rectangles, whose edges are ints, away from the int range's ends.
+    if (x >= image->width() || y >= image->height() || std::int64_t { x } + width <= 0
+        || std::int64_t { y } + height <= 0)
         return;
     QPainter painter(image);
     if (m_backgroundMode == OPAQUE)
