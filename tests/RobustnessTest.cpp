@@ -315,25 +315,32 @@ TEST(ImageMemory, ASizeBeyondTheBudgetIsRefusedAndChangesNothing)
 }
 
 // Twenty large gauges, as a 723-byte description once claimed 3.9 GB: the
-// load fails at the gauge beyond the budget and frees what it made.
+// load fails at the gauge beyond the budget, whether its size or its
+// constructor's first images pass it, and frees what it made.
 TEST_F(Robustness, AFormBeyondTheBudgetFailsAndFreesWhatItMade)
 {
-    BudgetScope const budget(15 * MiB);
-    std::int64_t const before = TImageMemory::InUse();
-    std::string text = "TRobustForm F {\n";
-    for (int k = 1; k <= 20; ++k)
-        text += "  TVelmor G" + std::to_string(k) + " { Size = 512 }\n"; // two images of 1 MiB each
-    text += "}\n";
-    TRobustForm form(nullptr);
-    form.RegisterField("G1", form.Gauge);
-    std::string const message = MessageOf([&] { form.Load(text); });
-    EXPECT_TRUE(message.starts_with(
-        "test.form, line 9: G8.Size: Out of image memory: a 512 x 512 image needs 1 MiB; 15 MiB of the "))
-        << message;
-    EXPECT_EQ(form.ComponentCount(), 0);
-    EXPECT_EQ(form.ControlCount(), 0);
-    EXPECT_EQ(form.Gauge, nullptr);
-    EXPECT_EQ(TImageMemory::InUse(), before);
+    struct Case {
+        std::int64_t Budget; // beyond what is in use
+        const char* Message; // its start; the rest names the budget
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { 15 * MiB, "test.form, line 9: G8.Size: Out of image memory: a 512 x 512 image needs 1 MiB; 15 MiB of the " },
+             { 0, "test.form, line 2: Out of image memory: a 200 x 200 image needs 1 MiB; 0 MiB of the " } }) {
+        BudgetScope const budget(c.Budget);
+        std::int64_t const before = TImageMemory::InUse();
+        std::string text = "TRobustForm F {\n";
+        for (int k = 1; k <= 20; ++k)
+            text += "  TVelmor G" + std::to_string(k) + " { Size = 512 }\n"; // two images of 1 MiB each
+        text += "}\n";
+        TRobustForm form(nullptr);
+        form.RegisterField("G1", form.Gauge);
+        std::string const message = MessageOf([&] { form.Load(text); });
+        EXPECT_TRUE(message.starts_with(c.Message)) << message;
+        EXPECT_EQ(form.ComponentCount(), 0);
+        EXPECT_EQ(form.ControlCount(), 0);
+        EXPECT_EQ(form.Gauge, nullptr);
+        EXPECT_EQ(TImageMemory::InUse(), before);
+    }
 }
 
 TEST_F(Robustness, OneGaugeOfTheLargestSizeFitsTheDefaultBudget)
