@@ -28,7 +28,7 @@ public:
     ~SeparatorScope() { FormatSettings().DecimalSeparator = m_saved; }
 
 private:
-    char m_saved;
+    std::string m_saved;
 };
 
 template <typename ExceptionType, typename Function>

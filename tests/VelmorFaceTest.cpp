@@ -261,7 +261,7 @@ TEST_F(GaugeTest, FramesStartFromTheFaceAndOutlineTheNeedleInBlack)
 
 TEST_F(GaugeTest, LabelsUseTheUsersDecimalSeparator)
 {
-    char const saved = FormatSettings().DecimalSeparator;
+    std::string const saved = FormatSettings().DecimalSeparator;
     FormatSettings().DecimalSeparator = ',';
     Configure({ { "ScaleMax", "0.6" }, { "GratingPeriodBasic", "0.1" } });
     Labels const labels = Summarize(RecordRebuild()).Labels;

@@ -3,6 +3,7 @@
 #include "classlib/components/Properties.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace classlib {
 
@@ -18,8 +19,14 @@ TComponent::~TComponent()
         TComponent* last = m_components.back();
         delete last; // its destructor removes it from m_components
     }
-    if (m_owner != nullptr)
-        std::erase(m_owner->m_components, this);
+    if (m_owner != nullptr) {
+        // Searched from the end: an owner frees its last component first, so
+        // that freeing all of them takes time in proportion to their number.
+        auto& siblings = m_owner->m_components;
+        auto const found = std::find(siblings.rbegin(), siblings.rend(), this);
+        if (found != siblings.rend())
+            siblings.erase(std::next(found).base());
+    }
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const

@@ -26,6 +26,8 @@ public:
 
     TComponent* Owner() const { return m_owner; }
     int ComponentCount() const { return static_cast<int>(m_components.size()); }
+    // The owned components in the order they were made, 0 … ComponentCount − 1.
+    TComponent* Components(int index) const { return m_components.at(static_cast<std::size_t>(index)); }
     // The owned component of that name, or nullptr.
     TComponent* FindComponent(const std::string& name) const;
 

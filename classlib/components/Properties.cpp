@@ -3,6 +3,16 @@
 
 namespace classlib {
 
+namespace detail {
+
+void ThrowOutOfRange(std::int64_t value, std::int64_t minimum, std::int64_t maximum)
+{
+    throw EArgumentOutOfRange("Value " + std::to_string(value) + " is out of range; expected "
+        + std::to_string(minimum) + " to " + std::to_string(maximum));
+}
+
+}
+
 std::span<const TPropertyInfo> TPersistent::Properties() const { return {}; }
 std::span<const TEventInfo> TPersistent::Events() const { return {}; }
 

@@ -10,11 +10,14 @@
 #include "classlib/components/Persistent.h"
 #include "classlib/runtime/Exceptions.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -43,6 +46,11 @@ struct TPropertyInfo {
     void (*Set)(TPersistent& object, const TPropertyValue& value);
     // Object properties only: the nested object, to be changed in place.
     TPersistent* (*Nested)(TPersistent& object) = nullptr;
+    // Integer properties only: the values the setter's argument can hold,
+    // within the 32 bits a property's text may give. An 8-bit setter has
+    // 0 … 255, so a value beyond it is refused rather than wrapped.
+    std::int64_t Minimum = INT32_MIN;
+    std::int64_t Maximum = INT32_MAX;
 };
 
 namespace detail {
@@ -90,12 +98,27 @@ TPropertyValue ToValue(T&& value)
         static_assert(std::is_same_v<V, bool>, "publish nested objects with PublishedObject");
 }
 
+// Raises EArgumentOutOfRange "Value V is out of range; expected MIN to MAX".
+[[noreturn]] void ThrowOutOfRange(std::int64_t value, std::int64_t minimum, std::int64_t maximum);
+
+// The number as the setter's integer type takes it; one that type cannot
+// hold is refused rather than wrapped.
+template <typename A>
+A Narrowed(std::int64_t number)
+{
+    if (!std::in_range<A>(number))
+        ThrowOutOfRange(number, std::numeric_limits<A>::min(), std::numeric_limits<A>::max());
+    return static_cast<A>(number);
+}
+
 template <typename A>
 A FromValue(const TPropertyValue& value)
 {
     if constexpr (std::is_same_v<A, bool>)
         return std::get<bool>(value);
-    else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>)
+    else if constexpr (std::is_integral_v<A>)
+        return Narrowed<A>(std::get<std::int64_t>(value));
+    else if constexpr (std::is_enum_v<A>)
         return static_cast<A>(std::get<std::int64_t>(value));
     else if constexpr (std::is_floating_point_v<A>)
         return static_cast<A>(std::get<double>(value));
@@ -110,12 +133,13 @@ A FromValue(const TPropertyValue& value)
 }
 
 // A property read by Getter and written by Setter, both members of one class.
+// An integer property takes the range of the setter's argument type.
 template <auto Getter, auto Setter>
 TPropertyInfo Published(std::string_view name, TPropertyKind kind, std::span<const std::string_view> names = {})
 {
     using Class = typename detail::MemberClass<decltype(Getter)>::Class;
     using Argument = typename detail::SetterArgument<decltype(Setter)>::Argument;
-    return TPropertyInfo {
+    TPropertyInfo info {
         name,
         kind,
         names,
@@ -126,6 +150,11 @@ TPropertyInfo Published(std::string_view name, TPropertyKind kind, std::span<con
             (static_cast<Class&>(object).*Setter)(detail::FromValue<Argument>(value));
         },
     };
+    if constexpr (std::is_integral_v<Argument> && !std::is_same_v<Argument, bool>) {
+        info.Minimum = std::max<std::int64_t>(std::numeric_limits<Argument>::min(), INT32_MIN);
+        info.Maximum = std::min<std::int64_t>(std::numeric_limits<Argument>::max(), INT32_MAX);
+    }
+    return info;
 }
 
 // A nested object property (a font, say): Read gives it for reading, Edit

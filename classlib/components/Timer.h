@@ -18,6 +18,7 @@ public:
     // Raises EOutOfResources "Not enough timers available" when the system
     // cannot start it.
     void SetEnabled(bool enabled);
+    // Milliseconds; at 0 or less the timer never ticks on its own.
     int Interval() const { return m_interval; }
     void SetInterval(int interval);
 

@@ -69,12 +69,19 @@ private:
         ++m_position;
     }
 
-    TFormObject Object()
+    // depth counts the objects that contain this one and itself.
+    TFormObject Object(int depth = 1)
     {
         TFormObject object;
         object.Line = m_line;
         object.ClassName = Name("a class name");
         object.Name = Name("a component name after " + object.ClassName);
+        // Checked before descending further, so that no description can
+        // exhaust the stack.
+        if (depth > MaxNestingDepth) {
+            Fail(object.ClassName + " " + object.Name + " is nested deeper than " + std::to_string(MaxNestingDepth)
+                + " levels");
+        }
         Expect('{');
         while (true) {
             SkipSpace();
@@ -106,7 +113,7 @@ private:
                 // A nested object: read again from its class name.
                 m_position = mark;
                 m_line = line;
-                object.Children.push_back(Object());
+                object.Children.push_back(Object(depth + 1));
             }
         }
     }

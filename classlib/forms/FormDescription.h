@@ -53,7 +53,14 @@ struct TFormObject {
     std::vector<TFormObject> Children;
 };
 
-// Parses a description holding exactly one top-level object.
+// Objects nest at most this deep, the top-level object counting as the
+// first: the parser and the loader descend once per level.
+inline constexpr int MaxNestingDepth = 256;
+
+// Parses a description holding exactly one top-level object. Raises
+// EFormError naming the line of a fault, among them an object nested deeper
+// than MaxNestingDepth ("... line 257: TPanel P256 is nested deeper than
+// 256 levels"), closed or not.
 TFormObject ParseFormDescription(std::string_view text, std::string_view source);
 
 }

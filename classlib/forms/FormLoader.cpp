@@ -12,6 +12,10 @@
 #include "classlib/controls/Panel.h"
 #include "classlib/forms/Form.h"
 
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 namespace classlib {
 
 namespace {
@@ -24,13 +28,20 @@ public:
     {
         if (description.ClassName != className)
             Fail(description.Line, "the description is of " + description.ClassName + ", not " + std::string(className));
+        for (int i = 0; i < m_form.ComponentCount(); ++i)
+            m_names.insert(m_form.Components(i)->Name());
         m_form.SetName(description.Name);
         m_form.BeginLoading();
-        Assign(m_form, description);
-        for (const TFormObject& child : description.Children)
-            Create(child, &m_form);
-        for (const std::string& field : m_form.UnboundFields())
-            Fail(description.Line, "the description has no component " + field);
+        try {
+            Assign(m_form, description);
+            for (const TFormObject& child : description.Children)
+                Create(child, &m_form);
+            for (const std::string& field : m_form.UnboundFields())
+                Fail(description.Line, "the description has no component " + field);
+        } catch (...) {
+            FreeComponents();
+            throw;
+        }
         for (TComponent* component : m_loading)
             component->EndLoading();
         m_form.EndLoading();
@@ -42,27 +53,51 @@ private:
         throw EFormError(std::string(m_source) + ", line " + std::to_string(line) + ": " + message);
     }
 
+    // A load that fails frees the components it made, the last first, so
+    // that children go before their parents, and empties the fields they
+    // filled; the form keeps the values assigned to it.
+    void FreeComponents()
+    {
+        for (const std::string& name : m_boundFields)
+            m_form.BindField(name, nullptr);
+        while (!m_loading.empty()) {
+            delete m_loading.back();
+            m_loading.pop_back();
+        }
+    }
+
     void Create(const TFormObject& description, TWinControl* parent)
     {
         TComponent* component = nullptr;
         try {
             component = CreateComponent(description.ClassName, &m_form);
-        } catch (const EPropertyError& error) {
+        } catch (const Exception& error) {
+            // An unknown class, or a constructor that found no resources.
             Fail(description.Line, error.Message());
         }
-        if (m_form.FindComponent(description.Name) != nullptr)
+        m_loading.push_back(component);
+        // The names of the form's components, kept in a set: a search of
+        // the form's list for each new one would make loading quadratic.
+        if (m_names.contains(description.Name))
             Fail(description.Line, "a second component named " + description.Name);
         component->SetName(description.Name);
+        m_names.insert(description.Name);
         component->BeginLoading();
-        m_loading.push_back(component);
         // Placed first: a gauge's setters draw on the screen.
         auto* control = dynamic_cast<TControl*>(component);
         if (control != nullptr && parent != nullptr)
             control->SetParent(parent);
         // A component without a field is fine; a field of another class is not.
+        if (m_form.HasField(description.Name))
+            m_boundFields.push_back(description.Name);
         if (!m_form.BindField(description.Name, component) && m_form.HasField(description.Name))
             Fail(description.Line, description.Name + " is a " + description.ClassName + ", which its field cannot hold");
         Assign(*component, description);
+        // A Name assignment renames the component.
+        if (component->Name() != description.Name) {
+            m_names.erase(m_names.find(description.Name));
+            m_names.insert(component->Name());
+        }
         auto* container = dynamic_cast<TWinControl*>(component);
         for (const TFormObject& child : description.Children) {
             if (container == nullptr || !container->AcceptsControls())
@@ -133,7 +168,10 @@ private:
 
     TForm& m_form;
     std::string_view m_source;
+    // The components made, in order.
     std::vector<TComponent*> m_loading;
+    std::unordered_multiset<std::string> m_names;
+    std::vector<std::string> m_boundFields;
 };
 
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace classlib {
 
@@ -78,11 +79,17 @@ TPropertyValue ParseBoolean(const TPropertyInfo& info, std::string_view text, st
     ThrowBadValue(info, text, "true or false");
 }
 
+// Within the property's range, which is the 32 bits unless its setter takes
+// a narrower type (Font.Charset: 0 to 255).
 TPropertyValue ParseInteger(const TPropertyInfo& info, std::string_view text, std::string_view value)
 {
     std::int64_t number = 0;
     if (!ReadInteger(value, number) || number < INT32_MIN || number > INT32_MAX)
         ThrowBadValue(info, text, "a 32-bit integer");
+    if (number < info.Minimum || number > info.Maximum) {
+        ThrowBadValue(info, text,
+            "an integer from " + std::to_string(info.Minimum) + " to " + std::to_string(info.Maximum));
+    }
     return number;
 }
 

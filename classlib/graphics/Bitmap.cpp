@@ -35,16 +35,25 @@ void TBitmap::SetSize(int width, int height)
     height = std::max(height, 0);
     if (width == m_width && height == m_height)
         return;
+    // More memory is claimed before the image is made, and given back should
+    // Qt fail, so that a refused size changes nothing; less is given back
+    // once the smaller image exists. Only growing a claim can raise.
+    bool const growing = std::int64_t { width } * height > std::int64_t { m_width } * m_height;
+    if (growing)
+        m_memory.Resize(width, height);
+    QImage grown(width, height, QImage::Format_RGB32);
+    if (grown.isNull() && width > 0 && height > 0) {
+        m_memory.Resize(m_width, m_height);
+        throw EOutOfResources("Out of memory for a " + std::to_string(width) + " x " + std::to_string(height) + " image");
+    }
+    m_memory.Resize(width, height);
     m_width = width;
     m_height = height;
-    QImage grown(width, height, QImage::Format_RGB32);
-    if (grown.isNull() && width > 0 && height > 0)
-        throw EOutOfResources("Out of memory for a " + std::to_string(width) + " x " + std::to_string(height) + " image");
     grown.fill(Qt::white);
     int const rows = std::min(height, m_image->height());
-    int const bytes = std::min(width, m_image->width()) * 4;
+    int const rowBytes = std::min(width, m_image->width()) * 4;
     for (int y = 0; y < rows; ++y)
-        std::memcpy(grown.scanLine(y), m_image->constScanLine(y), static_cast<std::size_t>(bytes));
+        std::memcpy(grown.scanLine(y), m_image->constScanLine(y), static_cast<std::size_t>(rowBytes));
     *m_image = std::move(grown);
 }
 

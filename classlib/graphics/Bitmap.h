@@ -1,8 +1,11 @@
 // An off-screen image of 32-bit pixels with a canvas. A new bitmap is 0 × 0;
-// growing it keeps the old pixels and makes the new ones white.
+// growing it keeps the old pixels and makes the new ones white. Its pixels
+// (4 bytes each) are claimed from the process's image memory budget
+// (ImageMemory.h).
 #pragma once
 
 #include "classlib/graphics/Canvas.h"
+#include "classlib/graphics/ImageMemory.h"
 
 #include <memory>
 
@@ -19,6 +22,10 @@ public:
     int Height() const;
     void SetWidth(int width);
     void SetHeight(int height);
+    // Pixels; a negative side counts as 0. A size beyond the image memory
+    // budget raises EOutOfResources "Out of image memory: ..." and one the
+    // system cannot allocate "Out of memory for a W x H image"; either
+    // leaves the bitmap as it was.
     void SetSize(int width, int height);
 
     TCanvas& Canvas();
@@ -31,6 +38,7 @@ private:
     // Kept apart from the image, which Qt cannot hold with one side 0.
     int m_width = 0;
     int m_height = 0;
+    TImageMemory m_memory;
     std::unique_ptr<QImage> m_image;
     std::unique_ptr<TBitmapCanvas> m_canvas;
 };

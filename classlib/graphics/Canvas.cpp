@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QStaticText>
 
+#include <algorithm>
+#include <list>
 #include <unordered_map>
 
 #include <cstdio>
@@ -33,6 +35,12 @@ std::string Coordinates(std::initializer_list<int> values)
     return text;
 }
 
+// a + b, held at the int range: the far edge of a shape near INT_MAX.
+int SaturatedSum(int a, int b)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t { a } + b, INT32_MIN, INT32_MAX));
+}
+
 std::string Quoted(std::string_view text)
 {
     std::string quoted = "\"";
@@ -48,23 +56,36 @@ std::string Quoted(std::string_view text)
 
 // Qt's font and its metrics for the canvas font, and the laid-out texts
 // drawn with it, rebuilt when the font changes. Laying out text is most of
-// its cost, and a face redraws the same labels on every rebuild.
+// its cost, and a face redraws the same labels on every rebuild, so the
+// layouts are kept, the least recently used given up first once there are
+// MaxTextLayouts of them or their estimated size passes MaxTextLayoutBytes.
+// A text whose layout alone would pass it is laid out anew each time.
 struct TCanvas::TTextEngine {
     struct Layout {
         int Width = 0;
         QStaticText Text;
     };
-    static constexpr std::size_t MaxLayouts = 1024;
+    struct Entry {
+        std::string Key;
+        Layout Value;
+        std::size_t Bytes = 0;
+    };
 
     std::uint64_t Revision = 0;
     QFont Font;
     QFontMetrics Metrics { QFont() };
-    // Looked up by string_view without building a key string.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
-    std::unordered_map<std::string, Layout, Hash, std::equal_to<>> Layouts;
+    // Most recently used first; the index looks entries up by a view of
+    // their own key, which a list node keeps in place.
+    std::list<Entry> Entries;
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> Index;
+    std::size_t Bytes = 0;
+    std::uint64_t LayoutsMade = 0;
+    Layout Uncached;
+
+    // What a layout costs, measured with Qt 6.4: about 14 bytes a byte of
+    // text for the string and its glyphs, plus the key, plus some 700 bytes
+    // of fixed parts.
+    static std::size_t EstimatedBytes(std::string_view text) { return 700 + 16 * text.size(); }
 
     void Update(const TFont& font)
     {
@@ -73,24 +94,47 @@ struct TCanvas::TTextEngine {
         Font = ToQFont(font);
         Metrics = QFontMetrics(Font);
         Revision = font.Revision();
-        Layouts.clear();
+        Index.clear();
+        Entries.clear();
+        Bytes = 0;
     }
 
-    Layout& LayoutOf(std::string_view text)
+    void LayOut(std::string_view text, Layout& layout)
     {
-        auto found = Layouts.find(text);
-        if (found != Layouts.end())
-            return found->second;
-        if (Layouts.size() >= MaxLayouts)
-            Layouts.clear();
         QString const string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        Layout layout;
         layout.Width = Metrics.horizontalAdvance(string);
         layout.Text.setText(string);
         layout.Text.setTextFormat(Qt::PlainText);
         layout.Text.setPerformanceHint(QStaticText::AggressiveCaching);
         layout.Text.prepare(QTransform(), Font);
-        return Layouts.emplace(std::string(text), std::move(layout)).first->second;
+        ++LayoutsMade;
+    }
+
+    // The layout stays valid until the next call.
+    Layout& LayoutOf(std::string_view text)
+    {
+        auto const found = Index.find(text);
+        if (found != Index.end()) {
+            Entries.splice(Entries.begin(), Entries, found->second);
+            return found->second->Value;
+        }
+        std::size_t const bytes = EstimatedBytes(text);
+        if (bytes > MaxTextLayoutBytes) {
+            LayOut(text, Uncached);
+            return Uncached;
+        }
+        while (!Entries.empty() && (Entries.size() >= MaxTextLayouts || Bytes + bytes > MaxTextLayoutBytes)) {
+            Bytes -= Entries.back().Bytes;
+            Index.erase(Entries.back().Key);
+            Entries.pop_back();
+        }
+        Entry& entry = Entries.emplace_front();
+        entry.Key = std::string(text);
+        entry.Bytes = bytes;
+        LayOut(text, entry.Value);
+        Index.emplace(entry.Key, Entries.begin());
+        Bytes += bytes;
+        return entry.Value;
     }
 };
 
@@ -160,8 +204,8 @@ void TCanvas::Polygon(std::span<const TPoint> points)
     int right = 0, bottom = 0;
     std::string line = Recording() ? "Polygon" : "";
     for (TPoint p : points) {
-        right = std::max(right, p.X + 1);
-        bottom = std::max(bottom, p.Y + 1);
+        right = std::max(right, SaturatedSum(p.X, 1));
+        bottom = std::max(bottom, SaturatedSum(p.Y, 1));
         if (Recording())
             line += Coordinates({ p.X, p.Y });
     }
@@ -184,8 +228,8 @@ void TCanvas::LineTo(int x, int y)
         AppendToRecord("LineTo" + Coordinates({ x, y }));
     TPoint const to { x, y };
     int const reach = m_pen.Width() / 2 + 1;
-    raster::Line(Pixels(std::max(m_penPos.X, x) + reach, std::max(m_penPos.Y, y) + reach), m_penPos, to,
-        m_pen.Width(), ColorToPixel(m_pen.Color()));
+    raster::Line(Pixels(SaturatedSum(std::max(m_penPos.X, x), reach), SaturatedSum(std::max(m_penPos.Y, y), reach)),
+        m_penPos, to, m_pen.Width(), ColorToPixel(m_pen.Color()));
     m_penPos = to;
 }
 
@@ -209,8 +253,13 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
     int const height = engine.Metrics.height();
     if (Recording())
         AppendToRecord("TextOut" + Coordinates({ x, y, width, height }) + ' ' + Quoted(text));
-    QImage* image = Surface(x + width, y + height);
+    QImage* image = Surface(SaturatedSum(x, width), SaturatedSum(y, height));
     if (image == nullptr || image->isNull())
+        return;
+    // A cell wholly off the image draws nothing; leaving it out keeps Qt's
+    // rectangles, whose edges are ints, away from the int range's ends.
+    if (x >= image->width() || y >= image->height() || std::int64_t { x } + width <= 0
+        || std::int64_t { y } + height <= 0)
         return;
     QPainter painter(image);
     if (m_backgroundMode == OPAQUE)
@@ -219,6 +268,13 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
     painter.setPen(QColor::fromRgb(ColorToPixel(m_font.Color())));
     // A static text is placed by the top of its line: the cell's top.
     painter.drawStaticText(x, y, layout.Text);
+}
+
+TCanvas::TTextCache TCanvas::TextCache() const
+{
+    if (!m_text)
+        return {};
+    return { m_text->Entries.size(), m_text->Bytes, m_text->LayoutsMade };
 }
 
 TColor TCanvas::Pixel(int x, int y)

@@ -10,6 +10,8 @@
 #include "classlib/graphics/Raster.h"
 #include "classlib/graphics/Types.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -74,6 +76,19 @@ public:
     void Polygon(std::span<const TPoint> points);
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
+
+    // The canvas keeps the layouts of the texts it measured and drew with
+    // its present font, at most this many and about this many bytes of
+    // them; beyond either, the least recently used are laid out again
+    // when next needed.
+    static constexpr std::size_t MaxTextLayouts = 1024;
+    static constexpr std::size_t MaxTextLayoutBytes = std::size_t { 16 } << 20;
+    struct TTextCache {
+        std::size_t Layouts = 0;
+        std::size_t Bytes = 0;       // estimated
+        std::uint64_t LayoutsMade = 0; // since the canvas was made
+    };
+    TTextCache TextCache() const;
 
     int TextWidth(std::string_view text);
     int TextHeight(std::string_view text);

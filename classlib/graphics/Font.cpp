@@ -1,7 +1,9 @@
 #include "classlib/graphics/Font.h"
 
 #include "classlib/components/Properties.h"
+#include "classlib/runtime/Exceptions.h"
 
+#include <cstdlib>
 
 namespace classlib {
 
@@ -15,11 +17,12 @@ std::uint64_t NextRevision()
     return ++counter;
 }
 
-int DivideRoundingAway(int numerator, int denominator)
+// In 64 bits, where every int times 96 fits.
+std::int64_t DivideRoundingAway(std::int64_t numerator, std::int64_t denominator)
 {
-    int const quotient = numerator / denominator;
-    int const remainder = numerator % denominator;
-    if (2 * (remainder < 0 ? -remainder : remainder) >= denominator)
+    std::int64_t const quotient = numerator / denominator;
+    std::int64_t const remainder = numerator % denominator;
+    if (2 * std::llabs(remainder) >= denominator)
         return quotient + (numerator < 0 ? -1 : 1);
     return quotient;
 }
@@ -61,13 +64,25 @@ void TFont::SetName(const std::string& name)
 
 void TFont::SetHeight(int height)
 {
+    if (height < -MaxHeight || height > MaxHeight) {
+        throw EArgumentOutOfRange("Font height " + std::to_string(height) + " is out of range; a font is at most "
+            + std::to_string(MaxHeight) + " pixels high");
+    }
     m_height = height;
     Changed();
 }
 
-int TFont::Size() const { return DivideRoundingAway(-m_height * 72, PixelsPerInch); }
+int TFont::Size() const { return static_cast<int>(DivideRoundingAway(-std::int64_t { m_height } * 72, PixelsPerInch)); }
 
-void TFont::SetSize(int points) { SetHeight(-DivideRoundingAway(points * PixelsPerInch, 72)); }
+void TFont::SetSize(int points)
+{
+    std::int64_t const height = -DivideRoundingAway(std::int64_t { points } * PixelsPerInch, 72);
+    if (height < -MaxHeight || height > MaxHeight) {
+        throw EArgumentOutOfRange("Font size " + std::to_string(points) + " is out of range; a font is at most "
+            + std::to_string(MaxSize) + " points high");
+    }
+    SetHeight(static_cast<int>(height));
+}
 
 void TFont::SetColor(TColor color)
 {

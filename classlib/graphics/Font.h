@@ -1,6 +1,8 @@
 // A font: face, height in pixels, colour, character set, style and pitch.
-// A negative height is the character height without internal leading; size
-// in points and height convert at 96 dots per inch.
+// A negative height is the character height without internal leading, a
+// positive one the whole cell's, 0 the default (11 pixels); size in points
+// and height convert at 96 dots per inch. A font is at most MaxHeight pixels
+// high either way, so Qt is never asked for glyphs beyond the largest gauge.
 #pragma once
 
 #include "classlib/components/Persistent.h"
@@ -27,6 +29,10 @@ public:
     static constexpr int PixelsPerInch = 96;
     // The face a new font starts with.
     static constexpr const char* DefaultName = "DejaVu Sans";
+    // The largest |Height| in pixels, no smaller than the largest gauge, and
+    // the largest |Size| in points that converts to it.
+    static constexpr int MaxHeight = 4096;
+    static constexpr int MaxSize = MaxHeight * 72 / PixelsPerInch;
 
     TFont();
     TFont(const TFont& other);
@@ -38,13 +44,21 @@ public:
     const std::string& Name() const { return m_name; }
     void SetName(const std::string& name);
     int Height() const { return m_height; }
+    // Pixels. Beyond ±MaxHeight raises EArgumentOutOfRange "Font height
+    // H is out of range; a font is at most 4096 pixels high" and changes
+    // nothing.
     void SetHeight(int height);
     // Points = −Height × 72 / 96 and Height = −(Points × 96 / 72), each
     // rounded with halves away from zero.
     int Size() const;
+    // Points; a size whose height lies beyond ±MaxHeight (beyond ±3072
+    // points) raises EArgumentOutOfRange "Font size P is out of range; a
+    // font is at most 3072 points high" and changes nothing.
     void SetSize(int points);
     TColor Color() const { return m_color; }
     void SetColor(TColor color);
+    // The character set, 0 … 255. Published as an integer, whose property
+    // refuses values outside that range (see Published in Properties.h).
     TFontCharset Charset() const { return m_charset; }
     void SetCharset(TFontCharset charset);
     TFontStyles Style() const { return m_style; }

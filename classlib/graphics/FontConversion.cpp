@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace classlib {
@@ -31,16 +32,20 @@ QFont ToQFont(const TFont& font)
 {
     SubstituteFaces();
     QFont result(QString::fromStdString(font.Name()));
-    int height = font.Height();
-    if (height == 0)
-        height = -11;
+    // TFont keeps its height within ±MaxHeight; the clamp only guards the
+    // arithmetic, so Qt is never asked for a size it cannot draw.
+    int const height = font.Height() == 0 ? -11 : std::clamp(font.Height(), -TFont::MaxHeight, TFont::MaxHeight);
     if (height < 0) {
         result.setPixelSize(-height);
     } else {
+        // A positive height is the whole cell's: scale the character size so
+        // that Qt's cell comes out that high.
         result.setPixelSize(height);
         qreal const cell = QFontMetricsF(result).height();
-        if (cell > 0)
-            result.setPixelSize(std::max(1, static_cast<int>(std::lround(height * height / cell))));
+        if (cell > 0) {
+            qreal const size = std::round(qreal(height) * height / cell);
+            result.setPixelSize(static_cast<int>(std::clamp<qreal>(size, 1, TFont::MaxHeight)));
+        }
     }
     result.setBold((font.Style() & fsBold) != 0);
     result.setItalic((font.Style() & fsItalic) != 0);

@@ -257,10 +257,13 @@ public:
         // Inside when px2² h² + py2² w² ≤ w² h², that is px2² h² ≤ w² (h² − py2²).
         auto const uw = static_cast<std::uint64_t>(m_w);
         auto const uh = static_cast<std::uint64_t>(m_h);
+        // |py2| < h < 2^32, so its square fits 64 bits unsigned.
+        auto const py2Magnitude = static_cast<std::uint64_t>(py2 < 0 ? -py2 : py2);
+        std::uint64_t const py2Squared = py2Magnitude * py2Magnitude;
         std::int64_t q;
         if (m_small) {
             // Everything fits 64 bits: estimate, then settle q² h² ≤ n exactly.
-            std::uint64_t const n = uw * uw * (uh * uh - static_cast<std::uint64_t>(py2 * py2));
+            std::uint64_t const n = uw * uw * (uh * uh - py2Squared);
             auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)) * m_inverseH);
             while (root > 0 && root * root * uh * uh > n)
                 --root;
@@ -268,7 +271,7 @@ public:
                 ++root;
             q = static_cast<std::int64_t>(root);
         } else {
-            UInt128 const numerator = UInt128 { uw * uw } * (uh * uh - static_cast<std::uint64_t>(py2 * py2));
+            UInt128 const numerator = UInt128 { uw * uw } * (uh * uh - py2Squared);
             q = static_cast<std::int64_t>(IntegerSqrt(static_cast<std::uint64_t>(numerator / (UInt128 { uh } * uh))));
         }
         // px2 has the parity of w + 1.
@@ -287,7 +290,14 @@ private:
     std::int64_t m_sum;
 };
 
-TRect Shrunk(TRect box, int by) { return { box.Left + by, box.Top + by, box.Right - by, box.Bottom - by }; }
+// Saturates at the int range: a pen far wider than the box leaves an empty
+// (inverted) box.
+int Saturated(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)); }
+TRect Shrunk(TRect box, int by)
+{
+    return { Saturated(std::int64_t { box.Left } + by), Saturated(std::int64_t { box.Top } + by),
+        Saturated(std::int64_t { box.Right } - by), Saturated(std::int64_t { box.Bottom } - by) };
+}
 
 // The rows of an ellipse around row y: above, at and below it, moved down
 // one row at a time so that each row is computed once.
@@ -421,8 +431,10 @@ void WideLine(const TPixelBuffer& buffer, TPoint from, TPoint to, int width, std
     double const dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
     double const lengthSquared = dx * dx + dy * dy;
     double const length = std::sqrt(lengthSquared);
-    int const top = std::max(0, static_cast<int>(std::floor(std::min(a.Y, b.Y) - radius)));
-    int const bottom = std::min(buffer.Height - 1, static_cast<int>(std::ceil(std::max(a.Y, b.Y) + radius)));
+    // Clamped to the buffer before converting, which a far-off row would
+    // not survive.
+    int const top = static_cast<int>(std::clamp(std::floor(std::min(a.Y, b.Y) - radius), 0.0, double(buffer.Height)));
+    int const bottom = static_cast<int>(std::clamp(std::ceil(std::max(a.Y, b.Y) + radius), -1.0, double(buffer.Height - 1)));
     for (int y = top; y <= bottom; ++y) {
         double const sy = y + nudge;
         double low = INFINITY, high = -INFINITY;
@@ -460,6 +472,8 @@ TRect Normalized(int x1, int y1, int x2, int y2)
 
 void FillRect(const TPixelBuffer& buffer, TRect rect, std::uint32_t pixel)
 {
+    if (rect.Right <= rect.Left)
+        return;
     int const top = std::max(rect.Top, 0);
     int const bottom = std::min(rect.Bottom, buffer.Height);
     if (top >= bottom)
@@ -478,7 +492,8 @@ void Line(const TPixelBuffer& buffer, TPoint from, TPoint to, int penWidth, std:
 
 void Rectangle(const TPixelBuffer& buffer, TRect box, int penWidth, std::uint32_t pen, std::uint32_t brush)
 {
-    if (box.Width() <= 0 || box.Height() <= 0)
+    // Compared, not subtracted: a box may span more than the int range.
+    if (box.Right <= box.Left || box.Bottom <= box.Top)
         return;
     int const band = std::max(penWidth, 1);
     TRect const inside = Shrunk(box, band);
@@ -505,7 +520,8 @@ void Rectangle(const TPixelBuffer& buffer, TRect box, int penWidth, std::uint32_
 
 void Ellipse(const TPixelBuffer& buffer, TRect box, int penWidth, std::uint32_t pen, std::uint32_t brush)
 {
-    if (box.Width() <= 0 || box.Height() <= 0)
+    // Compared, not subtracted: a box may span more than the int range.
+    if (box.Right <= box.Left || box.Bottom <= box.Top)
         return;
     // The outline is what lies inside the box's ellipse but not inside the
     // interior of the ellipse shrunk by the pen's width less one.

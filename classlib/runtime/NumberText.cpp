@@ -6,9 +6,7 @@
 
 #include <cctype>
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 
@@ -18,12 +16,23 @@ TFormatSettings& FormatSettings()
 {
     static TFormatSettings settings = [] {
         TFormatSettings result;
-        QString const point = QLocale::system().decimalPoint();
-        if (point.size() == 1 && point[0].unicode() < 0x80)
-            result.DecimalSeparator = static_cast<char>(point[0].unicode());
+        std::string const point = QLocale::system().decimalPoint().toStdString();
+        if (!point.empty())
+            result.DecimalSeparator = point;
         return result;
     }();
     return settings;
+}
+
+namespace {
+
+// The separator in force; an empty one would make numbers unreadable.
+std::string_view Separator()
+{
+    std::string_view const separator = FormatSettings().DecimalSeparator;
+    return separator.empty() ? std::string_view(".") : separator;
+}
+
 }
 
 std::string FloatToStr(Extended value)
@@ -35,22 +44,28 @@ std::string FloatToStr(Extended value)
     if (value == 0)
         return "0";
 
-    // "%.14Le" gives the value correctly rounded to 15 significant digits as
-    // d.dddddddddddddde±X, whatever the locale's separator.
+    // Scientific notation with 14 decimals gives the value correctly rounded
+    // to 15 significant digits as d.dddddddddddddde±X. std::to_chars writes
+    // C notation whatever the process's locale; snprintf would follow
+    // LC_NUMERIC and its separator, which may be longer than one byte.
+    // 64 bytes hold the longest such text, "-d.(14 digits)e-4951".
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14Le", value);
-    std::string_view text(buffer);
+    char* const end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
+    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     bool const negative = text.front() == '-';
     if (negative)
         text.remove_prefix(1);
     std::string digits;
     digits += text[0];
     digits.append(text.substr(2, 14));
-    int const exponent = std::atoi(buffer + text.find('e') + (negative ? 2 : 1)) + 1; // value = 0.d1d2… × 10^exponent
+    std::size_t const e = text.find('e');
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    exponent += 1; // value = 0.d1d2… × 10^exponent
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 
-    char const separator = FormatSettings().DecimalSeparator;
+    std::string_view const separator = Separator();
     std::string result = negative ? "-" : "";
     if (exponent >= -3 && exponent <= 15) {
         if (exponent <= 0) {
@@ -116,7 +131,7 @@ locale_t CLocale()
 
 Extended StrToFloat(std::string_view text)
 {
-    char const separator = FormatSettings().DecimalSeparator;
+    std::string_view const separator = Separator();
     std::size_t i = 0;
     std::size_t end = text.size();
     while (i < end && text[i] == ' ')
@@ -136,10 +151,11 @@ Extended StrToFloat(std::string_view text)
         if (IsDigit(c)) {
             normal += c;
             mantissa = true;
-        } else if (c == separator && !point) {
+        } else if (!point && text.substr(i, end - i).starts_with(separator)) {
             normal += '.';
             point = true;
             mantissa = true;
+            i += separator.size() - 1;
         } else {
             break;
         }
@@ -243,7 +259,7 @@ std::string FixedToStr(double value, int decimals)
     if (text.find_first_not_of("-0.") == std::string::npos && text.front() == '-')
         text.erase(0, 1);
     if (auto const point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, std::string(1, FormatSettings().DecimalSeparator));
+        text.replace(point, 1, Separator());
     return text;
 }
 

@@ -1,6 +1,8 @@
 // Numbers as text, in the user's notation: FloatToStr, StrToFloat, StrToInt
 // and IntToStr. The decimal separator is the user's, taken from the system
-// locale the first time it is needed.
+// locale the first time it is needed; it may be several bytes long (U+066B,
+// the Arabic decimal separator, is two). The digits themselves are always
+// built in C notation, whatever locale the process has set.
 #pragma once
 
 #include "classlib/runtime/Extended.h"
@@ -13,7 +15,8 @@
 namespace classlib {
 
 struct TFormatSettings {
-    char DecimalSeparator = '.';
+    // UTF-8, one character of any length; empty counts as ".".
+    std::string DecimalSeparator = ".";
 };
 
 // The settings in force; the first call reads them from the locale. Tests
