@@ -101,6 +101,16 @@ void TVelmor::SetSize(int size)
         throw EArgumentOutOfRange("Size " + IntToStr(size) + " is too large; a gauge is at most "
             + IntToStr(MaxSize) + " pixels");
     }
+    // The images are sized first: where memory refuses them, nothing has
+    // changed yet but what is put back.
+    int const previous = m_size;
+    m_dialImage.SetSize(size, size);
+    try {
+        m_frameImage.SetSize(size, size);
+    } catch (const classlib::EOutOfResources&) {
+        m_dialImage.SetSize(previous, previous);
+        throw;
+    }
     m_size = size;
     Rebuild();
 }

@@ -8,6 +8,7 @@
 #include "classlib/components/Timer.h"
 #include "classlib/graphics/Bitmap.h"
 #include "classlib/graphics/Gdi.h"
+#include "classlib/graphics/FontConversion.h"
 
 #include <QWidget>
 
@@ -270,4 +271,16 @@ TEST(Canvas, BlockCopyIsExactAndClipped)
     to.SetWidth(8);
     EXPECT_EQ(to.Canvas().Pixel(2, 2), clRed);
     EXPECT_EQ(to.Canvas().Pixel(7, 5), clWhite);
+}
+
+TEST(Fonts, TahomaFallsBackForItselfLeavingTheProgramsSubstitutionsAlone)
+{
+    TFont tahoma;
+    tahoma.SetName("Tahoma");
+    QFont const font = ToQFont(tahoma);
+    EXPECT_EQ(font.families(), (QStringList { "Tahoma", "DejaVu Sans Condensed" }));
+    EXPECT_TRUE(QFont::substitutes("Tahoma").isEmpty());
+    TFont other;
+    other.SetName("DejaVu Sans");
+    EXPECT_EQ(ToQFont(other).families(), QStringList { "DejaVu Sans" });
 }

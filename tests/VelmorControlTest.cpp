@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "classlib/components/ClassRegistry.h"
+#include "classlib/graphics/ImageMemory.h"
 
 #include <QImage>
 
@@ -242,4 +243,18 @@ TEST(VelmorControl, RegisteredByClassName)
     TComponent* created = CreateComponent("TVelmor", &owner);
     EXPECT_NE(dynamic_cast<TVelmor*>(created), nullptr);
     EXPECT_EQ(owner.ComponentCount(), 1);
+}
+
+TEST_F(GaugeTest, SizeRefusedForMemoryChangesNothing)
+{
+    QImage const dial = Gauge->DialImage().Image().copy();
+    QImage const frame = Gauge->FrameImage().Image().copy();
+    // Room for the dial image at the new size, not for the frame image too.
+    std::int64_t const previous = classlib::TImageMemory::SetBudget(classlib::TImageMemory::InUse() + 1000LL * 1000 * 4);
+    EXPECT_THROW(Gauge->SetSize(1000), EOutOfResources);
+    classlib::TImageMemory::SetBudget(previous);
+    EXPECT_EQ(Gauge->Size(), 200);
+    EXPECT_EQ(Gauge->Width(), 200);
+    EXPECT_EQ(Gauge->DialImage().Image(), dial);
+    EXPECT_EQ(Gauge->FrameImage().Image(), frame);
 }

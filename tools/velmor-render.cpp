@@ -15,6 +15,7 @@
 #include "classlib/controls/WinControl.h"
 #include "classlib/graphics/CanvasRecord.h"
 #include "classlib/runtime/ErrorReport.h"
+#include "classlib/runtime/NumberText.h"
 #include "gauge/Velmor.h"
 
 #include <QApplication>
@@ -22,9 +23,8 @@
 #include <QImage>
 #include <QImageWriter>
 
-#include <cerrno>
-#include <cfloat>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,15 +56,16 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> Assignments;
 };
 
-// Reads a --position value: a finite number of degrees, nothing after it. A
-// value too small for a double is taken as the nearest one (0 at the last).
+// Reads a --position value: a finite number of degrees in C notation,
+// whatever the user's locale, nothing before or after it. A value too small
+// for a double is taken as the nearest one (0 at the last).
 bool ParsePosition(const char* text, double& position)
 {
-    char* end = nullptr;
-    errno = 0;
-    position = std::strtod(text, &end);
-    bool const underflow = errno == ERANGE && std::fabs(position) <= DBL_MIN;
-    return *text != '\0' && *end == '\0' && (errno == 0 || underflow) && std::isfinite(position);
+    std::optional<double> const number = classlib::ParseCNumber(text);
+    if (!number || !std::isfinite(*number))
+        return false;
+    position = *number;
+    return true;
 }
 
 // The image format an output name asks for, by its extension ("png" when it

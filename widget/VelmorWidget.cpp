@@ -111,7 +111,8 @@ classlib::TFont VelmorWidgetPrivate::GaugeFont(const QFont& font) const
     double pixels = font.pixelSize();
     if (pixels <= 0)
         pixels = font.pointSizeF() * classlib::TFont::PixelsPerInch / 72.0;
-    result.SetHeight(-std::max(1, static_cast<int>(std::lround(pixels * Ratio))));
+    // A font larger than the gauge can draw is drawn at the largest it can.
+    result.SetHeight(-static_cast<int>(std::clamp<long>(std::lround(pixels * Ratio), 1, classlib::TFont::MaxHeight)));
     classlib::TFontStyles style = 0;
     if (font.bold())
         style |= classlib::fsBold;

@@ -11,6 +11,18 @@
 
 namespace classlib {
 
+namespace {
+
+// Controls leave their parent's list last first, mostly: search from the end.
+void RemoveControl(std::vector<TControl*>& controls, const TControl* control)
+{
+    auto const found = std::find(controls.rbegin(), controls.rend(), control);
+    if (found != controls.rend())
+        controls.erase(std::next(found).base());
+}
+
+}
+
 int SaturatedInt(long long value)
 {
     return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -28,7 +40,7 @@ TControl::TControl(TComponent* owner, std::unique_ptr<QWidget> widget) : TCompon
 TControl::~TControl()
 {
     if (m_parent != nullptr)
-        std::erase(m_parent->m_controls, this);
+        RemoveControl(m_parent->m_controls, this);
     delete m_widget;
 }
 
@@ -108,7 +120,7 @@ void TControl::SetParent(TWinControl* parent)
     if (parent == m_parent)
         return;
     if (m_parent != nullptr)
-        std::erase(m_parent->m_controls, this);
+        RemoveControl(m_parent->m_controls, this);
     m_parent = parent;
     if (m_widget != nullptr) {
         m_widget->setParent(parent != nullptr ? parent->Widget() : nullptr);
@@ -129,7 +141,9 @@ void TControl::SetParent(TWinControl* parent)
             TakeParentColor();
             TakeParentFont();
         }
-        parent->Realign();
+        // An unaligned child leaves the aligned layout as it is.
+        if (m_align != alNone)
+            parent->Realign();
     }
 }
 

@@ -11,27 +11,16 @@
 
 namespace classlib {
 
-namespace {
-
-// Tahoma, the face forms are laid out for, is narrower than DejaVu Sans,
-// which fontconfig gives for it here; DejaVu Sans Condensed is much closer
-// in width, so captions fit their controls.
-void SubstituteFaces()
-{
-    static bool const done = [] {
-        if (QFontDatabase::families().contains("DejaVu Sans Condensed"))
-            QFont::insertSubstitution("Tahoma", "DejaVu Sans Condensed");
-        return true;
-    }();
-    (void)done;
-}
-
-}
-
 QFont ToQFont(const TFont& font)
 {
-    SubstituteFaces();
     QFont result(QString::fromStdString(font.Name()));
+    // Tahoma, the face forms are laid out for, is narrower than DejaVu Sans,
+    // which fontconfig gives for it where it is missing; DejaVu Sans
+    // Condensed is much closer in width, so captions fit their controls.
+    // The fallback is this font's own, so a program that uses the class
+    // library keeps its global font substitutions as they are.
+    if (font.Name() == "Tahoma")
+        result.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed") });
     // TFont keeps its height within ±MaxHeight; the clamp only guards the
     // arithmetic, so Qt is never asked for a size it cannot draw.
     int const height = font.Height() == 0 ? -11 : std::clamp(font.Height(), -TFont::MaxHeight, TFont::MaxHeight);
