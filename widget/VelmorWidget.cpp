@@ -326,7 +326,9 @@ QRectF VelmorWidgetPrivate::GaugeArea() const
 VelmorWidget::VelmorWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<VelmorWidgetPrivate>(*this))
 {
     InstallVelmorAccessibleFactory();
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // The widget paints every pixel of its own, the margins beside the square
+    // in the window's colour, so Qt paints nothing beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -545,13 +547,23 @@ int VelmorWidget::heightForWidth(int width) const { return width; }
 
 // Events --------------------------------------------------------------------
 
-void VelmorWidget::paintEvent(QPaintEvent*)
+void VelmorWidget::paintEvent(QPaintEvent* event)
 {
     // A move to a screen of another pixel ratio shows at the next paint.
     d->FollowGeometry();
     QPainter painter(this);
     const QImage& frame = d->Gauge->FrameImage().Image();
-    painter.drawImage(d->GaugeArea(), frame, QRectF(frame.rect()));
+    QRectF const area = d->GaugeArea();
+    // Only the part asked for is drawn: a needle step repaints a small patch.
+    QRectF const part = area.intersected(QRectF(event->rect()));
+    if (!part.isEmpty()) {
+        QRectF const source((part.left() - area.left()) * d->Ratio, (part.top() - area.top()) * d->Ratio,
+            part.width() * d->Ratio, part.height() * d->Ratio);
+        painter.drawImage(part, frame, source);
+    }
+    QRegion const margins = event->region().subtracted(area.toAlignedRect());
+    for (const QRect& margin : margins)
+        painter.fillRect(margin, palette().window());
     if (!d->ReadOnly && hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);
