@@ -1,7 +1,7 @@
-# Configures the dashboard example with the installed prefix as its only
-# hint, builds it, and runs it off-screen to save its screenshot and report.
-#   cmake -DEXAMPLE_DIR=... -DBINARY_DIR=... -DPREFIX=... -DGENERATOR=... -DMAKE_PROGRAM=...
-#         -DCXX=... -DBUILD_TYPE=... -DSHARED=ON|OFF -DSHOT=... -DREPORT=... -P BuildDashboard.cmake
+# Configures an example with the installed prefix as its only hint, builds
+# its program, and runs it off-screen to save its screenshot and report.
+#   cmake -DEXAMPLE_DIR=... -DPROGRAM=velmor-dashboard -DBINARY_DIR=... -DPREFIX=... -DGENERATOR=...
+#         -DMAKE_PROGRAM=... -DCXX=... -DBUILD_TYPE=... -DSHARED=ON|OFF -DSHOT=... -DREPORT=... -P BuildExample.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -32,7 +32,7 @@ if(NOT in_prefix)
 endif()
 
 run(${CMAKE_COMMAND} --build ${BINARY_DIR})
-set(program ${BINARY_DIR}/velmor-dashboard)
+set(program ${BINARY_DIR}/${PROGRAM})
 
 # Shared, the program must find our libraries in the prefix by itself.
 if(SHARED)

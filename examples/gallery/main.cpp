@@ -1,0 +1,317 @@
+// velmor-gallery: the settings of VelmorWidget side by side, one feature per
+// gauge, on all four body shapes, each gauge captioned with what it shows.
+//
+//   velmor-gallery [--screenshot FILE.png]
+//
+// Live, the two speed gauges sweep to and fro and the interactive gauge
+// drives the one beside it. With --screenshot every needle jumps to a fixed
+// value, the interactive gauge is stepped with its keys as a user would, the
+// window is saved to FILE.png and the program exits; one line per gauge tells
+// a check where the gauge is, its shape and where its needle stands.
+
+#include <velmor/VelmorWidget.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFont>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QList>
+#include <QLocale>
+#include <QMetaEnum>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <optional>
+
+namespace {
+
+// Each gauge's side in pixels: four to a row fit a laptop's screen. Every
+// tile is as wide, so that the columns stand evenly whatever the captions.
+constexpr int GaugeSide = 190;
+constexpr int TileWidth = 224;
+constexpr int Columns = 4;
+
+// One gauge of the gallery, and what the screenshot's report says of it.
+struct Exhibit {
+    QString Feature;
+    VelmorWidget* Gauge = nullptr;
+    // The value it is set to, live and in the screenshot; none where it is
+    // set otherwise.
+    std::optional<double> Value;
+    // The end of the scale an over-range mark shows at: none, start or end.
+    QString Mark = "none";
+    // The feature of the gauge this one follows, if any.
+    QString Follows;
+};
+
+// A light page: the style's standard palette on a cool gray window, with
+// near-black captions. The gauges keep the palette's black ink, the colour
+// their needles are outlined in.
+QPalette PagePalette()
+{
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Window, QColor(0xf3, 0xf5, 0xf8));
+    palette.setColor(QPalette::WindowText, QColor(0x1d, 0x23, 0x2e));
+    palette.setColor(QPalette::Base, Qt::white);
+    return palette;
+}
+
+// The grid of exhibits; a deque, so that an exhibit stays where it is while
+// more are added.
+struct Gallery {
+    QWidget* Page;
+    QGridLayout* Grid;
+    std::deque<Exhibit> Exhibits;
+};
+
+// Adds a gauge of the given shape in the grid's next cell, captioned with the
+// feature it shows and the settings that make it.
+Exhibit& Add(Gallery& gallery, const QString& feature, const QString& settings, VelmorWidget::BodyType shape)
+{
+    auto* tile = new QWidget(gallery.Page);
+    tile->setFixedWidth(TileWidth);
+    auto* column = new QVBoxLayout(tile);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* gauge = new VelmorWidget(tile);
+    gauge->setBodyType(shape);
+    gauge->setFixedSize(GaugeSide, GaugeSide);
+    column->addWidget(gauge, 0, Qt::AlignHCenter);
+    column->addSpacing(6);
+    auto* title = new QLabel(feature, tile);
+    QFont bold = title->font();
+    bold.setPixelSize(14);
+    bold.setWeight(QFont::DemiBold);
+    title->setFont(bold);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    auto* detail = new QLabel(settings, tile);
+    QFont small = detail->font();
+    small.setPixelSize(12);
+    detail->setFont(small);
+    QPalette muted = detail->palette();
+    muted.setColor(QPalette::WindowText, QColor(0x6b, 0x74, 0x84));
+    detail->setPalette(muted);
+    column->addWidget(detail, 0, Qt::AlignHCenter);
+    int const index = static_cast<int>(gallery.Exhibits.size());
+    gallery.Grid->addWidget(tile, index / Columns, index % Columns, Qt::AlignTop);
+    gallery.Exhibits.push_back({ feature, gauge });
+    return gallery.Exhibits.back();
+}
+
+void SetScale(VelmorWidget* gauge, double scaleMin, double scaleMax, double major, double minor, const QString& unit)
+{
+    gauge->setRange(scaleMin, scaleMax);
+    gauge->setMajorStep(major);
+    gauge->setMinorStep(minor);
+    gauge->setUnit(unit);
+}
+
+void PressKey(QWidget* widget, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+// Prints what a check of the picture needs to know, then saves the window.
+int SaveScreenshot(QWidget& window, const std::deque<Exhibit>& exhibits, const QString& file)
+{
+    QApplication::processEvents(); // lays the window out and paints it once
+    QPixmap const shot = window.grab();
+    std::printf("window background=%s ratio=%g\n", qPrintable(window.palette().color(QPalette::Window).name()),
+        shot.devicePixelRatio());
+    for (const Exhibit& exhibit : exhibits) {
+        VelmorWidget const* gauge = exhibit.Gauge;
+        // The gauge is the largest square the widget holds, centred in it.
+        int const side = std::min({ gauge->width(), gauge->height(), VelmorWidget::maximumSide() });
+        QPoint const corner = gauge->mapTo(&window, QPoint((gauge->width() - side) / 2, (gauge->height() - side) / 2));
+        std::printf("gauge shape=%s x=%d y=%d side=%d min=%g max=%g value=%g position=%d needle=%s face=%s mark=%s",
+            QMetaEnum::fromType<VelmorWidget::BodyType>().valueToKey(gauge->bodyType()), corner.x(), corner.y(), side,
+            gauge->scaleMin(), gauge->scaleMax(), gauge->value(), gauge->needlePosition(),
+            qPrintable(gauge->strokeColor().name()), qPrintable(gauge->scaleColor().name()), qPrintable(exhibit.Mark));
+        if (!exhibit.Follows.isEmpty())
+            std::printf(" follows=%s", qPrintable(exhibit.Follows));
+        std::printf(" feature=%s\n", qPrintable(exhibit.Feature));
+    }
+    std::fflush(stdout);
+    return shot.save(file) ? 0 : 1;
+}
+
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({ "screenshot", "Save the window to <file> and exit.", "file" });
+    parser.process(app);
+    bool const screenshot = parser.isSet("screenshot");
+
+    // One style and palette wherever it runs, so that the page looks the same.
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setPalette(PagePalette());
+
+    QWidget window;
+    window.setWindowTitle("Velmor gallery");
+    auto* page = new QVBoxLayout(&window);
+    page->setContentsMargins(40, 32, 40, 36);
+    page->setSpacing(0);
+    auto* heading = new QLabel("Velmor gauge gallery", &window);
+    QFont headingFont = heading->font();
+    headingFont.setPixelSize(26);
+    headingFont.setWeight(QFont::Bold);
+    heading->setFont(headingFont);
+    page->addWidget(heading, 0, Qt::AlignHCenter);
+    page->addSpacing(6);
+    auto* lead = new QLabel("One feature per gauge, on all four body shapes: Rectangle, Circle, Angle and Horizontal.",
+        &window);
+    QFont leadFont = lead->font();
+    leadFont.setPixelSize(14);
+    lead->setFont(leadFont);
+    QPalette leadPalette = lead->palette();
+    leadPalette.setColor(QPalette::WindowText, QColor(0x4a, 0x53, 0x63));
+    lead->setPalette(leadPalette);
+    page->addWidget(lead, 0, Qt::AlignHCenter);
+    page->addSpacing(28);
+
+    Gallery gallery { &window, new QGridLayout, {} };
+    gallery.Grid->setHorizontalSpacing(16);
+    gallery.Grid->setVerticalSpacing(28);
+    page->addLayout(gallery.Grid);
+
+    // Readout and labels.
+    {
+        Exhibit& readout = Add(gallery, "Value readout", "showValue, valueDecimals 1", VelmorWidget::Circle);
+        SetScale(readout.Gauge, 0, 50, 10, 2, "°C");
+        readout.Gauge->setShowValue(true);
+        readout.Gauge->setValueDecimals(1);
+        readout.Value = 36.6;
+    }
+    {
+        Exhibit& decimals = Add(gallery, "Label decimals", "labelDecimals 1", VelmorWidget::Rectangle);
+        SetScale(decimals.Gauge, 0, 2.5, 0.5, 0.1, "bar");
+        decimals.Gauge->setLabelDecimals(1);
+        decimals.Value = 1.8;
+    }
+    {
+        Exhibit& thousands = Add(gallery, "Labels in thousands", "setLabelFormatter: \"6 k\"", VelmorWidget::Horizontal);
+        SetScale(thousands.Gauge, 0, 6000, 2000, 500, "rpm");
+        thousands.Gauge->setLabelFormatter([](double value) { return QLocale::c().toString(value / 1000) + " k"; });
+        thousands.Value = 5000;
+    }
+    {
+        Exhibit& percent = Add(gallery, "Labels in per cent", "setLabelFormatter: \"50 %\"", VelmorWidget::Angle);
+        SetScale(percent.Gauge, 0, 1, 0.5, 0.1, "load");
+        percent.Gauge->setLabelFormatter(
+            [](double value) { return QLocale::c().toString(qRound(value * 100)) + " %"; });
+        percent.Gauge->setShowValue(true);
+        percent.Value = 0.62;
+    }
+
+    // Range and motion.
+    {
+        Exhibit& above = Add(gallery, "Above the scale", "showOverRange, value 130", VelmorWidget::Rectangle);
+        SetScale(above.Gauge, 0, 100, 20, 5, "%");
+        above.Gauge->setShowOverRange(true);
+        above.Value = 130;
+        above.Mark = "end";
+    }
+    {
+        Exhibit& below = Add(gallery, "Below the scale", "showOverRange, value −35", VelmorWidget::Angle);
+        SetScale(below.Gauge, -20, 40, 20, 5, "°C");
+        below.Gauge->setShowOverRange(true);
+        below.Value = -35;
+        below.Mark = "start";
+    }
+    // Both sweep from 0 to 100 and back; the picture shows them 54 ticks
+    // (0.54 s) into a sweep upwards, when the faster one has arrived.
+    QList<VelmorWidget*> sweeping;
+    for (int step : { 1, 5 }) {
+        // A full sweep of 270° takes 270 / step ticks of 10 ms.
+        QString const settings
+            = QString("animationStep %1: a sweep in %2 s").arg(step).arg(QLocale::c().toString(2.7 / step));
+        Exhibit& speed = Add(gallery, QString("Needle speed %1° per tick").arg(step), settings, VelmorWidget::Circle);
+        SetScale(speed.Gauge, 0, 100, 20, 5, "%");
+        speed.Gauge->setAnimationStep(step);
+        if (screenshot)
+            speed.Value = std::min(100.0, 54.0 * step * 100 / 270);
+        else
+            speed.Gauge->setValue(100);
+        sweeping.append(speed.Gauge);
+    }
+
+    // Interaction and looks.
+    VelmorWidget* interactive = nullptr;
+    {
+        Exhibit& control = Add(gallery, "Interactive", "readOnly false: drag, wheel, keys", VelmorWidget::Rectangle);
+        SetScale(control.Gauge, 0, 100, 20, 5, "%");
+        control.Gauge->setReadOnly(false);
+        control.Gauge->setShowValue(true);
+        interactive = control.Gauge;
+    }
+    {
+        QString const driver = gallery.Exhibits.back().Feature;
+        Exhibit& follower = Add(gallery, "Driven, read-only", "follows valueEdited", VelmorWidget::Horizontal);
+        SetScale(follower.Gauge, 0, 100, 25, 5, "%");
+        follower.Gauge->setShowValue(true);
+        follower.Follows = driver;
+        // Only the user's edits travel, so a value set by the program stays
+        // where it is set.
+        QObject::connect(interactive, &VelmorWidget::valueEdited, follower.Gauge, &VelmorWidget::setValue);
+    }
+    {
+        Exhibit& dark = Add(gallery, "Custom colours", "scaleColor, strokeColor, frames", VelmorWidget::Angle);
+        SetScale(dark.Gauge, 0, 200, 50, 10, "km/h");
+        dark.Gauge->setScaleColor(QColor(0x1f, 0x26, 0x33));
+        dark.Gauge->setStrokeColor(QColor(0xff, 0xb4, 0x54));
+        dark.Gauge->setLineInColor(QColor(0x0e, 0x12, 0x18));
+        dark.Gauge->setBorderInColor(QColor(0x4b, 0x55, 0x66));
+        dark.Gauge->setBorderOutColor(QColor(0x2c, 0x33, 0x40));
+        dark.Gauge->setShowValue(true);
+        dark.Value = 120;
+    }
+    {
+        Exhibit& smooth = Add(gallery, "Antialiased", "antialiased true", VelmorWidget::Horizontal);
+        SetScale(smooth.Gauge, 0, 60, 20, 5, "V");
+        smooth.Gauge->setAntialiased(true);
+        smooth.Value = 50;
+    }
+
+    page->addStretch(1);
+
+    // The picture is taken at once: every needle jumps to its value.
+    // Live, they sweep there from the scale's start.
+    if (screenshot) {
+        for (const Exhibit& exhibit : gallery.Exhibits)
+            exhibit.Gauge->setAnimated(false);
+    }
+    for (const Exhibit& exhibit : gallery.Exhibits) {
+        if (exhibit.Value)
+            exhibit.Gauge->setValue(*exhibit.Value);
+    }
+    window.show();
+
+    if (screenshot) {
+        // As a user would: to the bottom, a page up, three steps up.
+        for (Qt::Key key : { Qt::Key_Home, Qt::Key_PageUp, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up })
+            PressKey(interactive, key);
+        return SaveScreenshot(window, gallery.Exhibits, parser.value("screenshot"));
+    }
+
+    interactive->setFocus();
+    QTimer sweep;
+    QObject::connect(&sweep, &QTimer::timeout, [&sweeping] {
+        for (VelmorWidget* gauge : sweeping)
+            gauge->setValue(gauge->value() < 50 ? 100 : 0);
+    });
+    sweep.start(3000);
+    return app.exec();
+}
