@@ -229,7 +229,11 @@ void TVelmor::DrawFace()
     m_frameComposed = false;
     m_readoutShown.clear();
     m_dialImage.Canvas().SetFont(m_font);
-    m_frameImage.Canvas().SetFont(m_font);
+    // The readout is written in the labels' font made bold, so it does not
+    // read as one of them.
+    TFont readout = m_font;
+    readout.SetStyle(m_font.Style() | classlib::fsBold);
+    m_frameImage.Canvas().SetFont(readout);
     m_dialImage.SetSize(m_size, m_size);
     m_dialImage.Canvas().FillRect(ClientRect());
     m_frameImage.SetSize(m_size, m_size);

@@ -123,7 +123,7 @@ public:
     bool Antialiased() const { return m_antialiased; }
     void SetAntialiased(bool antialiased);
     // Whether the value is written out on the face (the readout): the stored
-    // Value, which the needle is heading for, in the labels' font, below
+    // Value, which the needle is heading for, in the labels' font in bold, below
     // the pivot of the round and rectangular bodies and near the scale
     // area's bottom for the others; default false. Compared. It is drawn on
     // the frames, so a new value shows at the next frame without a rebuild.

@@ -35,7 +35,9 @@ QImage WholeFrame(TVelmor& gauge, int position)
     TNeedle const needle = NeedleAt(gauge.BodyType(), pivot, gauge.NeedleLength(), hub,
         PositionAngle(position, gauge.StartAngle()));
     if (gauge.ShowValue()) {
-        canvas.SetFont(gauge.Font());
+        TFont bold = gauge.Font();
+        bold.SetStyle(bold.Style() | fsBold);
+        canvas.SetFont(bold);
         std::string const text = gauge.ValueDecimals() < 0 ? FloatToStr(gauge.Value()) : FixedToStr(gauge.Value(), gauge.ValueDecimals());
         TPoint const centre = ReadoutAnchor(gauge.BodyType(), size, pivot, gauge.NeedleLength());
         int const previous = SetBkMode(canvas.Handle(), TRANSPARENT);

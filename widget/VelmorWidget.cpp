@@ -11,8 +11,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -564,11 +562,12 @@ void VelmorWidget::paintEvent(QPaintEvent* event)
     QRegion const margins = event->region().subtracted(area.toAlignedRect());
     for (const QRect& margin : margins)
         painter.fillRect(margin, palette().window());
+    // An interactive gauge with the focus is outlined in the highlight
+    // colour; a style's focus frame may wash over the whole face.
     if (!d->ReadOnly && hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = d->GaugeArea().toAlignedRect().adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(d->GaugeArea().adjusted(1, 1, -1, -1));
     }
 }
 
