@@ -5,6 +5,11 @@
 #include "classlib/graphics/Gdi.h"
 #include "classlib/runtime/NumberText.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
 // Contents: construction; published property setters;
 // rebuild, paint and resize; value and needle motion; face drawing; frame
 // drawing; the property table.
@@ -12,6 +17,18 @@
 namespace gauge {
 
 using namespace classlib;
+
+namespace {
+
+// The shortest C notation that reads back as the same double.
+std::string ShortestText(double value)
+{
+    char buffer[32];
+    auto const [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, error == std::errc() ? end : buffer);
+}
+
+}
 
 // Construction ------------------------------------------------------------
 
@@ -139,6 +156,59 @@ void TVelmor::SetAntialiased(bool antialiased)
         return;
     m_antialiased = antialiased;
     Rebuild();
+}
+
+void TVelmor::SetZones(std::vector<TVelmorZone> zones)
+{
+    if (zones == m_zones)
+        return;
+    m_zones = std::move(zones);
+    Rebuild();
+}
+
+classlib::TRecords TVelmor::ZoneRecords() const
+{
+    classlib::TRecords records;
+    for (const TVelmorZone& zone : m_zones) {
+        char color[16];
+        std::snprintf(color, sizeof color, "0x%06X", static_cast<unsigned>(zone.Color));
+        records.push_back({ ShortestText(zone.From), ShortestText(zone.To), color, IntToStr(zone.Width) });
+    }
+    return records;
+}
+
+void TVelmor::SetZoneRecords(const classlib::TRecords& records)
+{
+    std::vector<TVelmorZone> zones;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const classlib::TStrings& fields = records[i];
+        std::string const zone = "Zone " + IntToStr(static_cast<std::int64_t>(i + 1)) + ": ";
+        if (fields.size() < 3 || fields.size() > 4)
+            throw EConvertError(zone + "expected from, to, colour and an optional width");
+        auto number = [&](const std::string& field) {
+            std::optional<double> const value = ParseCNumber(field);
+            if (!value || !std::isfinite(*value))
+                throw EConvertError(zone + "'" + field + "' is not a finite number");
+            return *value;
+        };
+        TVelmorZone parsed { number(fields[0]), number(fields[1]) };
+        if (auto const named = IdentToColor(fields[2])) {
+            parsed.Color = *named;
+        } else {
+            std::optional<double> const value = ParseCNumber(fields[2]);
+            if (!value || *value != std::floor(*value) || *value < INT32_MIN || *value > UINT32_MAX)
+                throw EConvertError(zone + "'" + fields[2] + "' is not a colour");
+            parsed.Color = static_cast<TColor>(static_cast<std::uint32_t>(static_cast<std::int64_t>(*value)));
+        }
+        if (fields.size() == 4) {
+            std::optional<double> const width = ParseCNumber(fields[3]);
+            if (!width || *width != std::floor(*width) || *width < 0 || *width > m_size)
+                throw EConvertError(zone + "'" + fields[3] + "' is not a width from 0 to " + IntToStr(m_size));
+            parsed.Width = static_cast<int>(*width);
+        }
+        zones.push_back(parsed);
+    }
+    SetZones(std::move(zones));
 }
 
 void TVelmor::SetShowValue(bool show)
@@ -359,6 +429,7 @@ void TVelmor::DrawScale()
     int const majorLength = MajorTickLength(m_size);
     int const majorWidth = MajorTickWidth(m_size);
     int const minorLength = MinorTickLength(m_size);
+    DrawZones();
     TDivisions const divisions = DivisionsOf(m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, m_sweep);
     DrawTicks(TMarkSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_sweep), majorLength, majorWidth);
     // Minor ticks go over the major ones.
@@ -378,6 +449,40 @@ void TVelmor::DrawTicks(const TMarkSeries& marks, int length, int penWidth)
         TPoint const outer = direction.At(Pivot(), static_cast<Extended>(m_needleLength) + length);
         canvas.MoveTo(inner.X, inner.Y);
         canvas.LineTo(outer.X, outer.Y);
+    }
+}
+
+void TVelmor::DrawZones()
+{
+    if (m_zones.empty())
+        return;
+    TCanvas& canvas = m_dialImage.Canvas();
+    Extended const low = std::min(m_scaleMin, m_scaleMax);
+    Extended const high = std::max(m_scaleMin, m_scaleMax);
+    Extended const range = Extended { m_scaleMax } - m_scaleMin;
+    Extended const inner = m_needleLength;
+    std::vector<TPoint> band;
+    for (const TVelmorZone& zone : m_zones) {
+        Extended const from = std::max<Extended>(std::min(zone.From, zone.To), low);
+        Extended const to = std::min<Extended>(std::max(zone.From, zone.To), high);
+        if (!(from < to) || range == 0)
+            continue;
+        Extended first = (from - m_scaleMin) * m_sweep / range;
+        Extended last = (to - m_scaleMin) * m_sweep / range;
+        if (first > last)
+            std::swap(first, last);
+        Extended const outer = inner + (zone.Width > 0 ? zone.Width : MajorTickLength(m_size));
+        // Chords of at most two pixels keep the arc round at any size.
+        int const steps = std::max(1, static_cast<int>(std::ceil((last - first) * classlib::PiOver180 * outer / 2)));
+        band.clear();
+        for (int i = 0; i <= steps; ++i)
+            band.push_back(TDirection(PositionAngle(first + (last - first) * i / steps, m_startAngle)).At(Pivot(), outer));
+        for (int i = steps; i >= 0; --i)
+            band.push_back(TDirection(PositionAngle(first + (last - first) * i / steps, m_startAngle)).At(Pivot(), inner));
+        canvas.Brush().SetColor(zone.Color);
+        canvas.Pen().SetColor(zone.Color);
+        canvas.Pen().SetWidth(1);
+        canvas.Polygon(band);
     }
 }
 
@@ -528,6 +633,7 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::ScaleBkColor, &TVelmor::SetScaleBkColor>("ScaleBkColor", TPropertyKind::Color),
         Published<&TVelmor::ScaleStrokeColor, &TVelmor::SetScaleStrokeColor>("ScaleStrokeColor", TPropertyKind::Color),
         Published<&TVelmor::Antialiased, &TVelmor::SetAntialiased>("Antialiased", TPropertyKind::Boolean),
+        Published<&TVelmor::ZoneRecords, &TVelmor::SetZoneRecords>("Zones", TPropertyKind::Records),
         Published<&TVelmor::ShowValue, &TVelmor::SetShowValue>("ShowValue", TPropertyKind::Boolean),
         Published<&TVelmor::ValueDecimals, &TVelmor::SetValueDecimals>("ValueDecimals", TPropertyKind::Integer),
         Published<&TVelmor::LabelDecimals, &TVelmor::SetLabelDecimals>("LabelDecimals", TPropertyKind::Integer),

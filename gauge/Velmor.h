@@ -14,6 +14,7 @@
 // Rebuild raises (see there); the property keeps the value it was given.
 #pragma once
 
+#include "classlib/components/Properties.h"
 #include "classlib/controls/GraphicControl.h"
 #include "classlib/components/Timer.h"
 #include "classlib/graphics/Bitmap.h"
@@ -22,6 +23,7 @@
 #include "gauge/VelmorGeometry.h"
 
 #include <functional>
+#include <vector>
 #include <string>
 
 namespace gauge {
@@ -31,6 +33,17 @@ using classlib::TColor;
 using classlib::TComponent;
 using classlib::TFont;
 using classlib::TTimer;
+
+// A coloured band on the scale from one value to another, in scale units
+// (in either order); Width is its radial width in pixels, 0 for the major
+// ticks' length.
+struct TVelmorZone {
+    double From = 0;
+    double To = 0;
+    TColor Color = classlib::clRed;
+    int Width = 0;
+    friend bool operator==(const TVelmorZone&, const TVelmorZone&) = default;
+};
 
 class TVelmor : public classlib::TGraphicControl {
 public:
@@ -122,6 +135,17 @@ public:
     // (antialiased) edges; default false. Compared.
     bool Antialiased() const { return m_antialiased; }
     void SetAntialiased(bool antialiased);
+    // Coloured bands on the scale arc, beneath the ticks, from the needle
+    // tip's circle outwards; drawn in list order, so a later band covers an
+    // earlier one where they overlap, and clipped to the scale (a band wholly
+    // outside it is left out). Default none. Compared. Published as records
+    // of from, to, colour and an optional width: ((40, 45, clYellow),
+    // (45, 50, clRed, 6)); a field that is not a number (a colour name or
+    // number for the colour, a whole number from 0 to Size for the width)
+    // raises EConvertError naming the zone, and nothing changes.
+    const std::vector<TVelmorZone>& Zones() const { return m_zones; }
+    void SetZones(std::vector<TVelmorZone> zones);
+
     // Whether the value is written out on the face (the readout): the stored
     // Value, which the needle is heading for, in the labels' font in bold, below
     // the pivot of the round and rectangular bodies and near the scale
@@ -252,6 +276,10 @@ private:
     void DrawTicks(const TMarkSeries& marks, int length, int penWidth);
     void DrawLabels(const TLabelSeries& labels);
     void DrawTypeCaption();
+    void DrawZones();
+    // The zones as published records, and back.
+    classlib::TRecords ZoneRecords() const;
+    void SetZoneRecords(const classlib::TRecords& records);
 
     TPoint Pivot() const { return { m_centerX, m_centerY }; }
     // Sets a colour property: store, then rebuild.
@@ -289,6 +317,7 @@ private:
     TColor m_scaleBkColor = classlib::clWhite;
     TColor m_scaleStrokeColor = classlib::clBlack;
     bool m_antialiased = false;
+    std::vector<TVelmorZone> m_zones;
     bool m_showValue = false;
     int m_valueDecimals = -1;
     int m_labelDecimals = -1;

@@ -221,3 +221,35 @@ TEST_F(FormLoading, LabelsSizeToTheirCaptionKeepingTheRightEdgeWhenRightAligned)
     EXPECT_EQ(label->Left() + label->Width(), 447);
     EXPECT_GT(label->Width(), 200);
 }
+
+TEST_F(FormLoading, ZonesAreRecordsOverOneOrSeveralLines)
+{
+    TTestForm form(nullptr);
+    form.Load(R"(TTestForm F {
+  TVelmor G {
+    Zones = ((40, 45, clYellow),
+             (45, 50, 0x0000FF, 6))
+  }
+  TVelmor H {
+    Zones = ()
+  }
+})");
+    auto* g = dynamic_cast<gauge::TVelmor*>(form.FindComponent("G"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Zones(), (std::vector<gauge::TVelmorZone> { { 40, 45, clYellow, 0 }, { 45, 50, clRed, 6 } }));
+    EXPECT_TRUE(dynamic_cast<gauge::TVelmor*>(form.FindComponent("H"))->Zones().empty());
+
+    struct Case {
+        const char* Text;
+        const char* Message;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "TTestForm F {\n  TVelmor G {\n    Zones = ((1, 2, clRed)\n  }\n}", "test.form, line 5: records not closed with ')'" },
+             { "TTestForm F {\n  TVelmor G {\n    Zones = ((1, (2), clRed))\n  }\n}", "test.form, line 3: a record holds numbers and names, not records" },
+             { "TTestForm F {\n  TVelmor G {\n    Zones = ((1, \"2\", clRed))\n  }\n}", "test.form, line 3: a record holds numbers and names only" },
+             { "TTestForm F {\n  TVelmor G {\n    Zones = 3\n  }\n}", "test.form, line 3: property Zones takes records such as ((40, 50, clRed))" },
+             { "TTestForm F {\n  TVelmor G {\n    Zones = ((1, 2, clPink))\n  }\n}", "test.form, line 3: G.Zones: Zone 1: 'clPink' is not a colour" },
+         }) {
+        EXPECT_EQ(LoadError(c.Text), c.Message) << c.Text;
+    }
+}

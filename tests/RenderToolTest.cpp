@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+
+#include <cmath>
+
+#include <QFile>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -156,4 +160,19 @@ TEST(RenderTool, FontSettingsAfterTheLastRebuildStillShow)
     ASSERT_EQ(early.ExitCode, 0);
     EXPECT_EQ(late.Output, early.Output);
     EXPECT_EQ(QImage(directory.filePath("late.png")), QImage(directory.filePath("early.png")));
+}
+
+TEST(RenderTool, TakesZonesAsText)
+{
+    QTemporaryDir directory;
+    QString const file = directory.filePath("z.png");
+    ToolRun const run = Render({ "--output", file, "Zones=((40, 50, clRed))" });
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    // On the scale arc at 44.5, between two ticks and outside the needle
+    // tip's circle: red.
+    double const angle = (135 + 44.5 * 270 / 50) * M_PI / 180;
+    QPoint const at(100 + static_cast<int>(std::lround(78 * std::cos(angle))), 100 + static_cast<int>(std::lround(78 * std::sin(angle))));
+    EXPECT_EQ(QImage(file).pixel(at) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Render({ "--output", file, "Zones=((40, 50))" }).ExitCode, 1);
+    EXPECT_EQ(Render({ "--output", file, "Zones=40" }).ExitCode, 2);
 }

@@ -135,3 +135,44 @@ TEST_F(GaugeTest, OverRangeMarkShowsUntilAValueWithinTheScale)
     Gauge->SetShowOverRange(false);
     EXPECT_FALSE(frameHasMark());
 }
+
+TEST_F(GaugeTest, ZonesAreBandsBeneathTheTicksClippedToTheScale)
+{
+    // Each band drawn adds its colours and one polygon, before the first tick.
+    auto bands = [&] {
+        std::vector<std::string> drawn;
+        std::vector<std::string> const lines = RecordRebuild();
+        auto const firstTick = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("MoveTo"); });
+        for (auto line = lines.begin(); line != firstTick; ++line) {
+            if (line->starts_with("Brush.Color") && std::next(line, 3) < firstTick && std::next(line, 3)->starts_with("Polygon"))
+                drawn.push_back(line->substr(12));
+        }
+        return drawn;
+    };
+    EXPECT_TRUE(bands().empty());
+    struct Case {
+        const char* Text;
+        std::vector<std::string> Colors;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "((30, 40, clYellow), (40, 55, clRed))", { "00FFFF", "0000FF" } },
+             { "((45, 35, clLime))", { "00FF00" } },          // limits in either order
+             { "((60, 70, clRed), (-9, -1, clBlue))", {} },   // wholly outside: left out
+             { "((0, 50, clBlue), (20, 30, clRed))", { "FF0000", "0000FF" } }, // list order
+             { "()", {} },
+         }) {
+        AssignProperty(*Gauge, "Zones", c.Text);
+        EXPECT_EQ(bands(), c.Colors) << c.Text;
+    }
+}
+
+TEST_F(GaugeTest, ABadZoneChangesNothing)
+{
+    AssignProperty(*Gauge, "Zones", "((10, 20, clRed))");
+    for (const char* text : { "((10, x, clRed))", "((10, 20))", "((10, 20, clRed, -1))", "((10, 20, clRed, 2.5))",
+             "((1, 2, clRed), (3, 4, 0x1p-3))" }) {
+        EXPECT_THROW(AssignProperty(*Gauge, "Zones", text), EConvertError) << text;
+        EXPECT_EQ(Gauge->Zones(), (std::vector<TVelmorZone> { { 10, 20, clRed, 0 } })) << text;
+    }
+    EXPECT_THROW(AssignProperty(*Gauge, "Zones", "(10, 20, clRed)"), EPropertyError);
+}

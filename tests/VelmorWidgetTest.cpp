@@ -479,3 +479,18 @@ TEST(VelmorWidget, FormatterWritesLabelsAndReadout)
     gauge.DialImage().Canvas().SetRecord(nullptr);
     EXPECT_TRUE(has("10"));
 }
+
+TEST(VelmorWidget, ZonesAsAProperty)
+{
+    auto widget = RestingGauge();
+    QSignalSpy changed(widget.get(), &VelmorWidget::zonesChanged);
+    QList<VelmorZone> const zones { { 40, 45, QColor(255, 255, 0), 0 }, { 45, 50, QColor(255, 0, 0), 6 } };
+    widget->setZones(zones);
+    widget->setZones(zones);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(widget->zones(), zones);
+    EXPECT_EQ(widget->property("zones").value<QList<VelmorZone>>(), zones);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^VelmorWidget: "));
+    widget->setZones({ { 1, std::nan(""), Qt::red, 0 } });
+    EXPECT_EQ(widget->zones(), zones);
+}

@@ -357,6 +357,32 @@ QFont VelmorWidget::labelFont() const { return d->EffectiveLabelFont(); }
 int VelmorWidget::needlePosition() const { return d->Gauge->CurrentPos(); }
 int VelmorWidget::maximumSide() { return gauge::TVelmor::MaxSize; }
 bool VelmorWidget::isAntialiased() const { return d->Gauge->Antialiased(); }
+
+QList<VelmorZone> VelmorWidget::zones() const
+{
+    QList<VelmorZone> zones;
+    for (const gauge::TVelmorZone& zone : d->Gauge->Zones()) {
+        std::uint32_t const rgb = classlib::ColorToRGB(zone.Color);
+        zones.append({ zone.From, zone.To, QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)), zone.Width });
+    }
+    return zones;
+}
+
+void VelmorWidget::setZones(const QList<VelmorZone>& zones)
+{
+    std::vector<gauge::TVelmorZone> bands;
+    for (const VelmorZone& zone : zones) {
+        if (!std::isfinite(zone.from) || !std::isfinite(zone.to) || zone.width < 0) {
+            d->Refuse(QStringLiteral("A zone needs finite limits and a width of 0 or more"));
+            return;
+        }
+        bands.push_back({ zone.from, zone.to, ToColor(zone.color), zone.width });
+    }
+    if (bands == d->Gauge->Zones())
+        return;
+    if (d->Attempt([&] { d->Gauge->SetZones(std::move(bands)); }))
+        Q_EMIT zonesChanged(this->zones());
+}
 bool VelmorWidget::showValue() const { return d->Gauge->ShowValue(); }
 int VelmorWidget::valueDecimals() const { return d->Gauge->ValueDecimals(); }
 int VelmorWidget::labelDecimals() const { return d->Gauge->LabelDecimals(); }

@@ -33,10 +33,13 @@ enum class TPropertyKind : std::uint8_t {
     Color,
     Object,      // a nested object, assigned through its own properties
     StringList,  // a list of strings
+    Records,     // a list of records of fields: ((40, 45, clYellow), (45, 50, clRed))
 };
 
 using TStrings = std::vector<std::string>;
-using TPropertyValue = std::variant<bool, std::int64_t, double, std::string, const TPersistent*, TStrings>;
+// Records of fields, each field as it was written.
+using TRecords = std::vector<TStrings>;
+using TPropertyValue = std::variant<bool, std::int64_t, double, std::string, const TPersistent*, TStrings, TRecords>;
 
 struct TPropertyInfo {
     std::string_view Name;
@@ -94,6 +97,8 @@ TPropertyValue ToValue(T&& value)
         return std::string(value);
     else if constexpr (std::is_same_v<V, std::vector<std::string>>)
         return std::vector<std::string>(value);
+    else if constexpr (std::is_same_v<V, TRecords>)
+        return TRecords(value);
     else
         static_assert(std::is_same_v<V, bool>, "publish nested objects with PublishedObject");
 }
@@ -126,6 +131,8 @@ A FromValue(const TPropertyValue& value)
         return std::get<std::string>(value);
     else if constexpr (std::is_same_v<A, std::vector<std::string>>)
         return std::get<std::vector<std::string>>(value);
+    else if constexpr (std::is_same_v<A, TRecords>)
+        return std::get<TRecords>(value);
     else
         return *dynamic_cast<const A*>(std::get<const TPersistent*>(value));
 }

@@ -141,6 +141,44 @@ private:
         }
     }
 
+    // After an opening '(', whether the next thing is another '(': a list
+    // of records rather than of strings.
+    bool NextIsRecord() const
+    {
+        std::size_t position = m_position + 1;
+        while (position < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[position])))
+            ++position;
+        return position < m_text.size() && m_text[position] == '(';
+    }
+
+    // The records as written, from the opening '(' to the one that closes
+    // it, their white space made single spaces. Records hold numbers and
+    // names only, so no string can hide a parenthesis.
+    std::string RecordsText()
+    {
+        std::string text;
+        int depth = 0;
+        do {
+            if (AtEnd())
+                Fail("records not closed with ')'");
+            char const c = m_text[m_position++];
+            if (c == '\n')
+                ++m_line;
+            if (c == '(' && ++depth > 2)
+                Fail("a record holds numbers and names, not records");
+            if (c == ')')
+                --depth;
+            if (c == '"' || c == '#')
+                Fail("a record holds numbers and names only");
+            bool const space = std::isspace(static_cast<unsigned char>(c)) != 0;
+            if (!space)
+                text += c;
+            else if (!text.empty() && text.back() != ' ')
+                text += ' ';
+        } while (depth > 0);
+        return text;
+    }
+
     TFormValue Value()
     {
         SkipSpace();
@@ -168,6 +206,9 @@ private:
                     Fail("set not closed with ']'");
             }
             ++m_position;
+        } else if (c == '(' && NextIsRecord()) {
+            value.Kind = TFormValue::Records;
+            value.Text = RecordsText();
         } else if (c == '(') {
             value.Kind = TFormValue::List;
             ++m_position;

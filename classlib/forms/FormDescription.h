@@ -12,11 +12,16 @@
 //       TComboBox ComboBox1 {
 //           Items = ("btRectangle", "btCircle")   # a list
 //       }
+//       TVelmor P1 {
+//           Zones = ((40, 45, clYellow), (45, 50, clRed, 6))   # records
+//       }
 //   }
 //
 // Values are strings in double quotes (\" and \\ escaped, UTF-8), numbers,
-// names (true, false, enumerators, colours, handlers), sets and lists. Each
-// object's values come before the objects it contains.
+// names (true, false, enumerators, colours, handlers), sets, lists, and
+// records: a list of parenthesised groups of numbers and names, which may
+// run over several lines. Each object's values come before the objects it
+// contains.
 #pragma once
 
 #include "classlib/runtime/Exceptions.h"
@@ -34,8 +39,8 @@ class EFormError : public Exception {
 };
 
 struct TFormValue {
-    enum TKind { String, Number, Name, Set, List } Kind = String;
-    std::string Text;                // String, Number, Name
+    enum TKind { String, Number, Name, Set, List, Records } Kind = String;
+    std::string Text;                // String, Number, Name; Records as written, on one line
     std::vector<std::string> Items;  // Set (names), List (strings)
 };
 

@@ -157,6 +157,11 @@ private:
                 text += (text.size() > 1 ? "," : "") + item;
             return ParsePropertyValue(info, text + "]");
         }
+        case TPropertyKind::Records:
+            if (value.Kind == TFormValue::Records)
+                return ParsePropertyValue(info, value.Text);
+            return value.Kind == TFormValue::List && value.Items.empty() ? TPropertyValue { TRecords {} }
+                                                                          : wrong("records such as ((40, 50, clRed))");
         case TPropertyKind::Object:
             return wrong("its sub-properties");
         default:

@@ -151,6 +151,44 @@ TPropertyValue ParseStringList(std::string_view text)
     return items;
 }
 
+// ((a, b), (c, d)): records in parentheses, their fields separated by
+// commas; () is no record at all. Fields keep their text, trimmed.
+TPropertyValue ParseRecords(const TPropertyInfo& info, std::string_view text, std::string_view value)
+{
+    auto bad = [&]() -> TPropertyValue { ThrowBadValue(info, text, "a list of records such as ((40, 50, clRed))"); };
+    if (value.size() < 2 || value.front() != '(' || value.back() != ')')
+        return bad();
+    std::string_view rest = Trimmed(value.substr(1, value.size() - 2));
+    TRecords records;
+    while (!rest.empty()) {
+        if (!records.empty()) {
+            if (rest.front() != ',')
+                return bad();
+            rest = Trimmed(rest.substr(1));
+        }
+        auto const close = rest.find(')');
+        if (rest.front() != '(' || close == std::string_view::npos)
+            return bad();
+        std::string_view fields = rest.substr(1, close - 1);
+        if (fields.find('(') != std::string_view::npos)
+            return bad();
+        TStrings record;
+        while (true) {
+            auto const comma = fields.find(',');
+            std::string_view const field = Trimmed(fields.substr(0, comma));
+            if (field.empty())
+                return bad();
+            record.emplace_back(field);
+            if (comma == std::string_view::npos)
+                break;
+            fields = fields.substr(comma + 1);
+        }
+        records.push_back(std::move(record));
+        rest = Trimmed(rest.substr(close + 1));
+    }
+    return records;
+}
+
 }
 
 TPropertyValue ParsePropertyValue(const TPropertyInfo& info, std::string_view text)
@@ -173,6 +211,8 @@ TPropertyValue ParsePropertyValue(const TPropertyInfo& info, std::string_view te
         return ParseColor(info, text, value);
     case TPropertyKind::StringList:
         return ParseStringList(text);
+    case TPropertyKind::Records:
+        return ParseRecords(info, text, value);
     case TPropertyKind::Object:
         break;
     }

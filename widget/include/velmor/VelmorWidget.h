@@ -23,6 +23,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QWidget>
 
@@ -30,6 +32,23 @@
 #include <memory>
 
 class VelmorWidgetPrivate;
+
+// A coloured band on the scale, from one value to another (in either order),
+// width pixels wide outwards from the needle tip's circle (0: as long as the
+// major ticks).
+struct VelmorZone {
+    double from = 0;
+    double to = 0;
+    QColor color = Qt::red;
+    int width = 0;
+    // Spelled out, so that the header reads as C++17, which Qt itself needs.
+    friend bool operator==(const VelmorZone& a, const VelmorZone& b)
+    {
+        return a.from == b.from && a.to == b.to && a.color == b.color && a.width == b.width;
+    }
+    friend bool operator!=(const VelmorZone& a, const VelmorZone& b) { return !(a == b); }
+};
+Q_DECLARE_METATYPE(VelmorZone)
 
 class VelmorWidget : public QWidget {
     Q_OBJECT
@@ -67,6 +86,9 @@ class VelmorWidget : public QWidget {
     Q_PROPERTY(QFont labelFont READ labelFont WRITE setLabelFont RESET resetLabelFont NOTIFY labelFontChanged)
     // Where the needle stands now, in whole degrees from the scale's start.
     Q_PROPERTY(int needlePosition READ needlePosition NOTIFY needleMoved)
+    // Coloured bands on the scale, beneath the ticks, drawn in list order and
+    // clipped to the scale. Default none.
+    Q_PROPERTY(QList<VelmorZone> zones READ zones WRITE setZones NOTIFY zonesChanged)
     // Smooth (antialiased) rings, ticks, needle and hub. Default false.
     Q_PROPERTY(bool antialiased READ isAntialiased WRITE setAntialiased NOTIFY antialiasedChanged)
     // The value written out on the face. Default false.
@@ -109,6 +131,7 @@ public:
     QFont labelFont() const;
     int needlePosition() const;
     bool isAntialiased() const;
+    QList<VelmorZone> zones() const;
     bool showValue() const;
     int valueDecimals() const;
     int labelDecimals() const;
@@ -152,6 +175,7 @@ public Q_SLOTS:
     void setLabelFont(const QFont& font);
     void resetLabelFont();
     void setAntialiased(bool antialiased);
+    void setZones(const QList<VelmorZone>& zones);
     void setShowValue(bool show);
     void setValueDecimals(int decimals);
     void setLabelDecimals(int decimals);
@@ -180,6 +204,7 @@ Q_SIGNALS:
     // The user set the value (pointer, wheel or keys), after valueChanged.
     void valueEdited(double value);
     void antialiasedChanged(bool antialiased);
+    void zonesChanged(const QList<VelmorZone>& zones);
     void showValueChanged(bool show);
     void valueDecimalsChanged(int decimals);
     void labelDecimalsChanged(int decimals);
