@@ -3,6 +3,7 @@
 //
 //   Floor/S      two SRCCOPY block copies of an S × S 32-bit image
 //   DrawFrame/S  one needle frame of a gauge of side S
+//   DrawFrameReadout/200  the same with the value written out
 //   Rebuild/S    one whole face rebuild
 //   RebuildDense/200  a rebuild whose grating periods ask for hundreds of
 //                millions of marks and labels (bounded by the gauge)
@@ -23,13 +24,13 @@
 
 namespace {
 
-std::atomic<long long> g_allocations { 0 };
+std::atomic<long long> AllocationCount { 0 };
 
 }
 
 void* operator new(std::size_t size)
 {
-    ++g_allocations;
+    ++AllocationCount;
     if (void* memory = std::malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();
@@ -71,14 +72,30 @@ void DrawFrame(benchmark::State& state)
     PlacedGauge placed(static_cast<int>(state.range(0)));
     double position = 0;
     placed.Gauge->DrawFrame(position); // the screen surface is sized once
-    long long const before = g_allocations.load();
+    long long const before = AllocationCount.load();
     for (auto _ : state) {
         placed.Gauge->DrawFrame(position);
         position = position >= 270 ? 0 : position + 1;
         benchmark::ClobberMemory();
     }
     state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(AllocationCount.load() - before) / static_cast<double>(state.iterations()));
+}
+
+// A needle frame of a gauge that writes its value out: during a sweep the
+// value stays, so the readout is drawn only where the needle's area meets it.
+void DrawFrameReadout(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    placed.Gauge->SetShowValue(true);
+    placed.Gauge->SetValue(37.5);
+    double position = 0;
+    placed.Gauge->DrawFrame(position);
+    for (auto _ : state) {
+        placed.Gauge->DrawFrame(position);
+        position = position >= 270 ? 0 : position + 1;
+        benchmark::ClobberMemory();
+    }
 }
 
 void Rebuild(benchmark::State& state)
@@ -101,6 +118,7 @@ void RebuildDense(benchmark::State& state)
 
 BENCHMARK(Floor)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrame)->Arg(141)->Arg(200)->Arg(1000);
+BENCHMARK(DrawFrameReadout)->Arg(200);
 BENCHMARK(Rebuild)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildDense)->Arg(200)->Unit(benchmark::kMillisecond);
 

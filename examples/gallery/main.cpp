@@ -285,6 +285,36 @@ int main(int argc, char* argv[])
         smooth.Value = 50;
     }
 
+    // Colour zones.
+    QColor const green(0x3c, 0xb3, 0x71), amber(0xf0, 0xb4, 0x29), red(0xe0, 0x3c, 0x31);
+    {
+        Exhibit& zones = Add(gallery, "Colour zones", "zones: green, amber, red", VelmorWidget::Circle);
+        SetScale(zones.Gauge, 0, 120, 20, 5, "°C");
+        zones.Gauge->setZones({ { 0, 80, green, 0 }, { 80, 100, amber, 0 }, { 100, 120, red, 0 } });
+        zones.Value = 72;
+    }
+    {
+        Exhibit& narrow = Add(gallery, "Narrow zones", "zones with a width of 4 px", VelmorWidget::Horizontal);
+        SetScale(narrow.Gauge, 0, 100, 25, 5, "%");
+        narrow.Gauge->setZones({ { 0, 20, red, 4 }, { 20, 80, green, 4 }, { 80, 100, red, 4 } });
+        narrow.Value = 55;
+    }
+    {
+        Exhibit& engine = Add(gallery, "A dashboard gauge", "zones, readout, over-range", VelmorWidget::Rectangle);
+        SetScale(engine.Gauge, 0, 8, 1, 0.25, "x1000 rpm");
+        engine.Gauge->setZones({ { 6, 7, amber, 0 }, { 7, 8, red, 0 } });
+        engine.Gauge->setShowValue(true);
+        engine.Gauge->setValueDecimals(2);
+        engine.Gauge->setShowOverRange(true);
+        engine.Value = 3.25;
+    }
+    {
+        Exhibit& corner = Add(gallery, "Zones on a corner", "zones over part of the scale", VelmorWidget::Angle);
+        SetScale(corner.Gauge, 0, 10, 2, 0.5, "bar");
+        corner.Gauge->setZones({ { 8, 10, red, 0 } });
+        corner.Value = 4;
+    }
+
     page->addStretch(1);
 
     // The picture is taken at once: every needle jumps to its value.
