@@ -273,6 +273,8 @@ void VelmorWidgetPrivate::FollowGeometry()
     // largest side.
     int const deviceSide = std::clamp(static_cast<int>(std::lround(side * ratio)), 1, gauge::TVelmor::MaxSize);
     Attempt([&] {
+        if (!Zones.isEmpty())
+            Gauge->SetZones(GaugeZones(Zones));
         Gauge->SetSize(deviceSide);
         classlib::TFont const font = GaugeFont(EffectiveLabelFont());
         if (!SameFont(font, Gauge->Font()))
@@ -358,30 +360,31 @@ int VelmorWidget::needlePosition() const { return d->Gauge->CurrentPos(); }
 int VelmorWidget::maximumSide() { return gauge::TVelmor::MaxSize; }
 bool VelmorWidget::isAntialiased() const { return d->Gauge->Antialiased(); }
 
-QList<VelmorZone> VelmorWidget::zones() const
-{
-    QList<VelmorZone> zones;
-    for (const gauge::TVelmorZone& zone : d->Gauge->Zones()) {
-        std::uint32_t const rgb = classlib::ColorToRGB(zone.Color);
-        zones.append({ zone.From, zone.To, QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)), zone.Width });
-    }
-    return zones;
-}
+QList<VelmorZone> VelmorWidget::zones() const { return d->Zones; }
 
 void VelmorWidget::setZones(const QList<VelmorZone>& zones)
 {
-    std::vector<gauge::TVelmorZone> bands;
     for (const VelmorZone& zone : zones) {
         if (!std::isfinite(zone.from) || !std::isfinite(zone.to) || zone.width < 0) {
             d->Refuse(QStringLiteral("A zone needs finite limits and a width of 0 or more"));
             return;
         }
-        bands.push_back({ zone.from, zone.to, ToColor(zone.color), zone.width });
     }
-    if (bands == d->Gauge->Zones())
+    if (zones == d->Zones)
         return;
-    if (d->Attempt([&] { d->Gauge->SetZones(std::move(bands)); }))
-        Q_EMIT zonesChanged(this->zones());
+    if (d->Attempt([&] { d->Gauge->SetZones(d->GaugeZones(zones)); })) {
+        d->Zones = zones;
+        Q_EMIT zonesChanged(zones);
+    }
+}
+
+std::vector<gauge::TVelmorZone> VelmorWidgetPrivate::GaugeZones(const QList<VelmorZone>& zones) const
+{
+    // Widths are screen pixels; the gauge draws in device pixels.
+    std::vector<gauge::TVelmorZone> bands;
+    for (const VelmorZone& zone : zones)
+        bands.push_back({ zone.from, zone.to, ToColor(zone.color), static_cast<int>(std::lround(zone.width * Ratio)) });
+    return bands;
 }
 bool VelmorWidget::showValue() const { return d->Gauge->ShowValue(); }
 int VelmorWidget::valueDecimals() const { return d->Gauge->ValueDecimals(); }

@@ -42,6 +42,8 @@ public:
     // Emits valueChanged and tells accessibility when the stored value moved.
     void ValueMayHaveChanged(double oldValue);
 
+    // The zones for the gauge, at the screen's pixel ratio.
+    std::vector<gauge::TVelmorZone> GaugeZones(const QList<VelmorZone>& zones) const;
     // Passes a setting the gauge keeps to it, emitting changed on success.
     template <typename T, typename Signal>
     void Pass(T wanted, T (gauge::TVelmor::*get)() const, void (gauge::TVelmor::*set)(T), Signal changed);
@@ -74,6 +76,7 @@ public:
     int LastPosition = 0;
     bool Resting = false;
     bool ReadOnly = true;
+    QList<VelmorZone> Zones;
     // True while a change of settings runs, which reports its frames once.
     bool Changing = false;
 
