@@ -38,8 +38,9 @@ TVelmor::TVelmor(TComponent* owner) : TGraphicControl(owner)
     // which the gauge never draws with (it has its own Font).
     SetParentColor(true);
     SetParentFont(true);
-    // Every frame covers the whole control.
+    // Every frame covers the whole control, in device pixels.
     SetOpaque(true);
+    SetDevicePixels(true);
     m_animationTimer.SetEnabled(false);
     m_animationTimer.SetInterval(TickInterval);
     m_animationTimer.SetOnTimer([this](TComponent* sender) { TimerTick(sender); });
@@ -120,10 +121,11 @@ void TVelmor::SetSize(int size)
     }
     // The images are sized first: where memory refuses them, nothing has
     // changed yet but what is put back.
-    int const previous = m_size;
-    m_dialImage.SetSize(size, size);
+    int const previous = m_dialImage.Width();
+    int const device = DeviceSideOf(size);
+    m_dialImage.SetSize(device, device);
     try {
-        m_frameImage.SetSize(size, size);
+        m_frameImage.SetSize(device, device);
     } catch (const classlib::EOutOfResources&) {
         m_dialImage.SetSize(previous, previous);
         throw;
@@ -289,8 +291,12 @@ void TVelmor::DrawFace()
     // and so starts no second rebuild.
     SetWidth(m_size);
     SetHeight(m_size);
-    m_needleLength = NeedleLengthOf(m_bodyType, m_size);
-    TPoint const pivot = PivotOf(m_bodyType, m_size, Width(), Height());
+    // The face is drawn in the screen's device pixels: at a pixel ratio
+    // above 1 the same layout rules at a larger side give a crisp picture.
+    m_ratio = ScreenRatio();
+    m_device = DeviceSideOf(m_size);
+    m_needleLength = NeedleLengthOf(m_bodyType, m_device);
+    TPoint const pivot = PivotOf(m_bodyType, m_device, m_device, m_device);
     m_centerX = pivot.X;
     m_centerY = pivot.Y;
     m_startAngle = StartAngleOf(m_bodyType);
@@ -298,22 +304,56 @@ void TVelmor::DrawFace()
 
     m_frameComposed = false;
     m_readoutShown.clear();
-    m_dialImage.Canvas().SetFont(m_font);
+    m_dialImage.Canvas().SetFont(DeviceFont(m_font));
     // The readout is written in the labels' font made bold, so it does not
     // read as one of them.
-    TFont readout = m_font;
+    TFont readout = DeviceFont(m_font);
     readout.SetStyle(m_font.Style() | classlib::fsBold);
     m_frameImage.Canvas().SetFont(readout);
-    m_dialImage.SetSize(m_size, m_size);
+    m_dialImage.SetSize(m_device, m_device);
     m_dialImage.Canvas().FillRect(ClientRect());
-    m_frameImage.SetSize(m_size, m_size);
+    m_frameImage.SetSize(m_device, m_device);
 
     DrawBody();
     DrawScale();
     DrawTypeCaption();
 }
 
-void TVelmor::Paint() { DrawFrame(m_currentPos); }
+void TVelmor::Paint()
+{
+    // On a screen of another pixel ratio the face is drawn anew for it.
+    if (ScreenRatio() != m_ratio) {
+        Rebuild();
+        return;
+    }
+    DrawFrame(m_currentPos);
+}
+
+void TVelmor::SetFollowsScreen(bool follows)
+{
+    if (follows == m_followsScreen)
+        return;
+    m_followsScreen = follows;
+    SetDevicePixels(follows);
+    Rebuild();
+}
+
+double TVelmor::ScreenRatio() const { return m_followsScreen ? DevicePixelRatio() : 1.0; }
+
+TFont TVelmor::DeviceFont(const TFont& font) const
+{
+    if (m_ratio == 1)
+        return font;
+    TFont scaled = font;
+    long const height = std::lround(font.Height() * m_ratio);
+    scaled.SetHeight(static_cast<int>(std::clamp<long>(height, -TFont::MaxHeight, TFont::MaxHeight)));
+    return scaled;
+}
+
+int TVelmor::DeviceSideOf(int size) const
+{
+    return m_ratio == 1 ? size : std::max(1, static_cast<int>(std::lround(size * m_ratio)));
+}
 
 bool TVelmor::ScreenIsCurrent() const { return m_frameComposed && m_shownPosition == m_currentPos; }
 
@@ -398,8 +438,8 @@ void TVelmor::DrawBody()
     TCanvas& canvas = m_dialImage.Canvas();
     int const width = m_dialImage.Width();
     int const height = m_dialImage.Height();
-    int const frame = FrameInset(m_size);
-    int const scale = ScaleInset(m_size);
+    int const frame = FrameInset(m_device);
+    int const scale = ScaleInset(m_device);
 
     auto shape = [&](TColor brush, TColor pen, int x1, int y1, int x2, int y2) {
         canvas.Brush().SetColor(brush);
@@ -426,9 +466,9 @@ void TVelmor::DrawBody()
 
 void TVelmor::DrawScale()
 {
-    int const majorLength = MajorTickLength(m_size);
-    int const majorWidth = MajorTickWidth(m_size);
-    int const minorLength = MinorTickLength(m_size);
+    int const majorLength = MajorTickLength(m_device);
+    int const majorWidth = MajorTickWidth(m_device);
+    int const minorLength = MinorTickLength(m_device);
     DrawZones();
     TDivisions const divisions = DivisionsOf(m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, m_sweep);
     DrawTicks(TMarkSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_sweep), majorLength, majorWidth);
@@ -471,7 +511,7 @@ void TVelmor::DrawZones()
         Extended last = (to - m_scaleMin) * m_sweep / range;
         if (first > last)
             std::swap(first, last);
-        Extended const outer = inner + (zone.Width > 0 ? zone.Width : MajorTickLength(m_size));
+        Extended const outer = inner + (zone.Width > 0 ? zone.Width : MajorTickLength(m_device));
         // Chords of at most two pixels keep the arc round at any size.
         int const steps = std::max(1, static_cast<int>(std::ceil((last - first) * classlib::PiOver180 * outer / 2)));
         band.clear();
@@ -503,21 +543,21 @@ void TVelmor::DrawLabels(const TLabelSeries& labels)
         DrawCentredText(PointAt(Pivot(), PositionAngle(label.Degrees, m_startAngle), radius), LabelText(label.Value));
 }
 
-void TVelmor::DrawTypeCaption() { DrawCentredText(CaptionAnchor(m_bodyType, m_size, Pivot(), m_startAngle), m_typeVelmor); }
+void TVelmor::DrawTypeCaption() { DrawCentredText(CaptionAnchor(m_bodyType, m_device, Pivot(), m_startAngle), m_typeVelmor); }
 
 // Frame drawing -----------------------------------------------------------
 
 void TVelmor::DrawFrame(double position)
 {
-    int const hub = HubRadius(m_size);
+    int const hub = HubRadius(m_device);
     double const angle = PositionAngle(position, m_startAngle);
     TCanvas& frame = m_frameImage.Canvas();
     TNeedle const needle = NeedleAt(m_bodyType, Pivot(), m_needleLength, hub, angle);
-    TRect const needleBounds = NeedleBounds(m_bodyType, needle, Pivot(), hub, m_size);
+    TRect const needleBounds = NeedleBounds(m_bodyType, needle, Pivot(), hub, m_device);
     // Outside the last needle and this one the frame already shows the face,
     // so only their area is renewed from it; a frame after a new face is
     // composed whole.
-    TRect change = m_frameComposed ? Union(m_needleBounds, needleBounds) : TRect { 0, 0, m_size, m_size };
+    TRect change = m_frameComposed ? Union(m_needleBounds, needleBounds) : TRect { 0, 0, m_device, m_device };
     // A readout whose text changed renews both its old and its new pixels.
     std::string readout = m_showValue ? ReadoutText() : std::string();
     TRect const readoutBox = readout.empty() ? TRect {} : ReadoutBox(readout);
@@ -555,7 +595,7 @@ void TVelmor::DrawFrame(double position)
     m_frameChange = change;
     m_shownPosition = position;
     // The screen already shows the rest of the frame, unless it lost it.
-    Present(frame, ScreenIsWhole() ? change : TRect { 0, 0, m_size, m_size });
+    Present(frame, ScreenIsWhole() ? change : TRect { 0, 0, m_device, m_device });
     if (OnFrameDrawn)
         OnFrameDrawn(this);
 }
@@ -585,7 +625,7 @@ std::string TVelmor::ReadoutText() const
 TRect TVelmor::ReadoutBox(const std::string& text)
 {
     TCanvas& frame = m_frameImage.Canvas();
-    TPoint const centre = ReadoutAnchor(m_bodyType, m_size, Pivot(), m_needleLength);
+    TPoint const centre = ReadoutAnchor(m_bodyType, m_device, Pivot(), m_needleLength);
     int const width = frame.TextWidth(text);
     int const height = frame.TextHeight(text);
     int const left = centre.X - width / 2;
@@ -597,9 +637,9 @@ TRect TVelmor::DrawOverRangeMark(const TRect& renewed)
 {
     if (!m_showOverRange || m_overRange == 0)
         return {};
-    TOverRangeMark const at = OverRangeMarkAt(Pivot(), m_needleLength, m_size, m_startAngle, m_overRange < 0 ? 0 : m_sweep,
+    TOverRangeMark const at = OverRangeMarkAt(Pivot(), m_needleLength, m_device, m_startAngle, m_overRange < 0 ? 0 : m_sweep,
         m_overRange);
-    TRect const bounds = at.Bounds(m_size);
+    TRect const bounds = at.Bounds(m_device);
     // Outside the renewed part the frame still shows the mark.
     if (!Intersects(bounds, renewed))
         return bounds;

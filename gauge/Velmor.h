@@ -199,9 +199,10 @@ public:
     // that a host can show it.
     classlib::TNotifyEvent OnFrameDrawn;
 
-    // The layout of the last face drawing: the pivot in pixels of the
-    // control, the needle's length in pixels, the scale's start angle in
-    // radians and its sweep in degrees.
+    // The layout of the last face drawing: the pivot and the needle's length
+    // in the images' pixels (the screen's device pixels: Size × the device
+    // pixel ratio on a side, Size at a ratio of 1), the scale's start angle
+    // in radians and its sweep in degrees.
     int CenterX() const { return m_centerX; }
     int CenterY() const { return m_centerY; }
     int NeedleLength() const { return m_needleLength; }
@@ -241,6 +242,12 @@ public:
     // in the same position and state, and only its last position is drawn.
     // Returns the number of steps; raises what DrawFrame raises.
     int FinishAnimation();
+    // Whether the face is drawn in the device pixels of the screen the
+    // control shows on (true, the default), so that it is crisp at any
+    // pixel ratio; a host that scales the gauge itself, drawing FrameImage
+    // at its own ratio, turns it off. Rebuilds when it changes.
+    bool FollowsScreen() const { return m_followsScreen; }
+    void SetFollowsScreen(bool follows);
     // The part of FrameImage, in its pixels, that the last frame changed:
     // the whole image after a new face, the old and the new needle's area
     // otherwise.
@@ -286,6 +293,11 @@ private:
     void SetColorProperty(TColor& field, TColor color);
     // Draws text centred on a point, over the face without a background box.
     void DrawCentredText(TPoint centre, const std::string& text);
+    // The device pixel ratio the face is to be drawn for.
+    double ScreenRatio() const;
+    // A side, and a font, in the device pixels the face is drawn in.
+    int DeviceSideOf(int size) const;
+    TFont DeviceFont(const TFont& font) const;
     // A label's text, as LabelDecimals asks.
     std::string LabelText(double value) const;
     // The readout's text and where the frame writes it.
@@ -347,6 +359,11 @@ private:
     // The part of FrameImage the last frame changed.
     TRect m_frameChange;
     double m_shownPosition = 0;
+    // The device pixel ratio the face was drawn for, and its side in device
+    // pixels: Size at a ratio of 1.
+    double m_ratio = 1;
+    bool m_followsScreen = true;
+    int m_device = 200;
     // The readout the frame shows, and its pixels.
     std::string m_readoutShown;
     TRect m_readoutBox;

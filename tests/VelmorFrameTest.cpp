@@ -173,3 +173,31 @@ TEST(VelmorFrames, EachStepIsComposedOnceAndPresentsOnlyWhatChanged)
     EXPECT_EQ(shown, gauge->FrameImage().Image().convertToFormat(QImage::Format_RGB32));
     gauge->Widget()->removeEventFilter(&painted);
 }
+
+// Run with QT_SCALE_FACTOR=2 (see tests/CMakeLists.txt); skipped at 1.
+TEST(VelmorFramesHiDpi, TheFaceIsDrawnInDevicePixels)
+{
+    TWinControl window(nullptr);
+    window.SetBounds(0, 0, 300, 300);
+    auto* gauge = new TVelmor(&window);
+    gauge->SetParent(&window);
+    window.Widget()->show();
+    if (gauge->DevicePixelRatio() != 2)
+        GTEST_SKIP() << "needs a device pixel ratio of 2";
+    RunAnimationOut(*gauge);
+    QApplication::processEvents();
+    EXPECT_EQ(gauge->Size(), 200);
+    EXPECT_EQ(gauge->Width(), 200);
+    EXPECT_EQ(gauge->FrameImage().Width(), 400);
+    EXPECT_EQ(gauge->NeedleLength(), NeedleLengthOf(btRectangle, 400));
+    // The screen shows every device pixel of the frame, none doubled.
+    QImage const shown = gauge->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(400, 400));
+    EXPECT_EQ(shown, gauge->FrameImage().Image().convertToFormat(QImage::Format_RGB32));
+    // A step presents its patch, in the control's own pixels.
+    gauge->SetValue(20);
+    gauge->AnimationTimer().Tick();
+    QApplication::processEvents();
+    EXPECT_EQ(gauge->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+        gauge->FrameImage().Image().convertToFormat(QImage::Format_RGB32));
+}

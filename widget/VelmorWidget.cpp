@@ -54,6 +54,8 @@ VelmorWidgetPrivate::VelmorWidgetPrivate(VelmorWidget& widget) : q(widget), Host
     // host is that window, never shown; the widget shows the gauge's frames.
     Gauge = new gauge::TVelmor(&Host);
     Gauge->SetParent(&Host);
+    // The widget sizes the gauge in device pixels itself.
+    Gauge->SetFollowsScreen(false);
     Gauge->OnFrameDrawn = [this](classlib::TComponent*) { FrameDrawn(); };
     LastPosition = Gauge->CurrentPos();
 }

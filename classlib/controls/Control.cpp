@@ -221,6 +221,8 @@ void TControl::SetVisible(bool visible)
         m_widget->setVisible(visible);
 }
 
+double TControl::DevicePixelRatio() const { return m_widget != nullptr ? m_widget->devicePixelRatioF() : 1.0; }
+
 void TControl::InvalidateArea(const TRect& area)
 {
     if (m_widget != nullptr && area.Left < area.Right && area.Top < area.Bottom)

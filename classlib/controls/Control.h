@@ -100,6 +100,9 @@ public:
     void Invalidate();
     // Asks the platform to repaint that part of the control only.
     void InvalidateArea(const TRect& area);
+    // Device pixels to one of the control's on the screen it shows on; 1
+    // without a widget.
+    double DevicePixelRatio() const;
 
     TNotifyEvent OnResize;
 

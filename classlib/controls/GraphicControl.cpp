@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace classlib {
@@ -28,11 +29,25 @@ public:
     // changed size.
     bool Whole = false;
 
-    // Cuts the surface to the control's bounds where it reaches beyond them.
+    // Pixels of the surface to one of the control's.
+    double Ratio() const { return m_control.m_devicePixels ? m_control.DevicePixelRatio() : 1.0; }
+    // The control's width and height in the surface's pixels.
+    int Extent(int length) const
+    {
+        double const ratio = Ratio();
+        return ratio == 1 ? length : static_cast<int>(std::lround(length * ratio));
+    }
+
+    // Cuts the surface to the control's bounds where it reaches beyond them;
+    // a surface drawn for another pixel ratio is dropped.
     void FitControl()
     {
-        int const width = std::clamp(m_control.Width(), 0, m_image.width());
-        int const height = std::clamp(m_control.Height(), 0, m_image.height());
+        if (!m_image.isNull() && m_image.devicePixelRatio() != Ratio()) {
+            m_image = QImage();
+            Whole = false;
+        }
+        int const width = std::clamp(Extent(m_control.Width()), 0, m_image.width());
+        int const height = std::clamp(Extent(m_control.Height()), 0, m_image.height());
         if (width == m_image.width() && height == m_image.height())
             return;
         m_image = width > 0 && height > 0 ? m_image.copy(0, 0, width, height) : QImage();
@@ -43,8 +58,8 @@ protected:
     QImage* Surface(int right, int bottom) override
     {
         FitControl();
-        int const width = std::min(std::max(right, m_image.width()), std::max(m_control.Width(), m_image.width()));
-        int const height = std::min(std::max(bottom, m_image.height()), std::max(m_control.Height(), m_image.height()));
+        int const width = std::min(std::max(right, m_image.width()), std::max(Extent(m_control.Width()), m_image.width()));
+        int const height = std::min(std::max(bottom, m_image.height()), std::max(Extent(m_control.Height()), m_image.height()));
         if (width > m_image.width() || height > m_image.height()) {
             QImage grown(width, height, QImage::Format_RGB32);
             if (grown.isNull())
@@ -52,6 +67,7 @@ protected:
             grown.fill(QColor::fromRgb(ColorToPixel(m_control.Color())));
             for (int y = 0; y < m_image.height(); ++y)
                 std::memcpy(grown.scanLine(y), m_image.constScanLine(y), static_cast<std::size_t>(m_image.bytesPerLine()));
+            grown.setDevicePixelRatio(Ratio());
             m_image = std::move(grown);
             Whole = false;
         }
@@ -92,10 +108,25 @@ void TGraphicControl::Present(TCanvas& source, const TRect& area)
     screen.Presenting = true;
     BitBlt(screen.Handle(), area.Left, area.Top, area.Width(), area.Height(), source.Handle(), area.Left, area.Top, SRCCOPY);
     screen.Presenting = false;
-    if (area.Left <= 0 && area.Top <= 0 && area.Right >= Width() && area.Bottom >= Height())
-        screen.Whole = screen.Image().width() >= Width() && screen.Image().height() >= Height();
-    if (!screen.Painting)
+    int const width = screen.Extent(Width()), height = screen.Extent(Height());
+    if (area.Left <= 0 && area.Top <= 0 && area.Right >= width && area.Bottom >= height)
+        screen.Whole = screen.Image().width() >= width && screen.Image().height() >= height;
+    if (screen.Painting)
+        return;
+    double const ratio = screen.Ratio();
+    if (ratio == 1) {
         InvalidateArea(area);
+        return;
+    }
+    // The control's own pixels that hold the area's device pixels.
+    InvalidateArea({ static_cast<int>(std::floor(area.Left / ratio)), static_cast<int>(std::floor(area.Top / ratio)),
+        static_cast<int>(std::ceil(area.Right / ratio)), static_cast<int>(std::ceil(area.Bottom / ratio)) });
+}
+
+void TGraphicControl::SetDevicePixels(bool devicePixels)
+{
+    m_devicePixels = devicePixels;
+    m_canvas->FitControl();
 }
 
 bool TGraphicControl::ScreenIsWhole() const { return m_canvas->Whole; }
@@ -121,10 +152,12 @@ void TGraphicControl::PaintWidget(QPainter& painter)
             // canvas does not reach takes the control's colour.
             if (Control.Widget()->testAttribute(Qt::WA_OpaquePaintEvent)) {
                 QColor const color = QColor::fromRgb(ColorToPixel(Control.Color()));
-                if (image.width() < Control.Width())
-                    Painter.fillRect(image.width(), 0, Control.Width() - image.width(), Control.Height(), color);
-                if (image.height() < Control.Height())
-                    Painter.fillRect(0, image.height(), image.width(), Control.Height() - image.height(), color);
+                int const shownWidth = static_cast<int>(image.width() / Canvas.Ratio());
+                int const shownHeight = static_cast<int>(image.height() / Canvas.Ratio());
+                if (shownWidth < Control.Width())
+                    Painter.fillRect(shownWidth, 0, Control.Width() - shownWidth, Control.Height(), color);
+                if (shownHeight < Control.Height())
+                    Painter.fillRect(0, shownHeight, shownWidth, Control.Height() - shownHeight, color);
             }
         }
     } const show { *this, *m_canvas, painter };

@@ -40,10 +40,15 @@ protected:
     // Whether the screen canvas holds a whole picture of the control, drawn
     // since it last changed size.
     bool ScreenIsWhole() const;
+    // With true, the screen canvas is in the screen's device pixels (the
+    // control's side × DevicePixelRatio()), and Present takes its area in
+    // them; with false, the default, in the control's own pixels.
+    void SetDevicePixels(bool devicePixels);
 
 private:
     class TScreenCanvas;
     std::unique_ptr<TScreenCanvas> m_canvas;
+    bool m_devicePixels = false;
 };
 
 }
