@@ -4,6 +4,8 @@
 //   Floor/S      two SRCCOPY block copies of an S × S 32-bit image
 //   DrawFrame/S  one needle frame of a gauge of side S
 //   DrawFrameReadout/200  the same with the value written out
+//   DrawFrameScaled2/S  a needle step at device pixel ratio 2 (Floor/2S is
+//                its floor)
 //   Rebuild/S    one whole face rebuild
 //   RebuildDense/200  a rebuild whose grating periods ask for hundreds of
 //                millions of marks and labels (bounded by the gauge)
@@ -98,6 +100,20 @@ void DrawFrameReadout(benchmark::State& state)
     }
 }
 
+// One needle step of a gauge of side S on a screen of device pixel ratio 2:
+// its face and frames are those of side 2S.
+void DrawFrameScaled2(benchmark::State& state)
+{
+    PlacedGauge placed(2 * static_cast<int>(state.range(0)));
+    double position = 0;
+    placed.Gauge->DrawFrame(position);
+    for (auto _ : state) {
+        placed.Gauge->DrawFrame(position);
+        position = position >= 270 ? 0 : position + 1;
+        benchmark::ClobberMemory();
+    }
+}
+
 void Rebuild(benchmark::State& state)
 {
     PlacedGauge placed(static_cast<int>(state.range(0)));
@@ -116,9 +132,10 @@ void RebuildDense(benchmark::State& state)
 
 }
 
-BENCHMARK(Floor)->Arg(141)->Arg(200)->Arg(1000);
+BENCHMARK(Floor)->Arg(141)->Arg(200)->Arg(282)->Arg(400)->Arg(1000);
 BENCHMARK(DrawFrame)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrameReadout)->Arg(200);
+BENCHMARK(DrawFrameScaled2)->Arg(141)->Arg(200);
 BENCHMARK(Rebuild)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildDense)->Arg(200)->Unit(benchmark::kMillisecond);
 
