@@ -69,19 +69,26 @@ void Floor(benchmark::State& state)
     }
 }
 
-void DrawFrame(benchmark::State& state)
+// Needle steps of a sweep, one a benchmark iteration, as the demo draws them;
+// counts the allocations per frame.
+void Sweep(benchmark::State& state, gauge::TVelmor& gauge)
 {
-    PlacedGauge placed(static_cast<int>(state.range(0)));
     double position = 0;
-    placed.Gauge->DrawFrame(position); // the screen surface is sized once
+    gauge.DrawFrame(position); // the screen surface is sized once
     long long const before = AllocationCount.load();
     for (auto _ : state) {
-        placed.Gauge->DrawFrame(position);
+        gauge.DrawFrame(position);
         position = position >= 270 ? 0 : position + 1;
         benchmark::ClobberMemory();
     }
     state.counters["allocs/frame"] = benchmark::Counter(
         static_cast<double>(AllocationCount.load() - before) / static_cast<double>(state.iterations()));
+}
+
+void DrawFrame(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    Sweep(state, *placed.Gauge);
 }
 
 // A needle frame of a gauge that writes its value out: during a sweep the
@@ -91,13 +98,7 @@ void DrawFrameReadout(benchmark::State& state)
     PlacedGauge placed(static_cast<int>(state.range(0)));
     placed.Gauge->SetShowValue(true);
     placed.Gauge->SetValue(37.5);
-    double position = 0;
-    placed.Gauge->DrawFrame(position);
-    for (auto _ : state) {
-        placed.Gauge->DrawFrame(position);
-        position = position >= 270 ? 0 : position + 1;
-        benchmark::ClobberMemory();
-    }
+    Sweep(state, *placed.Gauge);
 }
 
 // One needle step of a gauge of side S on a screen of device pixel ratio 2:
@@ -105,13 +106,7 @@ void DrawFrameReadout(benchmark::State& state)
 void DrawFrameScaled2(benchmark::State& state)
 {
     PlacedGauge placed(2 * static_cast<int>(state.range(0)));
-    double position = 0;
-    placed.Gauge->DrawFrame(position);
-    for (auto _ : state) {
-        placed.Gauge->DrawFrame(position);
-        position = position >= 270 ? 0 : position + 1;
-        benchmark::ClobberMemory();
-    }
+    Sweep(state, *placed.Gauge);
 }
 
 void Rebuild(benchmark::State& state)

@@ -20,6 +20,15 @@ using namespace classlib;
 
 namespace {
 
+// Decimals are −1 (the number text rules) to MaxDecimals.
+void CheckDecimals(const char* property, int decimals)
+{
+    if (decimals < -1 || decimals > TVelmor::MaxDecimals) {
+        throw EArgumentOutOfRange(std::string(property) + " " + IntToStr(decimals) + " is out of range; it is -1 to "
+            + IntToStr(TVelmor::MaxDecimals));
+    }
+}
+
 // The shortest C notation that reads back as the same double.
 std::string ShortestText(double value)
 {
@@ -226,10 +235,7 @@ void TVelmor::SetValueDecimals(int decimals)
 {
     if (decimals == m_valueDecimals)
         return;
-    if (decimals < -1 || decimals > MaxDecimals) {
-        throw EArgumentOutOfRange("ValueDecimals " + IntToStr(decimals) + " is out of range; it is -1 to "
-            + IntToStr(MaxDecimals));
-    }
+    CheckDecimals("ValueDecimals", decimals);
     m_valueDecimals = decimals;
     Paint();
 }
@@ -238,10 +244,7 @@ void TVelmor::SetLabelDecimals(int decimals)
 {
     if (decimals == m_labelDecimals)
         return;
-    if (decimals < -1 || decimals > MaxDecimals) {
-        throw EArgumentOutOfRange("LabelDecimals " + IntToStr(decimals) + " is out of range; it is -1 to "
-            + IntToStr(MaxDecimals));
-    }
+    CheckDecimals("LabelDecimals", decimals);
     m_labelDecimals = decimals;
     Rebuild();
 }

@@ -74,18 +74,7 @@ std::string NestedPanels(int count, bool closed)
     return text;
 }
 
-// Sets the decimal separator for a test's duration.
-class SeparatorScope {
-public:
-    explicit SeparatorScope(std::string separator) : m_saved(FormatSettings().DecimalSeparator)
-    {
-        FormatSettings().DecimalSeparator = std::move(separator);
-    }
-    ~SeparatorScope() { FormatSettings().DecimalSeparator = m_saved; }
-
-private:
-    std::string m_saved;
-};
+using testsupport::SeparatorScope;
 
 // Sets the image memory budget to what is in use now plus extra bytes.
 class BudgetScope {

@@ -7,6 +7,8 @@
 #include "classlib/runtime/NumberText.h"
 #include "classlib/runtime/Random.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,20 +18,10 @@
 
 using namespace classlib;
 
+using testsupport::SeparatorScope;
+
 namespace {
 
-// Restores the decimal separator a test changed.
-class SeparatorScope {
-public:
-    explicit SeparatorScope(char separator) : m_saved(FormatSettings().DecimalSeparator)
-    {
-        FormatSettings().DecimalSeparator = separator;
-    }
-    ~SeparatorScope() { FormatSettings().DecimalSeparator = m_saved; }
-
-private:
-    std::string m_saved;
-};
 
 template <typename ExceptionType, typename Function>
 std::string MessageOf(Function function)
@@ -95,7 +87,7 @@ TEST(FloatToStr, FifteenDigitsPlainOrScientific)
 
 TEST(FloatToStr, UsesTheUsersDecimalSeparator)
 {
-    SeparatorScope comma(',');
+    SeparatorScope comma(",");
     EXPECT_EQ(FloatToStr(0.5L), "0,5");
     EXPECT_EQ(FloatToStr(1.5e-7L), "1,5E-7");
 }
@@ -125,7 +117,7 @@ TEST(StrToFloat, RejectsEverythingElseNamingTheText)
 
 TEST(StrToFloat, TakesOnlyTheUsersSeparator)
 {
-    SeparatorScope comma(',');
+    SeparatorScope comma(",");
     EXPECT_EQ(StrToFloat("1,5"), 1.5L);
     EXPECT_THROW(StrToFloat("1.5"), EConvertError);
 }

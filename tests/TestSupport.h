@@ -6,6 +6,7 @@
 #include "classlib/controls/WinControl.h"
 #include "classlib/graphics/CanvasRecord.h"
 #include "classlib/runtime/ErrorReport.h"
+#include "classlib/runtime/NumberText.h"
 #include "gauge/Velmor.h"
 
 #include <gtest/gtest.h>
@@ -82,5 +83,28 @@ inline std::vector<std::string> LinesStartingWith(const std::vector<std::string>
     }
     return found;
 }
+
+// Tick by tick positions of the needle until it rests.
+inline std::vector<int> Positions(gauge::TVelmor& gauge)
+{
+    std::vector<int> positions;
+    gauge::RunAnimationOut(gauge, [&] { positions.push_back(gauge.CurrentPos()); });
+    return positions;
+}
+
+// Restores the decimal separator a test changed.
+class SeparatorScope {
+public:
+    explicit SeparatorScope(std::string separator) : m_saved(classlib::FormatSettings().DecimalSeparator)
+    {
+        classlib::FormatSettings().DecimalSeparator = std::move(separator);
+    }
+    ~SeparatorScope() { classlib::FormatSettings().DecimalSeparator = m_saved; }
+    SeparatorScope(const SeparatorScope&) = delete;
+    SeparatorScope& operator=(const SeparatorScope&) = delete;
+
+private:
+    std::string m_saved;
+};
 
 }

@@ -13,17 +13,8 @@
 using namespace classlib;
 using namespace gauge;
 using testsupport::GaugeTest;
+using testsupport::Positions;
 
-namespace {
-
-std::vector<int> Positions(TVelmor& gauge)
-{
-    std::vector<int> positions;
-    RunAnimationOut(gauge, [&] { positions.push_back(gauge.CurrentPos()); });
-    return positions;
-}
-
-}
 
 TEST_F(GaugeTest, AnimationStepMovesSeveralDegreesAndStopsOnTheTarget)
 {

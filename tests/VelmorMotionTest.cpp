@@ -12,18 +12,8 @@ using namespace classlib;
 using namespace gauge;
 using testsupport::ErrorCapture;
 using testsupport::GaugeTest;
+using testsupport::Positions;
 
-namespace {
-
-// Tick by tick positions until the needle rests.
-std::vector<int> Positions(TVelmor& gauge)
-{
-    std::vector<int> positions;
-    RunAnimationOut(gauge, [&] { positions.push_back(gauge.CurrentPos()); });
-    return positions;
-}
-
-}
 
 TEST(VelmorMotion, ConstructionStartsAOneDegreeTwitch)
 {
