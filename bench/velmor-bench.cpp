@@ -14,14 +14,19 @@
 #include "classlib/controls/WinControl.h"
 #include "classlib/graphics/Bitmap.h"
 #include "classlib/graphics/Gdi.h"
+#include "classlib/graphics/RasterSmooth.h"
 #include "gauge/Velmor.h"
+#include "gauge/VelmorGeometry.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -125,6 +130,157 @@ void RebuildDense(benchmark::State& state)
         placed.Gauge->Rebuild();
 }
 
+// Antialiased shapes, ours beside QPainter's on the same images:
+//
+//   SmoothNeedle/S          one needle step of an S × S face: the area of the
+//                           last and this needle restored from the face by
+//                           block copy, then the needle (filled, outlined 1 px)
+//                           and the hub drawn antialiased, as a frame does
+//   QPainterSmoothNeedle/S  the same with a QPainter (Antialiasing) begun on
+//                           the frame image for the step
+//   SmoothRing/200          one outlined ring of a 200 × 200 face
+//   QPainterSmoothRing/200  the same with QPainter
+
+constexpr std::uint32_t NeedlePen = 0xFF000000;
+constexpr std::uint32_t NeedleBrush = 0xFFC01020;
+constexpr std::uint32_t HubBrush = 0xFF606060;
+constexpr std::uint32_t RingPen = 0xFF303030;
+constexpr std::uint32_t RingBrush = 0xFFE8E8E0;
+
+raster::TPixelBuffer PixelsOf(QImage& image)
+{
+    return { reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(), image.bytesPerLine() / 4 };
+}
+
+// A face with its rings and a frame image to compose needle steps on, and
+// the needle laid out as the gauge lays it out for a round body.
+class TNeedleStep {
+public:
+    explicit TNeedleStep(int size)
+        : m_size(size)
+        , m_face(size, size, QImage::Format_RGB32)
+        , m_hub(gauge::HubRadius(size))
+        , m_length(gauge::NeedleLengthOf(gauge::btCircle, size))
+        , m_pivot(gauge::PivotOf(gauge::btCircle, size, size, size))
+    {
+        m_face.fill(QColor(0xF0, 0xF0, 0xF0));
+        raster::TPixelBuffer const face = PixelsOf(m_face);
+        int const frame = gauge::FrameInset(size);
+        int const scale = gauge::ScaleInset(size);
+        raster::Ellipse(face, { 0, 0, size, size }, 1, 0xFF202020, 0xFF8090A0);
+        raster::Ellipse(face, { frame, frame, size - frame, size - frame }, 1, 0xFF404040, 0xFFA0A0A0);
+        raster::Ellipse(face, { scale, scale, size - scale, size - scale }, 1, 0xFF606060, 0xFFFFFFF0);
+        m_frame = m_face.copy();
+        m_bounds = { 0, 0, size, size };
+    }
+
+    // Moves the needle one degree along the sweep and restores the area of
+    // the last needle and this one from the face.
+    gauge::TNeedle Step()
+    {
+        m_position = m_position >= 270 ? 0 : m_position + 1;
+        double const angle = gauge::PositionAngle(m_position, gauge::StartAngleOf(gauge::btCircle));
+        gauge::TNeedle const needle = gauge::NeedleAt(gauge::btCircle, m_pivot, m_length, m_hub, angle);
+        TRect const bounds = gauge::NeedleBounds(gauge::btCircle, needle, m_pivot, m_hub, m_size);
+        TRect const change = gauge::Union(m_bounds, bounds);
+        m_bounds = bounds;
+        auto const bytes = static_cast<std::size_t>(change.Width()) * sizeof(std::uint32_t);
+        for (int y = change.Top; y < change.Bottom; ++y)
+            std::memcpy(m_frame.scanLine(y) + change.Left * 4, m_face.constScanLine(y) + change.Left * 4, bytes);
+        return needle;
+    }
+
+    QImage& Frame() { return m_frame; }
+    int Hub() const { return m_hub; }
+    TPoint Pivot() const { return m_pivot; }
+
+private:
+    int m_size;
+    QImage m_face;
+    QImage m_frame;
+    int m_hub;
+    int m_length;
+    TPoint m_pivot;
+    int m_position = 0;
+    TRect m_bounds;
+};
+
+// The canvas's whole-pixel points are pixel centres.
+raster::TPointF Centre(TPoint p) { return { p.X + 0.5, p.Y + 0.5 }; }
+
+void SmoothNeedle(benchmark::State& state)
+{
+    TNeedleStep step(static_cast<int>(state.range(0)));
+    raster::TPixelBuffer const frame = PixelsOf(step.Frame());
+    TPoint const pivot = step.Pivot();
+    int const hub = step.Hub();
+    // The box of the canvas's Ellipse(x + hub, y + hub, x − hub, y − hub).
+    raster::TRectF const hubBox { double(pivot.X - hub), double(pivot.Y - hub), double(pivot.X + hub),
+        double(pivot.Y + hub) };
+    for (auto _ : state) {
+        gauge::TNeedle const needle = step.Step();
+        raster::TPointF const triangle[] = { Centre(needle.Tip), Centre(needle.Base1), Centre(needle.Base2) };
+        raster::SmoothPolygon(frame, triangle, 1, NeedlePen, NeedleBrush);
+        raster::SmoothEllipse(frame, hubBox, 1, NeedlePen, HubBrush);
+        benchmark::ClobberMemory();
+    }
+}
+
+void QPainterSmoothNeedle(benchmark::State& state)
+{
+    TNeedleStep step(static_cast<int>(state.range(0)));
+    TPoint const pivot = step.Pivot();
+    int const hub = step.Hub();
+    QPen const pen(QColor::fromRgb(NeedlePen), 1);
+    QColor const needleBrush = QColor::fromRgb(NeedleBrush);
+    QColor const hubBrush = QColor::fromRgb(HubBrush);
+    for (auto _ : state) {
+        gauge::TNeedle const needle = step.Step();
+        QPainter painter(&step.Frame());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(pen);
+        painter.setBrush(needleBrush);
+        QPointF const triangle[] = { { needle.Tip.X + 0.5, needle.Tip.Y + 0.5 },
+            { needle.Base1.X + 0.5, needle.Base1.Y + 0.5 }, { needle.Base2.X + 0.5, needle.Base2.Y + 0.5 } };
+        painter.drawPolygon(triangle, 3);
+        // A pen centred on the path half a pixel in from the box lies inside it.
+        painter.setBrush(hubBrush);
+        painter.drawEllipse(QRectF(pivot.X - hub + 0.5, pivot.Y - hub + 0.5, 2 * hub - 1, 2 * hub - 1));
+        painter.end();
+        benchmark::ClobberMemory();
+    }
+}
+
+void SmoothRing(benchmark::State& state)
+{
+    int const size = static_cast<int>(state.range(0));
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(QColor(0xF0, 0xF0, 0xF0));
+    raster::TPixelBuffer const pixels = PixelsOf(image);
+    for (auto _ : state) {
+        raster::SmoothEllipse(pixels, { 0, 0, double(size), double(size) }, 1, RingPen, RingBrush);
+        benchmark::ClobberMemory();
+    }
+}
+
+void QPainterSmoothRing(benchmark::State& state)
+{
+    int const size = static_cast<int>(state.range(0));
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(QColor(0xF0, 0xF0, 0xF0));
+    QPen const pen(QColor::fromRgb(RingPen), 1);
+    QColor const brush = QColor::fromRgb(RingBrush);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(pen);
+        painter.setBrush(brush);
+        painter.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+        painter.end();
+        benchmark::ClobberMemory();
+    }
+}
+
 }
 
 BENCHMARK(Floor)->Arg(141)->Arg(200)->Arg(282)->Arg(400)->Arg(1000);
@@ -133,6 +289,10 @@ BENCHMARK(DrawFrameReadout)->Arg(200);
 BENCHMARK(DrawFrameScaled2)->Arg(141)->Arg(200);
 BENCHMARK(Rebuild)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildDense)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(SmoothNeedle)->Arg(141)->Arg(200)->Arg(1000);
+BENCHMARK(QPainterSmoothNeedle)->Arg(141)->Arg(200)->Arg(1000);
+BENCHMARK(SmoothRing)->Arg(200);
+BENCHMARK(QPainterSmoothRing)->Arg(200);
 
 int main(int argc, char** argv)
 {

@@ -1,0 +1,1020 @@
+#include "classlib/graphics/RasterSmooth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+// Contents: blending; a polygon's coverage; an ellipse's coverage; drawing;
+// outline geometry; the shapes.
+//
+// Every shape is drawn row by row, straight into the pixels. An outlined shape
+// is two nested layers, the outer one (outline and fill) and the inner one
+// (the fill alone), worked out together, so that the outline's share of a
+// pixel is exactly the outer coverage less the inner. Along a row, pixels the
+// edges cross are worked out one by one; the runs between them (empty, whole,
+// or of a constant share where an edge runs along the row) are spans.
+
+namespace classlib::raster {
+
+namespace {
+
+constexpr int FullCoverage = 255;
+
+// Keeps a coordinate where the integer conversions below are exact.
+double Clamped(double x) { return std::clamp(x, -1e9, 1e9); }
+int FloorOf(double x)
+{
+    x = Clamped(x);
+    int const truncated = static_cast<int>(x);
+    return truncated > x ? truncated - 1 : truncated;
+}
+int CeilOf(double x)
+{
+    x = Clamped(x);
+    int const truncated = static_cast<int>(x);
+    return truncated < x ? truncated + 1 : truncated;
+}
+
+// An area of a pixel, in either orientation, as 0 … FullCoverage.
+int Quantized(double area)
+{
+    double const magnitude = std::abs(area);
+    return static_cast<int>((magnitude < 1 ? magnitude : 1.0) * FullCoverage + 0.5);
+}
+
+// Blending ----------------------------------------------------------------------
+
+// A pixel's four channels, each in 16 bits, so that one multiplication
+// weighs all four.
+std::uint64_t Spread(std::uint32_t pixel)
+{
+    return (pixel & 0x00FF00FFull) | (std::uint64_t { pixel & 0xFF00FF00u } << 24);
+}
+std::uint32_t Packed(std::uint64_t lanes)
+{
+    return static_cast<std::uint32_t>((lanes & 0x00FF00FFull) | ((lanes >> 24) & 0xFF00FF00ull));
+}
+
+// Lays the outer layer's colour, by its coverage less the inner one's, and
+// the inner layer's colour, by its own, over pixels: coverages out of
+// FullCoverage, inner ≤ outer.
+class TBlender {
+public:
+    TBlender(std::uint32_t outer, std::uint32_t inner)
+        : m_outer(outer)
+        , m_inner(inner)
+        , m_outerLanes(Spread(outer))
+        , m_innerLanes(Spread(inner))
+    {
+    }
+
+    void Pixel(std::uint32_t& pixel, int outer, int inner) const
+    {
+        if (outer == 0)
+            return;
+        if (inner == FullCoverage)
+            pixel = m_inner;
+        else if (outer == FullCoverage && inner == 0)
+            pixel = m_outer;
+        else
+            pixel = Mixed(pixel, outer, Colour(outer, inner));
+    }
+
+    // The same without shortcuts, for pixels along edges, whose coverage
+    // varies too much for branches to pay; exact at 0 and FullCoverage too.
+    void Mix(std::uint32_t& pixel, int outer, int inner) const { pixel = Mixed(pixel, outer, Colour(outer, inner)); }
+
+    void Span(std::uint32_t* first, std::uint32_t* last, int outer, int inner) const
+    {
+        if (outer == 0 || first >= last)
+            return;
+        if (inner == FullCoverage) {
+            std::fill(first, last, m_inner);
+        } else if (outer == FullCoverage && inner == 0) {
+            std::fill(first, last, m_outer);
+        } else {
+            std::uint64_t const colour = Colour(outer, inner);
+            for (std::uint32_t* pixel = first; pixel != last; ++pixel)
+                *pixel = Mixed(*pixel, outer, colour);
+        }
+    }
+
+private:
+    std::uint64_t Colour(int outer, int inner) const
+    {
+        return m_outerLanes * static_cast<unsigned>(outer - inner) + m_innerLanes * static_cast<unsigned>(inner);
+    }
+    static std::uint32_t Mixed(std::uint32_t pixel, int outer, std::uint64_t colour)
+    {
+        std::uint64_t sum = Spread(pixel) * static_cast<unsigned>(FullCoverage - outer) + colour;
+        // Each lane divided by 255, rounded to nearest: exact for lanes up to
+        // 255 × 255.
+        constexpr std::uint64_t LowBytes = 0x00FF00FF00FF00FFull;
+        sum += 0x0080008000800080ull;
+        sum = ((sum + ((sum >> 8) & LowBytes)) >> 8) & LowBytes;
+        return Packed(sum);
+    }
+
+    std::uint32_t m_outer, m_inner;
+    std::uint64_t m_outerLanes, m_innerLanes;
+};
+
+// The rows of pixels one row of coverage is laid on: one, or two where a
+// shape is the same in a row and its mirror image. Column x of the coverage
+// is pixel x + Shift.
+struct TRowPixels {
+    std::uint32_t* Rows[2];
+    int Count;
+    int Shift;
+
+    void Mix(const TBlender& blender, int x, int outer, int inner) const
+    {
+        for (int i = 0; i < Count; ++i)
+            blender.Mix(Rows[i][x + Shift], outer, inner);
+    }
+    void Span(const TBlender& blender, int begin, int end, int outer, int inner) const
+    {
+        for (int i = 0; i < Count; ++i)
+            blender.Span(Rows[i] + (begin + Shift), Rows[i] + (end + Shift), outer, inner);
+    }
+};
+
+// A polygon's coverage ----------------------------------------------------------
+
+// The coverage of row y is swept from the pieces of the edges that cross the
+// row's strip [y, y + 1). A piece covers, of each pixel column, the area to
+// its right within the strip, signed by the edge's direction; summed over the
+// pieces from the left this is the polygon's area in each pixel (nonzero
+// rule). Each pixel's sum is worked out from the pieces alone, the same way
+// whatever the clipping, so a clipped shape keeps the pixels it has unclipped.
+
+// An edge within one row's strip: from x = Low to x = High over Height
+// (signed) of the strip; its pixel range First … Last holds the columns it
+// passes through. Layer 0 is the outer layer, 1 the inner.
+struct TPiece {
+    int First, Last;
+    int Layer;
+    double Low, High, Height, Curve;
+};
+
+// The area of column x, First ≤ x ≤ Last, to the right of the piece. Left
+// of a vertical line s the piece has swept Curve (s − Low)² while s is
+// within it, and Height (s − Middle) beyond it; each case below is the
+// difference of that at the column's two edges (Middle: halfway along).
+double ColumnArea(const TPiece& piece, int x)
+{
+    double const left = x;
+    double const right = left + 1;
+    if (piece.High <= right) {
+        double const beyond = piece.Height * (right - (piece.Low + piece.High) / 2);
+        return piece.Low >= left ? beyond : beyond - piece.Curve * (left - piece.Low) * (left - piece.Low);
+    }
+    if (piece.Low >= left)
+        return piece.Curve * (right - piece.Low) * (right - piece.Low);
+    return piece.Curve * (2 * (left - piece.Low) + 1);
+}
+
+// Adds a piece's share to the areas of the pixels begin … end − 1 (at
+// areas[x − begin]): nothing left of it, the whole height right of it.
+void AddShare(const TPiece& piece, int begin, int end, double* areas)
+{
+    int const first = std::max(piece.First, begin);
+    int const last = std::min(piece.Last + 1, end);
+    for (int x = first; x < last; ++x)
+        areas[x - begin] += ColumnArea(piece, x);
+    for (int x = std::max(last, first); x < end; ++x)
+        areas[x - begin] += piece.Height;
+}
+
+// One polygon's edges, swept downwards a row at a time.
+class TPolygonEdges {
+public:
+    void Start(std::span<const TPointF> points, int layer)
+    {
+        m_layer = layer;
+        m_edges.clear();
+        m_active.clear();
+        m_next = 0;
+        m_firstEnd = INFINITY;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            TPointF p = points[i];
+            TPointF q = points[(i + 1) % points.size()];
+            if (p.Y == q.Y)
+                continue; // no height, no area
+            double sign = 1;
+            if (p.Y > q.Y) {
+                std::swap(p, q);
+                sign = -1;
+            }
+            double const slope = (q.X - p.X) / (q.Y - p.Y);
+            // A piece's parabola: its height over twice its width, the same
+            // in every row the edge crosses.
+            double const curve = slope != 0 ? sign / (2 * std::abs(slope)) : 0;
+            m_edges.push_back(
+                { p.Y, q.Y, p.X, q.X, std::min(p.X, q.X), std::max(p.X, q.X), slope, sign, curve, i, NAN, 0 });
+        }
+        std::sort(m_edges.begin(), m_edges.end(),
+            [](const TEdge& a, const TEdge& b) { return a.Top != b.Top ? a.Top < b.Top : a.Index < b.Index; });
+    }
+
+    // An edge gives at most one piece a row.
+    std::size_t Edges() const { return m_edges.size(); }
+
+    // Adds the pieces of row y to the `count` pieces, kept in order of First
+    // (ties in the order added); rows must come downwards.
+    void AddPieces(int y, TPiece* pieces, std::size_t& count)
+    {
+        double const top = y;
+        double const bottom = y + 1.0;
+        bool added = false;
+        while (m_next < m_edges.size() && m_edges[m_next].Top < bottom) {
+            m_active.push_back(m_next++);
+            added = true;
+        }
+        if (added || m_firstEnd <= top) {
+            std::erase_if(m_active, [&](std::size_t edge) { return m_edges[edge].Bottom <= top; });
+            m_firstEnd = INFINITY;
+            for (std::size_t const index : m_active)
+                m_firstEnd = std::min(m_firstEnd, m_edges[index].Bottom);
+        }
+        for (std::size_t const index : m_active)
+            AddPiece(m_edges[index], top, bottom, pieces, count);
+    }
+
+private:
+    struct TEdge {
+        double Top, Bottom; // Top < Bottom
+        double XTop, XBottom, Lowest, Highest, Slope;
+        double Sign; // +1 downwards, −1 upwards
+        double Curve;
+        std::size_t Index;
+        // The edge's x where it crosses the row boundary LastT, kept for
+        // the next row, which starts there.
+        double LastT, LastX;
+    };
+
+    void AddPiece(TEdge& edge, double top, double bottom, TPiece* pieces, std::size_t& count) const
+    {
+        double const from = std::max(top, edge.Top);
+        double const to = std::min(bottom, edge.Bottom);
+        if (!(to > from))
+            return;
+        auto xAt = [&](double t) {
+            if (t == edge.Top)
+                return edge.XTop;
+            if (t == edge.Bottom)
+                return edge.XBottom;
+            return std::clamp(edge.XTop + (t - edge.Top) * edge.Slope, edge.Lowest, edge.Highest);
+        };
+        double const a = from == edge.LastT ? edge.LastX : xAt(from);
+        double const b = xAt(to);
+        edge.LastT = to;
+        edge.LastX = b;
+        TPiece piece;
+        piece.Layer = m_layer;
+        piece.Low = std::min(a, b);
+        piece.High = std::max(a, b);
+        piece.Height = (to - from) * edge.Sign;
+        piece.Curve = piece.High > piece.Low ? edge.Curve : 0;
+        piece.First = FloorOf(piece.Low);
+        piece.Last = CeilOf(piece.High) - 1;
+        std::size_t j = count++;
+        for (; j > 0 && pieces[j - 1].First > piece.First; --j)
+            pieces[j] = pieces[j - 1];
+        pieces[j] = piece;
+    }
+
+    int m_layer = 0;
+    std::vector<TEdge> m_edges; // by Top
+    std::size_t m_next = 0; // the first edge not yet active
+    std::vector<std::size_t> m_active;
+    double m_firstEnd = INFINITY; // the least Bottom of the active edges
+};
+
+// Lays one row of a polygon's layers, from their pieces in order of First,
+// on the columns left … right − 1; `areas` holds room for two layers' areas
+// of right − left pixels.
+void PolygonRow(std::span<const TPiece> pieces, int left, int right, double* areas, const TRowPixels& pixels,
+    const TBlender& blender)
+{
+    double base[2] = { 0, 0 }; // each layer's area of the pieces wholly to the left
+    int x = left;
+    std::size_t i = 0;
+    while (i < pieces.size() && x < right) {
+        // A cluster: pieces whose pixel ranges overlap.
+        int const first = pieces[i].First;
+        int last = pieces[i].Last;
+        bool layered = pieces[i].Layer != 0;
+        std::size_t j = i + 1;
+        for (; j < pieces.size() && pieces[j].First <= last; ++j) {
+            last = std::max(last, pieces[j].Last);
+            layered = layered || pieces[j].Layer != 0;
+        }
+        int const gapEnd = std::clamp(first, x, right);
+        int const outerBase = Quantized(base[0]);
+        pixels.Span(blender, x, gapEnd, outerBase, std::min(Quantized(base[1]), outerBase));
+        x = gapEnd;
+        int const clusterEnd = std::clamp(last + 1, x, right);
+        int const count = clusterEnd - x;
+        if (count > 0 && j - i <= 2 && (j - i == 1 || pieces[i].Layer != pieces[i + 1].Layer)) {
+            // At most one piece a layer, the common case: each pixel's area
+            // is its layer's base and the piece's share, worked out alike.
+            const TPiece* layerPiece[2] = { nullptr, nullptr };
+            for (std::size_t k = i; k < j; ++k)
+                layerPiece[pieces[k].Layer] = &pieces[k];
+            auto share = [&](int layer, int column) {
+                const TPiece* piece = layerPiece[layer];
+                if (piece == nullptr)
+                    return base[layer];
+                if (column < piece->First)
+                    return base[layer] + 0.0;
+                return base[layer] + (column > piece->Last ? piece->Height : ColumnArea(*piece, column));
+            };
+            for (; x < clusterEnd; ++x) {
+                int const outer = Quantized(share(0, x));
+                pixels.Mix(blender, x, outer, std::min(Quantized(share(1, x)), outer));
+            }
+        } else if (count > 0) {
+            // Each pixel's area: the base, then each piece's share in turn.
+            double* const layerAreas[2] = { areas, areas + (right - left) };
+            std::fill_n(layerAreas[0], count, base[0]);
+            if (layered)
+                std::fill_n(layerAreas[1], count, base[1]);
+            for (std::size_t k = i; k < j; ++k)
+                AddShare(pieces[k], x, clusterEnd, layerAreas[pieces[k].Layer]);
+            int const innerBase = Quantized(base[1]);
+            for (int n = 0; n < count; ++n) {
+                int const outer = Quantized(layerAreas[0][n]);
+                // Rounding each layer apart may leave the inner one a step above.
+                int const inner = layered ? Quantized(layerAreas[1][n]) : innerBase;
+                pixels.Mix(blender, x + n, outer, std::min(inner, outer));
+            }
+            x = clusterEnd;
+        }
+        for (std::size_t k = i; k < j; ++k)
+            base[pieces[k].Layer] += pieces[k].Height;
+        i = j;
+    }
+    int const outerBase = Quantized(base[0]);
+    pixels.Span(blender, x, right, outerBase, std::min(Quantized(base[1]), outerBase));
+}
+
+// An ellipse's coverage ---------------------------------------------------------
+
+// The area of the unit quarter disc between x = 0 and x = u, 0 ≤ u ≤ 1.
+double QuarterDiscArea(double u) { return 0.5 * (u * std::sqrt(1 - u * u) + std::asin(u)); }
+
+// A pixel's area is worked out exactly from A(U, V), the signed area of the
+// ellipse between its centre lines and the point (U, V) relative to its
+// centre, taken at the pixel's corners. A is odd in U and in V and built from
+// |U| and |V| alone, and the corners are differenced in mirrored pairs, so
+// pixels mirrored about the centre lines get bit-identical areas.
+class TEllipseLayer {
+public:
+    // A row boundary: its sign and distance from the centre in the unit
+    // scale, the unit disc's half width x* there, and the quarter disc area
+    // up to x*.
+    struct TLine {
+        double Offset, Sign, V, VSquared, X, Area;
+    };
+    // The columns of one row the ellipse reaches, Begin … End − 1, and of
+    // those the ones it covers whole, WholeBegin … WholeEnd − 1.
+    struct TReach {
+        int Begin, WholeBegin, WholeEnd, End;
+        // 0 outside, 1 along the edge, 2 covered whole.
+        int StateAt(int x) const { return x < Begin || x >= End ? 0 : x >= WholeBegin && x < WholeEnd ? 2 : 1; }
+    };
+
+    // The ellipse inscribed in a box with left < right and top < bottom, or
+    // none when the box has no area, over the columns left … right − 1.
+    void Start(TRectF box, int left, int right)
+    {
+        m_empty = !(box.Right > box.Left && box.Bottom > box.Top);
+        m_left = left;
+        m_columns.clear();
+        if (m_empty)
+            return;
+        m_centreX = (box.Left + box.Right) / 2;
+        m_centreY = (box.Top + box.Bottom) / 2;
+        m_halfWidth = (box.Right - box.Left) / 2;
+        m_halfHeight = (box.Bottom - box.Top) / 2;
+        m_area = m_halfWidth * m_halfHeight;
+        // About a centre on the pixel grid, column boundary k mirrors to
+        // 2 × centre − k at the same distance: worked out once for both.
+        double const doubled = box.Left + box.Right;
+        bool const mirrored = doubled == std::floor(doubled) && std::abs(doubled) < 1e9;
+        int const mirror = mirrored ? static_cast<int>(doubled) : 0;
+        m_columns.resize(static_cast<std::size_t>(right - left + 1));
+        for (int k = left; k <= right; ++k) {
+            TColumn& column = m_columns[static_cast<std::size_t>(k - left)];
+            int const image = mirror - k;
+            if (mirrored && image < k && image >= left) {
+                column = m_columns[static_cast<std::size_t>(image - left)];
+                column.Offset = -column.Offset;
+                column.SignedArea = -column.SignedArea;
+                continue;
+            }
+            double const offset = k - m_centreX;
+            double const u = std::min(std::abs(offset) / m_halfWidth, 1.0);
+            column = { offset, offset < 0 ? -m_area : m_area, u, u * u, QuarterDiscArea(u) };
+        }
+    }
+
+    // Row boundary y.
+    TLine LineAt(int y) const
+    {
+        if (m_empty)
+            return {};
+        double const offset = y - m_centreY;
+        double const v = std::min(std::abs(offset) / m_halfHeight, 1.0);
+        double const x = std::sqrt(std::max(0.0, 1 - v * v));
+        return { offset, offset < 0 ? -1.0 : 1.0, v, v * v, x, QuarterDiscArea(x) };
+    }
+
+    // The reach of the row between two row boundaries, over left … right − 1.
+    TReach ReachOf(const TLine& top, const TLine& bottom, int left, int right) const
+    {
+        TReach none { left, left, left, left };
+        if (m_empty)
+            return none;
+        bool const straddles = top.Offset <= 0 && bottom.Offset >= 0;
+        // The unit disc's half width where the strip is widest, and where it
+        // is narrowest if the strip lies wholly within the ellipse's height.
+        double const widest = straddles ? 1 : std::max(top.X, bottom.X);
+        if (widest <= 0)
+            return none;
+        double const outerHalf = m_halfWidth * widest;
+        bool const within = top.V < 1 && bottom.V < 1;
+        double const innerHalf = within ? m_halfWidth * std::min(top.X, bottom.X) : -1;
+        TReach reach;
+        reach.Begin = std::clamp(FloorOf(m_centreX - outerHalf), left, right);
+        reach.End = std::clamp(CeilOf(m_centreX + outerHalf), reach.Begin, right);
+        // Pixels whose corners all lie inside are covered whole.
+        reach.WholeBegin = std::clamp(CeilOf(m_centreX - innerHalf), reach.Begin, reach.End);
+        reach.WholeEnd = std::clamp(FloorOf(m_centreX + innerHalf), reach.WholeBegin, reach.End);
+        if (innerHalf < 0.5)
+            reach.WholeBegin = reach.WholeEnd = reach.End;
+        return reach;
+    }
+
+    // A(U, V) at column boundary k and a row boundary.
+    double Corner(int k, const TLine& line) const
+    {
+        const TColumn& column = m_columns[static_cast<std::size_t>(k - m_left)];
+        double const quarter
+            = column.USquared + line.VSquared <= 1 ? column.U * line.V : line.V * line.X + column.Area - line.Area;
+        return column.SignedArea * line.Sign * quarter;
+    }
+
+private:
+    // A column boundary: its offset from the centre, the ellipse's area with
+    // the offset's sign, its distance from the centre in the unit scale, and
+    // the quarter disc area up to it.
+    struct TColumn {
+        double Offset, SignedArea, U, USquared, Area;
+    };
+
+    bool m_empty = true;
+    int m_left = 0;
+    double m_centreX = 0, m_centreY = 0, m_halfWidth = 0, m_halfHeight = 0, m_area = 0;
+    std::vector<TColumn> m_columns; // boundaries left … right
+};
+
+// The areas of the pixels of one row of an ellipse, from left to right,
+// reusing each pixel's right corners as the next one's left.
+class TEllipseRowAreas {
+public:
+    TEllipseRowAreas(const TEllipseLayer& layer, const TEllipseLayer::TLine& top, const TEllipseLayer::TLine& bottom)
+        : m_layer(layer)
+        , m_top(top)
+        , m_bottom(bottom)
+    {
+    }
+    int At(int x)
+    {
+        if (x != m_next) {
+            m_topLeft = m_layer.Corner(x, m_top);
+            m_bottomLeft = m_layer.Corner(x, m_bottom);
+        }
+        double const topRight = m_layer.Corner(x + 1, m_top);
+        double const bottomRight = m_layer.Corner(x + 1, m_bottom);
+        int const coverage = Quantized((bottomRight - m_bottomLeft) - (topRight - m_topLeft));
+        m_topLeft = topRight;
+        m_bottomLeft = bottomRight;
+        m_next = x + 1;
+        return coverage;
+    }
+
+private:
+    const TEllipseLayer& m_layer;
+    const TEllipseLayer::TLine& m_top;
+    const TEllipseLayer::TLine& m_bottom;
+    int m_next = INT32_MIN;
+    double m_topLeft = 0, m_bottomLeft = 0;
+};
+
+// Where a row of coverage goes: laid on pixels, or kept as coverage.
+struct TPixelSink {
+    const TRowPixels& Pixels;
+    const TBlender& Blender;
+    void Span(int begin, int end, int outer, int inner) const { Pixels.Span(Blender, begin, end, outer, inner); }
+    void Mix(int x, int outer, int inner) const { Pixels.Mix(Blender, x, outer, inner); }
+};
+// Coverage kept per pixel, the outer and the inner layer's in two masks of
+// rows of Width; column x is at x − Left.
+struct TMaskSink {
+    std::uint8_t* Outer[2];
+    std::uint8_t* Inner[2];
+    int Count;
+    int Left;
+    void Span(int begin, int end, int outer, int inner) const
+    {
+        for (int i = 0; i < Count; ++i) {
+            std::fill(Outer[i] + (begin - Left), Outer[i] + (end - Left), static_cast<std::uint8_t>(outer));
+            std::fill(Inner[i] + (begin - Left), Inner[i] + (end - Left), static_cast<std::uint8_t>(inner));
+        }
+    }
+    void Mix(int x, int outer, int inner) const { Span(x, x + 1, outer, inner); }
+};
+
+// Lays one row of an ellipse's two layers, between the given row boundaries
+// of each, on the columns left … right − 1.
+template <typename Sink>
+void EllipseRow(const TEllipseLayer& outer, const TEllipseLayer& inner, const TEllipseLayer::TLine (&lines)[2][2],
+    int left, int right, const Sink& sink)
+{
+    TEllipseLayer::TReach const outerReach = outer.ReachOf(lines[0][0], lines[0][1], left, right);
+    if (outerReach.Begin >= outerReach.End)
+        return;
+    TEllipseLayer::TReach const innerReach = inner.ReachOf(lines[1][0], lines[1][1], left, right);
+    // Both reaches' bounds, each in order already, merged.
+    int const outerBounds[] = { outerReach.Begin, outerReach.WholeBegin, outerReach.WholeEnd, outerReach.End };
+    int const innerBounds[] = { innerReach.Begin, innerReach.WholeBegin, innerReach.WholeEnd, innerReach.End };
+    std::array<int, 8> bounds;
+    std::merge(
+        std::begin(outerBounds), std::end(outerBounds), std::begin(innerBounds), std::end(innerBounds), bounds.begin());
+    TEllipseRowAreas outerAreas(outer, lines[0][0], lines[0][1]);
+    TEllipseRowAreas innerAreas(inner, lines[1][0], lines[1][1]);
+    int begin = outerReach.Begin;
+    for (int const end : bounds) {
+        if (end <= begin)
+            continue;
+        int const outerState = outerReach.StateAt(begin);
+        int const innerState = innerReach.StateAt(begin);
+        if (outerState != 1 && innerState != 1) {
+            int const outerCoverage = outerState == 2 ? FullCoverage : 0;
+            sink.Span(begin, end, outerCoverage, innerState == 2 ? outerCoverage : 0);
+        } else {
+            for (int x = begin; x < end; ++x) {
+                int const outerCoverage = outerState == 2 ? FullCoverage : outerAreas.At(x);
+                int const innerCoverage = innerState == 0 ? 0 : innerState == 2 ? FullCoverage : innerAreas.At(x);
+                sink.Mix(x, outerCoverage, std::min(innerCoverage, outerCoverage));
+            }
+        }
+        begin = end;
+    }
+}
+
+// Drawing -----------------------------------------------------------------------
+
+// Rows Top … Bottom − 1 and columns Left … Right − 1.
+struct TBounds {
+    int Left, Top, Right, Bottom;
+    bool Empty() const { return Left >= Right || Top >= Bottom; }
+};
+// Ellipses of up to this many pixels a side keep their coverage: the hub,
+// drawn alike in every frame, is then worked out once.
+constexpr int MaxKeptEllipse = 64;
+
+// The coverage of the last small ellipse drawn, over its whole box: it does
+// not depend on the clipping nor on the origin.
+struct TKeptEllipse {
+    bool Valid = false;
+    TRectF Box;
+    double Inset = 0;
+    std::vector<std::uint8_t> Outer, Inner;
+};
+
+// What one thread reuses from shape to shape, so that drawing allocates
+// nothing once the buffers have grown.
+struct TScratch {
+    TPolygonEdges OuterEdges, InnerEdges;
+    std::vector<TPiece> Pieces;
+    std::vector<double> Areas;
+    TEllipseLayer OuterEllipse, InnerEllipse;
+    TKeptEllipse KeptEllipse;
+    std::vector<TPointF> Points, Local, Normals, Outline, Inside, Spare, Capsule;
+};
+TScratch& Scratch()
+{
+    thread_local TScratch scratch;
+    return scratch;
+}
+
+bool Usable(const TPixelBuffer& buffer) { return buffer.Bits != nullptr && buffer.Width > 0 && buffer.Height > 0; }
+
+// A shape is worked out relative to a whole-pixel corner near it, taken from
+// its own geometry. Moving a shape by whole pixels (with coordinates that stay
+// exact) then moves its pixels and nothing else, and coordinates stay small.
+struct TOrigin {
+    int X, Y;
+};
+TPointF Local(TPointF p, TOrigin origin) { return { p.X - origin.X, p.Y - origin.Y }; }
+
+TBounds BoundsOf(std::span<const TPointF> points)
+{
+    double left = points[0].X, right = points[0].X, top = points[0].Y, bottom = points[0].Y;
+    for (TPointF p : points) {
+        left = std::min(left, p.X);
+        right = std::max(right, p.X);
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+    }
+    return { FloorOf(left), FloorOf(top), CeilOf(right), CeilOf(bottom) };
+}
+// The bounds, relative to the origin, cut to the buffer's pixels.
+TBounds Clipped(TBounds bounds, const TPixelBuffer& buffer, TOrigin origin)
+{
+    return { std::max(bounds.Left, -origin.X), std::max(bounds.Top, -origin.Y),
+        std::min(bounds.Right, buffer.Width - origin.X), std::min(bounds.Bottom, buffer.Height - origin.Y) };
+}
+
+// Far enough inside the range of FloorOf and CeilOf that every pixel of a
+// buffer keeps a column and a row relative to it.
+constexpr int MaxOrigin = 1 << 29;
+
+TOrigin OriginOf(std::span<const TPointF> points)
+{
+    TBounds const bounds = BoundsOf(points);
+    return { std::clamp(bounds.Left, -MaxOrigin, MaxOrigin), std::clamp(bounds.Top, -MaxOrigin, MaxOrigin) };
+}
+
+// Draws a polygon, or an outer and an inner one (`inside`, which may be
+// empty), given relative to the origin: the outer one in outerColour less
+// the inner one, the inner one in innerColour.
+void DrawPolygon(const TPixelBuffer& buffer, TOrigin origin, std::span<const TPointF> outside,
+    std::span<const TPointF> inside, std::uint32_t outerColour, std::uint32_t innerColour)
+{
+    TBounds const bounds = Clipped(BoundsOf(outside), buffer, origin);
+    if (bounds.Empty())
+        return;
+    TScratch& scratch = Scratch();
+    scratch.OuterEdges.Start(outside, 0);
+    scratch.InnerEdges.Start(inside, 1);
+    scratch.Areas.resize(2 * static_cast<std::size_t>(bounds.Right - bounds.Left));
+    scratch.Pieces.resize(scratch.OuterEdges.Edges() + scratch.InnerEdges.Edges());
+    TPiece* const pieces = scratch.Pieces.data();
+    TBlender const blender(outerColour, innerColour);
+    for (int y = bounds.Top; y < bounds.Bottom; ++y) {
+        std::size_t count = 0;
+        scratch.OuterEdges.AddPieces(y, pieces, count);
+        if (count == 0)
+            continue;
+        scratch.InnerEdges.AddPieces(y, pieces, count);
+        TRowPixels const pixels { { buffer.Bits + (y + origin.Y) * buffer.Stride, nullptr }, 1, origin.X };
+        PolygonRow({ pieces, count }, bounds.Left, bounds.Right, scratch.Areas.data(), pixels, blender);
+    }
+}
+
+// Works out the rows of an ellipse's layers that have a row in `bounds`
+// (relative to the origin; `whole` holds the ellipse), handing each with its
+// row boundaries to lay(lines, rows, count) for the count (1 or 2) rows of
+// `bounds` it stands for.
+template <typename Lay>
+void SweepEllipse(
+    const TEllipseLayer& outer, const TEllipseLayer& inner, TRectF box, TBounds whole, TBounds bounds, Lay&& lay)
+{
+    // An ellipse centred on a row boundary or a pixel centre is the same in
+    // row y and row mirror − y: each such pair is worked out once.
+    double const rows = box.Top + box.Bottom;
+    bool const paired = rows == std::floor(rows) && std::abs(rows) < MaxOrigin;
+    int const mirror = paired ? static_cast<int>(rows) - 1 : 0;
+    // Row boundaries are worked out once, for the rows above and below them.
+    TEllipseLayer::TLine lines[2][2] {};
+    int linesAt = INT32_MIN; // the row `lines` hold
+    auto draw = [&](int y) {
+        if (y == linesAt + 1) {
+            lines[0][0] = lines[0][1];
+            lines[1][0] = lines[1][1];
+        } else {
+            lines[0][0] = outer.LineAt(y);
+            lines[1][0] = inner.LineAt(y);
+        }
+        lines[0][1] = outer.LineAt(y + 1);
+        lines[1][1] = inner.LineAt(y + 1);
+        linesAt = y;
+        int targets[2];
+        int count = 0;
+        if (y >= bounds.Top && y < bounds.Bottom)
+            targets[count++] = y;
+        if (paired && mirror - y != y && mirror - y >= bounds.Top && mirror - y < bounds.Bottom)
+            targets[count++] = mirror - y;
+        if (count > 0)
+            lay(lines, targets, count);
+    };
+    if (!paired) {
+        for (int y = bounds.Top; y < bounds.Bottom; ++y)
+            draw(y);
+        return;
+    }
+    // The upper rows of the pairs with a row in the bounds: rows of the
+    // bounds, and rows whose mirror image is in them.
+    int const middle = mirror >= 0 ? mirror / 2 : -((1 - mirror) / 2); // ⌊mirror / 2⌋
+    auto drawRows = [&](int first, int last) {
+        for (int y = std::max(first, whole.Top); y <= std::min(last, middle); ++y)
+            draw(y);
+    };
+    int const first[] = { bounds.Top, mirror - (bounds.Bottom - 1) };
+    int const last[] = { bounds.Bottom - 1, mirror - bounds.Top };
+    int const lower = first[0] <= first[1] ? 0 : 1;
+    int const upper = 1 - lower;
+    if (first[upper] <= last[lower] + 1) {
+        drawRows(first[lower], std::max(last[lower], last[upper]));
+    } else {
+        drawRows(first[lower], last[lower]);
+        drawRows(first[upper], last[upper]);
+    }
+}
+
+// Draws the ellipse inscribed in a box given relative to the origin, in
+// outerColour less the ellipse of the box shrunk by `inset` (none when
+// inset ≤ 0), and that one in innerColour.
+void DrawEllipse(const TPixelBuffer& buffer, TOrigin origin, TRectF box, double inset, std::uint32_t outerColour,
+    std::uint32_t innerColour)
+{
+    TPointF const corners[] = { { box.Left, box.Top }, { box.Right, box.Bottom } };
+    TBounds const whole = BoundsOf(corners);
+    TBounds const bounds = Clipped(whole, buffer, origin);
+    if (bounds.Empty())
+        return;
+    TScratch& scratch = Scratch();
+    TEllipseLayer& outer = scratch.OuterEllipse;
+    TEllipseLayer& inner = scratch.InnerEllipse;
+    TRectF const shrunk
+        = inset > 0 ? TRectF { box.Left + inset, box.Top + inset, box.Right - inset, box.Bottom - inset } : TRectF {};
+    TBlender const blender(outerColour, innerColour);
+    int const width = whole.Right - whole.Left;
+    int const height = whole.Bottom - whole.Top;
+    if (width > MaxKeptEllipse || height > MaxKeptEllipse) {
+        outer.Start(box, bounds.Left, bounds.Right);
+        inner.Start(shrunk, bounds.Left, bounds.Right);
+        SweepEllipse(outer, inner, box, whole, bounds,
+            [&](const TEllipseLayer::TLine(&lines)[2][2], const int* rows, int count) {
+                TRowPixels pixels { { nullptr, nullptr }, count, origin.X };
+                for (int i = 0; i < count; ++i)
+                    pixels.Rows[i] = buffer.Bits + (rows[i] + origin.Y) * buffer.Stride;
+                EllipseRow(outer, inner, lines, bounds.Left, bounds.Right, TPixelSink { pixels, blender });
+            });
+        return;
+    }
+    TKeptEllipse& kept = scratch.KeptEllipse;
+    bool const same = kept.Valid && kept.Box.Left == box.Left && kept.Box.Top == box.Top && kept.Box.Right == box.Right
+        && kept.Box.Bottom == box.Bottom && kept.Inset == inset;
+    if (!same) {
+        kept.Valid = false;
+        kept.Box = box;
+        kept.Inset = inset;
+        auto const size = static_cast<std::size_t>(width * height);
+        kept.Outer.assign(size, 0);
+        kept.Inner.assign(size, 0);
+        outer.Start(box, whole.Left, whole.Right);
+        inner.Start(shrunk, whole.Left, whole.Right);
+        SweepEllipse(
+            outer, inner, box, whole, whole, [&](const TEllipseLayer::TLine(&lines)[2][2], const int* rows, int count) {
+                TMaskSink mask { { nullptr, nullptr }, { nullptr, nullptr }, count, whole.Left };
+                for (int i = 0; i < count; ++i) {
+                    std::size_t const offset = static_cast<std::size_t>((rows[i] - whole.Top) * width);
+                    mask.Outer[i] = kept.Outer.data() + offset;
+                    mask.Inner[i] = kept.Inner.data() + offset;
+                }
+                EllipseRow(outer, inner, lines, whole.Left, whole.Right, mask);
+            });
+        kept.Valid = true;
+    }
+    int const count = bounds.Right - bounds.Left;
+    for (int y = bounds.Top; y < bounds.Bottom; ++y) {
+        std::uint32_t* const pixels = buffer.Bits + (y + origin.Y) * buffer.Stride + (bounds.Left + origin.X);
+        std::size_t const at = static_cast<std::size_t>((y - whole.Top) * width + (bounds.Left - whole.Left));
+        std::uint8_t const* const outerRow = kept.Outer.data() + at;
+        std::uint8_t const* const innerRow = kept.Inner.data() + at;
+        for (int x = 0; x < count; ++x)
+            blender.Pixel(pixels[x], outerRow[x], innerRow[x]);
+    }
+}
+
+// Outline geometry --------------------------------------------------------------
+
+TPointF operator+(TPointF a, TPointF b) { return { a.X + b.X, a.Y + b.Y }; }
+TPointF operator-(TPointF a, TPointF b) { return { a.X - b.X, a.Y - b.Y }; }
+TPointF operator*(double k, TPointF a) { return { k * a.X, k * a.Y }; }
+
+// +1 or −1, the sense in which a convex polygon turns; 0 for one that is not
+// convex or has no area. Turning always the same way, a polygon is convex
+// when it goes round once: when its edges turn from going down to going up
+// (or back) twice, not four or more times.
+double ConvexSense(std::span<const TPointF> points)
+{
+    std::size_t const n = points.size();
+    if (n < 3)
+        return 0;
+    double sense = 0;
+    int reversals = 0;
+    double lastRise = 0; // the last edge's nonzero change in y
+    for (std::size_t i = 0; i < n; ++i) {
+        TPointF const a = points[i];
+        TPointF const b = points[(i + 1) % n];
+        TPointF const c = points[(i + 2) % n];
+        TPointF const d1 = b - a;
+        TPointF const d2 = c - b;
+        double const cross = d1.X * d2.Y - d1.Y * d2.X;
+        if (cross != 0) {
+            double const here = cross > 0 ? 1 : -1;
+            if (sense != 0 && here != sense)
+                return 0;
+            sense = here;
+        } else if (d1.X * d2.X + d1.Y * d2.Y < 0) {
+            return 0; // doubles back on itself
+        }
+        if (d1.Y != 0) {
+            if (lastRise != 0 && (d1.Y > 0) != (lastRise > 0))
+                ++reversals;
+            lastRise = d1.Y;
+        }
+    }
+    // The count above leaves out the turn from the last rising or falling
+    // edge back to the first.
+    for (std::size_t i = 0; i < n; ++i) {
+        double const rise = points[(i + 1) % n].Y - points[i].Y;
+        if (rise != 0) {
+            reversals += (rise > 0) != (lastRise > 0);
+            break;
+        }
+    }
+    return reversals == 2 ? sense : 0;
+}
+
+// The unit normals of a convex polygon's edges, outwards for the sense it
+// turns in: normal i for the edge from point i to point i + 1.
+void NormalsOf(std::span<const TPointF> points, double sense, std::vector<TPointF>& normals)
+{
+    std::size_t const n = points.size();
+    normals.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        TPointF const d = points[(i + 1) % n] - points[i];
+        double const scale = sense / std::sqrt(d.X * d.X + d.Y * d.Y);
+        normals.push_back({ d.Y * scale, -d.X * scale });
+    }
+}
+
+// The convex polygon grown by `by` on every side, its corners bevelled: the
+// outer edge of an outline of width 2 × by.
+void Grown(std::span<const TPointF> points, std::span<const TPointF> normals, double by, std::vector<TPointF>& grown)
+{
+    std::size_t const n = points.size();
+    grown.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        TPointF const before = points[i] + by * normals[(i + n - 1) % n];
+        TPointF const after = points[i] + by * normals[i];
+        grown.push_back(before);
+        if (after != before)
+            grown.push_back(after);
+    }
+}
+
+// The convex polygon shrunk by `by` on every side: the points at least `by`
+// inside each edge, the inner edge of an outline of width 2 × by. Empty when
+// nothing is left.
+void Shrunk(std::span<const TPointF> points, std::span<const TPointF> normals, double by, std::vector<TPointF>& shrunk,
+    std::vector<TPointF>& spare)
+{
+    std::size_t const n = points.size();
+    shrunk.assign(points.begin(), points.end());
+    for (std::size_t i = 0; i < n && shrunk.size() >= 3; ++i) {
+        TPointF const a = points[i];
+        TPointF const normal = normals[i];
+        auto beyond = [&](TPointF p) { return normal.X * (p.X - a.X) + normal.Y * (p.Y - a.Y) + by; };
+        spare.clear();
+        for (std::size_t j = 0; j < shrunk.size(); ++j) {
+            TPointF const p = shrunk[j];
+            TPointF const q = shrunk[(j + 1) % shrunk.size()];
+            double const fp = beyond(p);
+            double const fq = beyond(q);
+            if (fp <= 0)
+                spare.push_back(p);
+            if ((fp <= 0) != (fq <= 0))
+                spare.push_back(p + (fp / (fp - fq)) * (q - p));
+        }
+        std::swap(shrunk, spare);
+    }
+    if (shrunk.size() < 3)
+        shrunk.clear();
+}
+
+bool Finite(TPointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
+
+// Round ends are polygons whose corners lie this far (pixels) out from the
+// arc, and their edges as far in.
+constexpr double ArcTolerance = 1.0 / 512;
+constexpr int MaxArcSegments = 1024;
+
+}
+
+void SmoothPolygon(const TPixelBuffer& buffer, std::span<const TPointF> points, double penWidth, std::uint32_t pen,
+    std::uint32_t brush)
+{
+    if (!Usable(buffer) || points.empty() || !std::all_of(points.begin(), points.end(), Finite))
+        return;
+    TScratch& scratch = Scratch();
+    std::vector<TPointF>& shape = scratch.Points;
+    shape.clear();
+    for (TPointF p : points)
+        if (shape.empty() || p != shape.back())
+            shape.push_back(p);
+    while (shape.size() > 1 && shape.front() == shape.back())
+        shape.pop_back();
+    TOrigin const origin = OriginOf(shape);
+    std::vector<TPointF>& local = scratch.Local;
+    local.clear();
+    for (TPointF p : shape)
+        local.push_back(Local(p, origin));
+    bool const outlined = penWidth > 0 && std::isfinite(penWidth);
+    if (!outlined) {
+        if (local.size() >= 3)
+            DrawPolygon(buffer, origin, local, {}, brush, brush);
+        return;
+    }
+    if (double const sense = ConvexSense(local); sense != 0) {
+        NormalsOf(local, sense, scratch.Normals);
+        Grown(local, scratch.Normals, penWidth / 2, scratch.Outline);
+        Shrunk(local, scratch.Normals, penWidth / 2, scratch.Inside, scratch.Spare);
+        DrawPolygon(buffer, origin, scratch.Outline, scratch.Inside, pen, brush);
+        return;
+    }
+    if (local.size() >= 3)
+        DrawPolygon(buffer, origin, local, {}, brush, brush);
+    if (shape.size() <= 2) {
+        SmoothLine(buffer, shape.front(), shape.back(), penWidth, pen);
+        return;
+    }
+    for (std::size_t i = 0; i < shape.size(); ++i)
+        SmoothLine(buffer, shape[i], shape[(i + 1) % shape.size()], penWidth, pen);
+}
+
+void SmoothEllipse(const TPixelBuffer& buffer, TRectF box, double penWidth, std::uint32_t pen, std::uint32_t brush)
+{
+    if (!Usable(buffer) || !Finite({ box.Left, box.Top }) || !Finite({ box.Right, box.Bottom }))
+        return;
+    TPointF const corners[] = { { std::min(box.Left, box.Right), std::min(box.Top, box.Bottom) },
+        { std::max(box.Left, box.Right), std::max(box.Top, box.Bottom) } };
+    TOrigin const origin = OriginOf(corners);
+    TPointF const topLeft = Local(corners[0], origin);
+    TPointF const bottomRight = Local(corners[1], origin);
+    if (!(bottomRight.X > topLeft.X && bottomRight.Y > topLeft.Y) || !std::isfinite(bottomRight.X - topLeft.X)
+        || !std::isfinite(bottomRight.Y - topLeft.Y))
+        return;
+    TRectF const local { topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y };
+    if (penWidth > 0 && std::isfinite(penWidth))
+        DrawEllipse(buffer, origin, local, penWidth, pen, brush);
+    else
+        DrawEllipse(buffer, origin, local, 0, brush, brush);
+}
+
+void SmoothLine(const TPixelBuffer& buffer, TPointF from, TPointF to, double width, std::uint32_t pen)
+{
+    if (!Usable(buffer) || !(width > 0) || !std::isfinite(width) || !Finite(from) || !Finite(to))
+        return;
+    double const radius = width / 2;
+    if (from == to) {
+        SmoothEllipse(buffer, { from.X - radius, from.Y - radius, from.X + radius, from.Y + radius }, 0, pen, pen);
+        return;
+    }
+    TPointF const ends[] = { from, to };
+    TOrigin const origin = OriginOf(ends);
+    TPointF const start = Local(from, origin);
+    TPointF const end = Local(to, origin);
+    double const length = std::hypot(end.X - start.X, end.Y - start.Y);
+    // Segments of the half circle short enough that an arc bulges at most
+    // twice the tolerance beyond its chord: r (1 − cos(step / 2)) ≈ r step² / 8.
+    double const longest = std::sqrt(8 * 2 * ArcTolerance / radius);
+    int const segments = std::clamp(CeilOf(std::numbers::pi / longest), 2, MaxArcSegments);
+    double const step = std::numbers::pi / segments;
+    // Corners outside the arc by half the bulge, chords inside by the other half.
+    double const corner = radius + radius * (1 - std::cos(step / 2)) / 2;
+    TPointF along { (end.X - start.X) / length, (end.Y - start.Y) / length };
+    TPointF across { -along.Y, along.X };
+    std::vector<TPointF>& capsule = Scratch().Capsule;
+    capsule.clear();
+    for (TPointF const centre : { end, start }) {
+        for (int i = 0; i <= segments; ++i) {
+            double const angle = -std::numbers::pi / 2 + i * step;
+            capsule.push_back(centre + corner * (std::cos(angle) * along + std::sin(angle) * across));
+        }
+        along = -1.0 * along;
+        across = -1.0 * across;
+    }
+    DrawPolygon(buffer, origin, capsule, {}, pen, pen);
+}
+
+}
