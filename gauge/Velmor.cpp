@@ -308,6 +308,8 @@ void TVelmor::DrawFace()
     m_frameComposed = false;
     m_readoutShown.clear();
     m_dialImage.Canvas().SetFont(DeviceFont(m_font));
+    m_dialImage.Canvas().SetAntialiased(m_antialiased);
+    m_frameImage.Canvas().SetAntialiased(m_antialiased);
     // The readout is written in the labels' font made bold, so it does not
     // read as one of them.
     TFont readout = DeviceFont(m_font);
@@ -570,10 +572,15 @@ void TVelmor::DrawFrame(double position)
         if (!readout.empty())
             change = Union(change, readoutBox);
     }
-    // Text is drawn with soft edges: a readout the needle's area reaches is
-    // renewed whole, not written again over itself.
+    // Text, and smooth shapes, are drawn with soft edges: a readout or a mark
+    // the needle's area reaches is renewed whole, not drawn again over itself.
     if (!readout.empty() && Intersects(readoutBox, change))
         change = Union(change, readoutBox);
+    if (m_showOverRange && m_overRange != 0) {
+        TRect const mark = OverRangeMarkBounds();
+        if (Intersects(mark, change))
+            change = Union(change, mark);
+    }
     BitBlt(frame.Handle(), change.Left, change.Top, change.Width(), change.Height(), m_dialImage.Canvas().Handle(),
         change.Left, change.Top, SRCCOPY);
     if (!readout.empty() && Intersects(readoutBox, change)) {
@@ -636,12 +643,18 @@ TRect TVelmor::ReadoutBox(const std::string& text)
     return { left, top, left + width, top + height };
 }
 
+TOverRangeMark TVelmor::OverRangeMark() const
+{
+    return OverRangeMarkAt(Pivot(), m_needleLength, m_device, m_startAngle, m_overRange < 0 ? 0 : m_sweep, m_overRange);
+}
+
+TRect TVelmor::OverRangeMarkBounds() const { return OverRangeMark().Bounds(m_device); }
+
 TRect TVelmor::DrawOverRangeMark(const TRect& renewed)
 {
     if (!m_showOverRange || m_overRange == 0)
         return {};
-    TOverRangeMark const at = OverRangeMarkAt(Pivot(), m_needleLength, m_device, m_startAngle, m_overRange < 0 ? 0 : m_sweep,
-        m_overRange);
+    TOverRangeMark const at = OverRangeMark();
     TRect const bounds = at.Bounds(m_device);
     // Outside the renewed part the frame still shows the mark.
     if (!Intersects(bounds, renewed))

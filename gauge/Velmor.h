@@ -306,6 +306,8 @@ private:
     // Draws the over-range mark on the frame when there is one to show and
     // it lies in the renewed part; returns its pixels (empty when none).
     TRect DrawOverRangeMark(const TRect& renewed);
+    TOverRangeMark OverRangeMark() const;
+    TRect OverRangeMarkBounds() const;
 
     TBodyType m_bodyType = btRectangle;
     int m_size = 200;

@@ -29,6 +29,7 @@ QImage WholeFrame(TVelmor& gauge, int position)
     TBitmap reference;
     reference.SetSize(size, size);
     TCanvas& canvas = reference.Canvas();
+    canvas.SetAntialiased(gauge.Antialiased());
     BitBlt(canvas.Handle(), 0, 0, size, size, gauge.DialImage().Canvas().Handle(), 0, 0, SRCCOPY);
     int const hub = HubRadius(size);
     TPoint const pivot { gauge.CenterX(), gauge.CenterY() };
@@ -43,6 +44,12 @@ QImage WholeFrame(TVelmor& gauge, int position)
         int const previous = SetBkMode(canvas.Handle(), TRANSPARENT);
         canvas.TextOut(centre.X - canvas.TextWidth(text) / 2, centre.Y - canvas.TextHeight(text) / 2, text);
         SetBkMode(canvas.Handle(), previous);
+    }
+    if (gauge.ShowOverRange() && gauge.OverRange() != 0) {
+        TOverRangeMark const mark = OverRangeMarkAt(pivot, gauge.NeedleLength(), size, gauge.StartAngle(),
+            gauge.OverRange() < 0 ? 0 : gauge.Sweep(), gauge.OverRange());
+        canvas.Brush().SetColor(clRed);
+        canvas.Polygon(mark.Points);
     }
     TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
     canvas.Brush().SetColor(gauge.ScaleStrokeColor());
@@ -200,4 +207,24 @@ TEST(VelmorFramesHiDpi, TheFaceIsDrawnInDevicePixels)
     QApplication::processEvents();
     EXPECT_EQ(gauge->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32),
         gauge->FrameImage().Image().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(VelmorFrames, SmoothFramesAreTheWholeSmoothFrameEverywhere)
+{
+    for (TBodyType const body : { btRectangle, btCircle, btAngle, btHorizontal }) {
+        TWinControl window(nullptr);
+        auto* gauge = new TVelmor(&window);
+        gauge->SetParent(&window);
+        gauge->SetBodyType(body);
+        gauge->SetSize(141);
+        gauge->SetAntialiased(true);
+        gauge->SetShowOverRange(true);
+        gauge->SetEnableAnimation(false);
+        gauge->SetValue(99); // the mark at the scale's end, which the needle meets
+        for (int p = gauge->Sweep() + 3; p >= -3; --p) {
+            gauge->DrawFrame(p);
+            QImage reference = WholeFrame(*gauge, p);
+            ASSERT_EQ(gauge->FrameImage().Image(), reference) << "body " << int(body) << ", position " << p;
+        }
+    }
 }

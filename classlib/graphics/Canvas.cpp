@@ -1,6 +1,7 @@
 #include "classlib/graphics/Canvas.h"
 
 #include "classlib/graphics/CanvasRecord.h"
+#include "classlib/graphics/RasterSmooth.h"
 #include "classlib/graphics/FontConversion.h"
 
 #include <QFontMetrics>
@@ -9,6 +10,7 @@
 #include <QStaticText>
 
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <unordered_map>
 
@@ -195,6 +197,11 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     if (Recording())
         AppendToRecord("Ellipse" + Coordinates({ x1, y1, x2, y2 }));
     TRect const box = raster::Normalized(x1, y1, x2, y2);
+    if (m_antialiased) {
+        raster::SmoothEllipse(Pixels(box.Right, box.Bottom), { double(box.Left), double(box.Top), double(box.Right), double(box.Bottom) },
+            std::max(1, m_pen.Width()), ColorToPixel(m_pen.Color()), ColorToPixel(m_brush.Color()));
+        return;
+    }
     raster::Ellipse(Pixels(box.Right, box.Bottom), box, m_pen.Width(), ColorToPixel(m_pen.Color()),
         ColorToPixel(m_brush.Color()));
 }
@@ -211,6 +218,17 @@ void TCanvas::Polygon(std::span<const TPoint> points)
     }
     if (Recording())
         AppendToRecord(std::move(line));
+    if (m_antialiased) {
+        // Whole-pixel points stand for the pixels' centres; the outline's
+        // half width reaches one pixel further.
+        std::vector<raster::TPointF> centres;
+        centres.reserve(points.size());
+        for (TPoint p : points)
+            centres.push_back({ p.X + 0.5, p.Y + 0.5 });
+        raster::SmoothPolygon(Pixels(SaturatedSum(right, 1), SaturatedSum(bottom, 1)), centres, std::max(1, m_pen.Width()),
+            ColorToPixel(m_pen.Color()), ColorToPixel(m_brush.Color()));
+        return;
+    }
     raster::Polygon(Pixels(right, bottom), points, m_pen.Width(), ColorToPixel(m_pen.Color()),
         ColorToPixel(m_brush.Color()));
 }
@@ -228,6 +246,21 @@ void TCanvas::LineTo(int x, int y)
         AppendToRecord("LineTo" + Coordinates({ x, y }));
     TPoint const to { x, y };
     int const reach = m_pen.Width() / 2 + 1;
+    if (m_antialiased) {
+        // A 1-pixel line leaves out its end point, as the aliased one does:
+        // it ends one step short.
+        double endX = x, endY = y;
+        int const width = std::max(1, m_pen.Width());
+        double const steps = std::max(std::fabs(double(x) - m_penPos.X), std::fabs(double(y) - m_penPos.Y));
+        if (width == 1 && steps > 0) {
+            endX -= (double(x) - m_penPos.X) / steps;
+            endY -= (double(y) - m_penPos.Y) / steps;
+        }
+        raster::SmoothLine(Pixels(SaturatedSum(std::max(m_penPos.X, x), reach + 1), SaturatedSum(std::max(m_penPos.Y, y), reach + 1)),
+            { m_penPos.X + 0.5, m_penPos.Y + 0.5 }, { endX + 0.5, endY + 0.5 }, width, ColorToPixel(m_pen.Color()));
+        m_penPos = to;
+        return;
+    }
     raster::Line(Pixels(SaturatedSum(std::max(m_penPos.X, x), reach), SaturatedSum(std::max(m_penPos.Y, y), reach)),
         m_penPos, to, m_pen.Width(), ColorToPixel(m_pen.Color()));
     m_penPos = to;

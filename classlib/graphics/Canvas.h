@@ -70,6 +70,14 @@ public:
     // Copies all attributes of font into the canvas's font.
     void SetFont(const TFont& font) { m_font.Assign(font); }
 
+    // Whether ellipses, polygons and lines are drawn with smooth edges, each
+    // pixel taking the shape's colour by the share of it the shape covers;
+    // default false. A whole-pixel point is then the pixel's centre, and an
+    // ellipse's box keeps its edges on pixel edges, so the picture lies where
+    // the aliased one does. Rectangles cover whole pixels either way.
+    bool Antialiased() const { return m_antialiased; }
+    void SetAntialiased(bool antialiased) { m_antialiased = antialiased; }
+
     void FillRect(const TRect& rect);
     void Rectangle(int x1, int y1, int x2, int y2);
     void Ellipse(int x1, int y1, int x2, int y2);
@@ -130,6 +138,7 @@ private:
     TFont m_font;
     TPoint m_penPos;
     int m_backgroundMode = OPAQUE;
+    bool m_antialiased = false;
     TCanvasRecord* m_record = nullptr;
     std::unique_ptr<TTextEngine> m_text;
 };
