@@ -4,6 +4,7 @@
 //   Floor/S      two SRCCOPY block copies of an S × S 32-bit image
 //   DrawFrame/S  one needle frame of a gauge of side S
 //   DrawFrameReadout/200  the same with the value written out
+//   DrawFrameAntialiased/S, RebuildAntialiased/S  with smooth edges
 //   DrawFrameScaled2/S  a needle step at device pixel ratio 2 (Floor/2S is
 //                its floor)
 //   Rebuild/S    one whole face rebuild
@@ -112,6 +113,21 @@ void DrawFrameScaled2(benchmark::State& state)
 {
     PlacedGauge placed(2 * static_cast<int>(state.range(0)));
     Sweep(state, *placed.Gauge);
+}
+
+void DrawFrameAntialiased(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    placed.Gauge->SetAntialiased(true);
+    Sweep(state, *placed.Gauge);
+}
+
+void RebuildAntialiased(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    placed.Gauge->SetAntialiased(true);
+    for (auto _ : state)
+        placed.Gauge->Rebuild();
 }
 
 void Rebuild(benchmark::State& state)
@@ -286,6 +302,8 @@ void QPainterSmoothRing(benchmark::State& state)
 BENCHMARK(Floor)->Arg(141)->Arg(200)->Arg(282)->Arg(400)->Arg(1000);
 BENCHMARK(DrawFrame)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrameReadout)->Arg(200);
+BENCHMARK(DrawFrameAntialiased)->Arg(141)->Arg(200)->Arg(1000);
+BENCHMARK(RebuildAntialiased)->Arg(141)->Arg(200);
 BENCHMARK(DrawFrameScaled2)->Arg(141)->Arg(200);
 BENCHMARK(Rebuild)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildDense)->Arg(200)->Unit(benchmark::kMillisecond);

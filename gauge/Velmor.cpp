@@ -29,6 +29,8 @@ void CheckDecimals(const char* property, int decimals)
     }
 }
 
+const std::string NoText;
+
 // The shortest C notation that reads back as the same double.
 std::string ShortestText(double value)
 {
@@ -237,6 +239,7 @@ void TVelmor::SetValueDecimals(int decimals)
         return;
     CheckDecimals("ValueDecimals", decimals);
     m_valueDecimals = decimals;
+    m_readoutTextValid = false;
     Paint();
 }
 
@@ -307,6 +310,7 @@ void TVelmor::DrawFace()
 
     m_frameComposed = false;
     m_readoutShown.clear();
+    m_readoutTextValid = false;
     m_dialImage.Canvas().SetFont(DeviceFont(m_font));
     m_dialImage.Canvas().SetAntialiased(m_antialiased);
     m_frameImage.Canvas().SetAntialiased(m_antialiased);
@@ -564,8 +568,15 @@ void TVelmor::DrawFrame(double position)
     // composed whole.
     TRect change = m_frameComposed ? Union(m_needleBounds, needleBounds) : TRect { 0, 0, m_device, m_device };
     // A readout whose text changed renews both its old and its new pixels.
-    std::string readout = m_showValue ? ReadoutText() : std::string();
-    TRect const readoutBox = readout.empty() ? TRect {} : ReadoutBox(readout);
+    // The readout's text is written anew only when the value changed.
+    if (m_showValue && !(m_readoutTextValid && m_readoutTextValue == m_value)) {
+        m_readoutText = ReadoutText();
+        m_readoutTextBox = ReadoutBox(m_readoutText);
+        m_readoutTextValue = m_value;
+        m_readoutTextValid = true;
+    }
+    const std::string& readout = m_showValue ? m_readoutText : NoText;
+    TRect const readoutBox = readout.empty() ? TRect {} : m_readoutTextBox;
     if (m_frameComposed && readout != m_readoutShown) {
         if (!m_readoutShown.empty())
             change = Union(change, m_readoutBox);
@@ -588,7 +599,7 @@ void TVelmor::DrawFrame(double position)
         frame.TextOut(readoutBox.Left, readoutBox.Top, readout);
         SetBkMode(frame.Handle(), previous);
     }
-    m_readoutShown = std::move(readout);
+    m_readoutShown = readout;
     m_readoutBox = readoutBox;
     DrawOverRangeMark(change);
     frame.Brush().SetColor(m_scaleStrokeColor);

@@ -369,6 +369,11 @@ private:
     // The readout the frame shows, and its pixels.
     std::string m_readoutShown;
     TRect m_readoutBox;
+    // The readout's text for the value it was written for.
+    std::string m_readoutText;
+    TRect m_readoutTextBox;
+    double m_readoutTextValue = 0;
+    bool m_readoutTextValid = false;
     // Declared last so that it is destroyed first, before the images and
     // the state its handler works on.
     TTimer m_animationTimer { nullptr };

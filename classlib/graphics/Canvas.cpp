@@ -10,6 +10,7 @@
 #include <QStaticText>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <list>
 #include <unordered_map>
@@ -221,10 +222,16 @@ void TCanvas::Polygon(std::span<const TPoint> points)
     if (m_antialiased) {
         // Whole-pixel points stand for the pixels' centres; the outline's
         // half width reaches one pixel further.
-        std::vector<raster::TPointF> centres;
-        centres.reserve(points.size());
-        for (TPoint p : points)
-            centres.push_back({ p.X + 0.5, p.Y + 0.5 });
+        // Shapes of a few points, as a needle's, need no heap.
+        std::array<raster::TPointF, 16> inlineCentres;
+        std::vector<raster::TPointF> heapCentres;
+        std::span<raster::TPointF> centres(inlineCentres.data(), points.size());
+        if (points.size() > inlineCentres.size()) {
+            heapCentres.resize(points.size());
+            centres = heapCentres;
+        }
+        for (std::size_t i = 0; i < points.size(); ++i)
+            centres[i] = { points[i].X + 0.5, points[i].Y + 0.5 };
         raster::SmoothPolygon(Pixels(SaturatedSum(right, 1), SaturatedSum(bottom, 1)), centres, std::max(1, m_pen.Width()),
             ColorToPixel(m_pen.Color()), ColorToPixel(m_brush.Color()));
         return;
