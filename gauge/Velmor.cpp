@@ -563,35 +563,9 @@ void TVelmor::DrawFrame(double position)
     TCanvas& frame = m_frameImage.Canvas();
     TNeedle const needle = NeedleAt(m_bodyType, Pivot(), m_needleLength, hub, angle);
     TRect const needleBounds = NeedleBounds(m_bodyType, needle, Pivot(), hub, m_device);
-    // Outside the last needle and this one the frame already shows the face,
-    // so only their area is renewed from it; a frame after a new face is
-    // composed whole.
-    TRect change = m_frameComposed ? Union(m_needleBounds, needleBounds) : TRect { 0, 0, m_device, m_device };
-    // A readout whose text changed renews both its old and its new pixels.
-    // The readout's text is written anew only when the value changed.
-    if (m_showValue && !(m_readoutTextValid && m_readoutTextValue == m_value)) {
-        m_readoutText = ReadoutText();
-        m_readoutTextBox = ReadoutBox(m_readoutText);
-        m_readoutTextValue = m_value;
-        m_readoutTextValid = true;
-    }
-    const std::string& readout = m_showValue ? m_readoutText : NoText;
+    const std::string& readout = CurrentReadout();
     TRect const readoutBox = readout.empty() ? TRect {} : m_readoutTextBox;
-    if (m_frameComposed && readout != m_readoutShown) {
-        if (!m_readoutShown.empty())
-            change = Union(change, m_readoutBox);
-        if (!readout.empty())
-            change = Union(change, readoutBox);
-    }
-    // Text, and smooth shapes, are drawn with soft edges: a readout or a mark
-    // the needle's area reaches is renewed whole, not drawn again over itself.
-    if (!readout.empty() && Intersects(readoutBox, change))
-        change = Union(change, readoutBox);
-    if (m_showOverRange && m_overRange != 0) {
-        TRect const mark = OverRangeMarkBounds();
-        if (Intersects(mark, change))
-            change = Union(change, mark);
-    }
+    TRect const change = RenewedArea(needleBounds, readout, readoutBox);
     BitBlt(frame.Handle(), change.Left, change.Top, change.Width(), change.Height(), m_dialImage.Canvas().Handle(),
         change.Left, change.Top, SRCCOPY);
     if (!readout.empty() && Intersects(readoutBox, change)) {
@@ -619,6 +593,47 @@ void TVelmor::DrawFrame(double position)
     Present(frame, ScreenIsWhole() ? change : TRect { 0, 0, m_device, m_device });
     if (OnFrameDrawn)
         OnFrameDrawn(this);
+}
+
+const std::string& TVelmor::CurrentReadout()
+{
+    if (!m_showValue)
+        return NoText;
+    // The text, and its box, are worked out anew only when the value changed.
+    if (!(m_readoutTextValid && m_readoutTextValue == m_value)) {
+        m_readoutText = ReadoutText();
+        m_readoutTextBox = ReadoutBox(m_readoutText);
+        m_readoutTextValue = m_value;
+        m_readoutTextValid = true;
+    }
+    return m_readoutText;
+}
+
+TRect TVelmor::RenewedArea(const TRect& needleBounds, const std::string& readout, const TRect& readoutBox) const
+{
+    // Outside the last needle and this one the frame already shows the face,
+    // so only their area is renewed from it; a frame after a new face is
+    // composed whole.
+    if (!m_frameComposed)
+        return { 0, 0, m_device, m_device };
+    TRect change = Union(m_needleBounds, needleBounds);
+    // A readout whose text changed renews both its old and its new pixels.
+    if (readout != m_readoutShown) {
+        if (!m_readoutShown.empty())
+            change = Union(change, m_readoutBox);
+        if (!readout.empty())
+            change = Union(change, readoutBox);
+    }
+    // Text, and smooth shapes, are drawn with soft edges: a readout or a mark
+    // the needle's area reaches is renewed whole, not drawn again over itself.
+    if (!readout.empty() && Intersects(readoutBox, change))
+        change = Union(change, readoutBox);
+    if (m_showOverRange && m_overRange != 0) {
+        TRect const mark = OverRangeMarkBounds();
+        if (Intersects(mark, change))
+            change = Union(change, mark);
+    }
+    return change;
 }
 
 void TVelmor::SetTextFormatter(TTextFormatter formatter)

@@ -303,6 +303,11 @@ private:
     // The readout's text and where the frame writes it.
     std::string ReadoutText() const;
     TRect ReadoutBox(const std::string& text);
+    // The readout a frame shows now, empty without one.
+    const std::string& CurrentReadout();
+    // The part of FrameImage a frame with the needle at needleBounds and
+    // that readout renews.
+    TRect RenewedArea(const TRect& needleBounds, const std::string& readout, const TRect& readoutBox) const;
     // Draws the over-range mark on the frame when there is one to show and
     // it lies in the renewed part; returns its pixels (empty when none).
     TRect DrawOverRangeMark(const TRect& renewed);
