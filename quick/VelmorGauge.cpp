@@ -207,6 +207,9 @@ void VelmorGauge::ApplyAppearance()
         if ((m_gauge->*get)() != color)
             (m_gauge->*set)(color);
     };
+    // Beside a round body the gauge shows its window's colour: the
+    // application palette's, as a widget's window would show.
+    m_host->SetColor(ToColor(QGuiApplication::palette().color(QPalette::Window)));
     give(&gauge::TVelmor::BorderInColor, &gauge::TVelmor::SetBorderInColor, Colour::BorderIn);
     give(&gauge::TVelmor::BorderOutColor, &gauge::TVelmor::SetBorderOutColor, Colour::BorderOut);
     give(&gauge::TVelmor::LineInColor, &gauge::TVelmor::SetLineInColor, Colour::LineIn);
