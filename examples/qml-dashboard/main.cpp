@@ -83,7 +83,10 @@ int main(int argc, char* argv[])
         return 1;
 
     if (screenshot) {
-        window->findChild<QObject*>("slider")->setProperty("value", 70);
+        QObject* slider = window->findChild<QObject*>("slider");
+        if (slider == nullptr)
+            return 1;
+        slider->setProperty("value", 70);
         QCoreApplication::processEvents(); // lays the scene out
         return SaveScreenshot(*window, parser.value("screenshot"));
     }
