@@ -252,23 +252,31 @@ classlib::TFont GaugeFont(const QFont& font, double ratio, const QColor& color)
 
 void VelmorGauge::ApplyAppearance()
 {
-    // Each of the gauge's colour setters rebuilds the face; only the colours
-    // that differ are given.
-    auto give = [this](TColor (gauge::TVelmor::*get)() const, void (gauge::TVelmor::*set)(TColor), Colour which) {
-        TColor const color = ToColor(EffectiveColor(which));
-        if ((m_gauge->*get)() != color)
-            (m_gauge->*set)(color);
-    };
     // Beside a round body the gauge shows its window's colour: the
     // application palette's, as a widget's window would show.
     m_host->SetColor(ToColor(QGuiApplication::palette().color(QPalette::Window)));
-    give(&gauge::TVelmor::BorderInColor, &gauge::TVelmor::SetBorderInColor, Colour::BorderIn);
-    give(&gauge::TVelmor::BorderOutColor, &gauge::TVelmor::SetBorderOutColor, Colour::BorderOut);
-    give(&gauge::TVelmor::LineInColor, &gauge::TVelmor::SetLineInColor, Colour::LineIn);
-    give(&gauge::TVelmor::LineMedColor, &gauge::TVelmor::SetLineMedColor, Colour::LineMed);
-    give(&gauge::TVelmor::LineOutColor, &gauge::TVelmor::SetLineOutColor, Colour::LineOut);
-    give(&gauge::TVelmor::ScaleBkColor, &gauge::TVelmor::SetScaleBkColor, Colour::Scale);
-    give(&gauge::TVelmor::ScaleStrokeColor, &gauge::TVelmor::SetScaleStrokeColor, Colour::Stroke);
+    // Each of the gauge's colour setters rebuilds the face; only the colours
+    // that differ are given.
+    struct Slot {
+        TColor (gauge::TVelmor::*Get)() const;
+        void (gauge::TVelmor::*Set)(TColor);
+        Colour Which;
+    };
+    static constexpr Slot Slots[] = {
+        { &gauge::TVelmor::BorderInColor, &gauge::TVelmor::SetBorderInColor, Colour::BorderIn },
+        { &gauge::TVelmor::BorderOutColor, &gauge::TVelmor::SetBorderOutColor, Colour::BorderOut },
+        { &gauge::TVelmor::LineInColor, &gauge::TVelmor::SetLineInColor, Colour::LineIn },
+        { &gauge::TVelmor::LineMedColor, &gauge::TVelmor::SetLineMedColor, Colour::LineMed },
+        { &gauge::TVelmor::LineOutColor, &gauge::TVelmor::SetLineOutColor, Colour::LineOut },
+        { &gauge::TVelmor::ScaleBkColor, &gauge::TVelmor::SetScaleBkColor, Colour::Scale },
+        { &gauge::TVelmor::ScaleStrokeColor, &gauge::TVelmor::SetScaleStrokeColor, Colour::Stroke },
+    };
+    gauge::TVelmor& velmor = *m_gauge;
+    for (const Slot& slot : Slots) {
+        TColor const color = ToColor(EffectiveColor(slot.Which));
+        if ((velmor.*slot.Get)() != color)
+            (velmor.*slot.Set)(color);
+    }
     classlib::TFont const font = GaugeFont(EffectiveLabelFont(), m_ratio, EffectiveColor(Colour::Stroke));
     if (!SameFont(font, m_gauge->Font()))
         m_gauge->SetFont(font);

@@ -84,7 +84,9 @@ class VelmorGauge : public QQuickItem {
     Q_PROPERTY(int maximumSide READ maximumSide CONSTANT)
 
 public:
-    enum BodyType { Rectangle, Circle, Angle, Horizontal };
+    // The underlying type is fixed so that any number QML passes is a value
+    // of the type, which setBodyType can then refuse.
+    enum BodyType : int { Rectangle, Circle, Angle, Horizontal };
     Q_ENUM(BodyType)
 
     // Creates the gauge at the implicit size of 200 × 200; the parent item
