@@ -4,6 +4,8 @@
 #   lib/                               the widget's library and those it is built on
 #   lib/cmake/Velmor/                  find_package(Velmor CONFIG) -> Velmor::Velmor
 #   lib/pkgconfig/velmor.pc            pkg-config --cflags --libs velmor
+#   lib/qt6/qml/Velmor/                the QML module (import Velmor), where it is built
+#                                      shared: QML_IMPORT_PATH=<prefix>/lib/qt6/qml
 #
 # The class library and the gauge carry no installed include directory: their
 # headers are not part of what a user compiles against.
@@ -11,6 +13,8 @@ include(CMakePackageConfigHelpers)
 
 # The Qt release the package asks a user for, as the top level asks it.
 set(VELMOR_QT_MINIMUM 6.4)
+set(VELMOR_INSTALL_QMLDIR "${CMAKE_INSTALL_LIBDIR}/qt6/qml" CACHE STRING
+  "Where the QML module's folder goes, relative to the prefix")
 
 set(VELMOR_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Velmor" CACHE STRING
   "Where the CMake package files go, relative to the prefix")
@@ -44,9 +48,17 @@ install(EXPORT VelmorTargets
   NAMESPACE Velmor::
   DESTINATION ${VELMOR_INSTALL_CMAKEDIR}
   COMPONENT Velmor_Development)
+# Whether the package holds the QML module, which the package file then
+# points a program to.
+if(TARGET velmor-quick AND BUILD_SHARED_LIBS)
+  set(VELMOR_HAS_QML TRUE)
+else()
+  set(VELMOR_HAS_QML FALSE)
+endif()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/VelmorConfig.cmake.in
   ${PROJECT_BINARY_DIR}/VelmorConfig.cmake
-  INSTALL_DESTINATION ${VELMOR_INSTALL_CMAKEDIR})
+  INSTALL_DESTINATION ${VELMOR_INSTALL_CMAKEDIR}
+  PATH_VARS VELMOR_INSTALL_QMLDIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/VelmorConfigVersion.cmake
   VERSION ${PROJECT_VERSION}
   COMPATIBILITY SameMajorVersion)
@@ -83,3 +95,22 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/velmor.pc.in ${PROJECT_BINARY_DIR}/velm
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/velmor.pc INPUT ${PROJECT_BINARY_DIR}/velmor.pc.in)
 install(FILES ${PROJECT_BINARY_DIR}/velmor.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Velmor_Development)
+
+# The QML module: its plugin, qmldir and type description in the prefix's QML
+# import folder, as Qt lays out its own, and its backing library beside ours.
+# A static module would have to be linked into the program by hand, so only a
+# shared one is installed.
+if(VELMOR_HAS_QML)
+  set(velmor_qml_module "${VELMOR_INSTALL_QMLDIR}/Velmor")
+  # The plugin finds the backing library from the module's folder.
+  file(RELATIVE_PATH plugin_to_libraries "/prefix/${velmor_qml_module}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
+  set_target_properties(velmor-quick PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
+  set_target_properties(velmor-quick-plugin PROPERTIES INSTALL_RPATH "$ORIGIN/${plugin_to_libraries}")
+  install(TARGETS velmor-quick
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Velmor_Runtime NAMELINK_SKIP)
+  install(TARGETS velmor-quick-plugin
+    LIBRARY DESTINATION ${velmor_qml_module} COMPONENT Velmor_Runtime)
+  install(FILES ${PROJECT_BINARY_DIR}/qml/Velmor/qmldir ${PROJECT_BINARY_DIR}/qml/Velmor/velmor-quick.qmltypes
+    DESTINATION ${velmor_qml_module} COMPONENT Velmor_Runtime)
+endif()

@@ -4,6 +4,9 @@
 VELMOR_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-tools-dev
+  qt6-declarative-dev        # the QML module and the QML dashboard
+  qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
+  qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   fonts-wine                 # Tahoma to its metrics, which the application registers

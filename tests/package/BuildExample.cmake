@@ -1,5 +1,8 @@
 # Configures an example with the installed prefix as its only hint, builds
 # its program, and runs it off-screen to save its screenshot and report.
+# RUN_ENVIRONMENT adds NAME=VALUE settings to the run; LOADER names the file,
+# relative to the prefix, that loads our libraries when it is not the program
+# (a QML module's plugin).
 #   cmake -DEXAMPLE_DIR=... -DPROGRAM=velmor-dashboard -DBINARY_DIR=... -DPREFIX=... -DGENERATOR=...
 #         -DMAKE_PROGRAM=... -DCXX=... -DBUILD_TYPE=... -DSHARED=ON|OFF -DSHOT=... -DREPORT=... -P BuildExample.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -16,6 +19,8 @@ endfunction()
 unset(ENV{CMAKE_PREFIX_PATH})
 unset(ENV{Velmor_DIR})
 unset(ENV{LD_LIBRARY_PATH})
+unset(ENV{QML_IMPORT_PATH})
+unset(ENV{QML2_IMPORT_PATH})
 
 file(REMOVE_RECURSE ${BINARY_DIR} ${SHOT} ${REPORT})
 run(${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${BINARY_DIR} -G ${GENERATOR}
@@ -35,8 +40,12 @@ run(${CMAKE_COMMAND} --build ${BINARY_DIR})
 set(program ${BINARY_DIR}/${PROGRAM})
 
 # Shared, the program must find our libraries in the prefix by itself.
+set(loader ${program})
+if(LOADER)
+  set(loader ${PREFIX}/${LOADER})
+endif()
 if(SHARED)
-  execute_process(COMMAND ldd ${program} OUTPUT_VARIABLE libraries RESULT_VARIABLE result)
+  execute_process(COMMAND ldd ${loader} OUTPUT_VARIABLE libraries RESULT_VARIABLE result)
   string(REPLACE "\n" ";" libraries "${libraries}")
   set(ours 0)
   foreach(line IN LISTS libraries)
@@ -57,7 +66,7 @@ if(SHARED)
   endif()
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${program} --screenshot ${SHOT}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${RUN_ENVIRONMENT} ${program} --screenshot ${SHOT}
   OUTPUT_FILE ${REPORT} RESULT_VARIABLE result)
 if(NOT result EQUAL 0 OR NOT EXISTS ${SHOT})
   message(FATAL_ERROR "The example failed (${result}) to save ${SHOT}")

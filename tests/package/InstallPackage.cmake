@@ -1,7 +1,8 @@
 # Builds the libraries, installs the project into PREFIX, and checks that the
 # prefix holds only what a user should see.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... -DCONFIG=... -DLIBDIR=lib -DCMAKEDIR=lib/cmake/Velmor
-#         -P InstallPackage.cmake
+#         [-DQMLDIR=lib/qt6/qml] -P InstallPackage.cmake
+# With QMLDIR the QML module is built and installed too.
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -12,7 +13,11 @@ function(run)
   endif()
 endfunction()
 
-run(${CMAKE_COMMAND} --build ${BUILD_DIR} --config ${CONFIG} --target velmor-widget)
+set(targets velmor-widget)
+if(QMLDIR)
+  list(APPEND targets velmor-quick-plugin)
+endif()
+run(${CMAKE_COMMAND} --build ${BUILD_DIR} --config ${CONFIG} --target ${targets})
 file(REMOVE_RECURSE ${PREFIX})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --config ${CONFIG})
 
@@ -39,3 +44,12 @@ foreach(file IN ITEMS ${CMAKEDIR}/VelmorConfig.cmake ${CMAKEDIR}/VelmorConfigVer
     message(FATAL_ERROR "No ${file} in ${PREFIX}")
   endif()
 endforeach()
+
+# The QML module's folder holds what the QML engine loads for import Velmor.
+if(QMLDIR)
+  foreach(file IN ITEMS qmldir velmor-quick.qmltypes libvelmor-quick-plugin.so)
+    if(NOT EXISTS ${PREFIX}/${QMLDIR}/Velmor/${file})
+      message(FATAL_ERROR "No ${QMLDIR}/Velmor/${file} in ${PREFIX}")
+    endif()
+  endforeach()
+endif()

@@ -1,0 +1,590 @@
+#include "VelmorGauge.h"
+
+#include "classlib/controls/WinControl.h"
+#include "classlib/runtime/Exceptions.h"
+#include "gauge/Velmor.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QPainter>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
+#include <QSGSimpleTextureNode>
+#include <QSGTexture>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+// Contents: conversions; the scene graph node; construction; getters;
+// setters; refusals and the frame hook; geometry and the scene graph.
+
+namespace {
+
+using classlib::TColor;
+
+TColor ToColor(const QColor& color)
+{
+    QRgb const rgb = color.rgb();
+    return static_cast<TColor>(qBlue(rgb) << 16 | qGreen(rgb) << 8 | qRed(rgb));
+}
+
+constexpr int DefaultSide = 200;
+
+// The label font's pixel height by default: 19 px at a side of 200, the
+// classic gauge's own, in proportion elsewhere.
+int DefaultLabelPixels(int side) { return std::max(1, static_cast<int>(std::lround(side * 19.0 / 200.0))); }
+
+bool SameFont(const classlib::TFont& a, const classlib::TFont& b)
+{
+    return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() && a.Color() == b.Color()
+        && a.Charset() == b.Charset() && a.Pitch() == b.Pitch();
+}
+
+QRect ToQRect(const classlib::TRect& rect) { return { rect.Left, rect.Top, rect.Width(), rect.Height() }; }
+
+// The gauge's picture on a hardware scene graph: one texture of the frame,
+// which the node owns and replaces when the frame changed (Qt's public
+// textures take whole images).
+class TTextureGaugeNode : public QSGSimpleTextureNode {
+public:
+    std::unique_ptr<QSGTexture> Texture;
+};
+
+// The gauge's picture on the software scene graph: a copy of the frame that
+// each step renews only where it changed, painted straight onto the
+// window. It allocates nothing per step; a new texture per step would take
+// a whole image each time.
+class TSoftwareGaugeNode : public QSGRenderNode {
+public:
+    explicit TSoftwareGaugeNode(QQuickWindow& window) : m_window(window) { }
+
+    // Takes the part of frame that changed; a frame of a new size whole.
+    void Take(const QImage& frame, const QRect& change)
+    {
+        if (m_frame.size() != frame.size() || m_frame.format() != frame.format()) {
+            m_frame = frame.copy();
+            return;
+        }
+        QRect const part = change.intersected(frame.rect());
+        int const bytes = frame.depth() / 8;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(m_frame.scanLine(y) + part.left() * bytes, frame.constScanLine(y) + part.left() * bytes,
+                static_cast<std::size_t>(part.width()) * bytes);
+    }
+    void SetTarget(const QRectF& target) { m_target = target; }
+
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering | OpaqueRendering; }
+    QRectF rect() const override { return m_target; }
+    void render(const RenderState* state) override
+    {
+        auto* painter = static_cast<QPainter*>(
+            m_window.rendererInterface()->getResource(&m_window, QSGRendererInterface::PainterResource));
+        if (painter == nullptr)
+            return;
+        // The clip goes first: it is given in the window's coordinates.
+        QRegion const* clip = state->clipRegion();
+        if (clip != nullptr && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        painter->drawImage(m_target, m_frame);
+    }
+
+private:
+    QQuickWindow& m_window;
+    QImage m_frame;
+    QRectF m_target;
+};
+
+}
+
+// Construction --------------------------------------------------------------
+
+VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+    setImplicitSize(DefaultSide, DefaultSide);
+    // The gauge draws on a screen canvas, which needs a parent window: the
+    // class library's window is a QWidget, which only a QApplication hosts.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        qWarning("VelmorGauge: the gauge needs a QApplication; it shows nothing under a QGuiApplication");
+        return;
+    }
+    m_host = std::make_unique<classlib::TWinControl>(nullptr);
+    m_gauge = new gauge::TVelmor(m_host.get());
+    m_gauge->SetParent(m_host.get());
+    // The item sizes the gauge in device pixels itself.
+    m_gauge->SetFollowsScreen(false);
+    m_gauge->OnFrameDrawn = [this](classlib::TComponent*) { FrameDrawn(); };
+    m_lastPosition = m_gauge->CurrentPos();
+    Attempt([&] { ApplyAppearance(); });
+}
+
+VelmorGauge::~VelmorGauge()
+{
+    // Frames drawn while the gauge goes are no news for an item that goes.
+    if (m_gauge)
+        m_gauge->OnFrameDrawn = nullptr;
+}
+
+void VelmorGauge::componentComplete()
+{
+    QQuickItem::componentComplete();
+    // Accessible.role, .name and .description, set as a QML document would
+    // set them, so that Qt Quick's own accessibility describes the gauge; a
+    // document that does not import QtQuick has no Accessible to set.
+    QQmlProperty role(this, QStringLiteral("Accessible.role"), qmlContext(this));
+    if (role.isValid() && role.read().toInt() == QAccessible::NoRole)
+        role.write(int(QAccessible::ProgressBar));
+    m_accessibleName = QQmlProperty(this, QStringLiteral("Accessible.name"), qmlContext(this));
+    m_accessibleDescription = QQmlProperty(this, QStringLiteral("Accessible.description"), qmlContext(this));
+    UpdateAccessibleText();
+}
+
+void VelmorGauge::UpdateAccessibleText()
+{
+    // Qt Quick gives a progress bar no value interface: the value is read
+    // out in the description, with its unit.
+    if (m_accessibleName.isValid())
+        m_accessibleName.write(unit());
+    if (m_accessibleDescription.isValid())
+        m_accessibleDescription.write(QStringLiteral("%1 %2").arg(value()).arg(unit()));
+}
+
+// Getters -------------------------------------------------------------------
+
+namespace {
+// Settings read from a gauge that could not be made are the gauge's defaults.
+template <typename T, typename Get> T Read(const gauge::TVelmor* gauge, Get get, T fallback)
+{
+    return gauge ? get(*gauge) : fallback;
+}
+}
+
+double VelmorGauge::value() const { return Read(m_gauge, [](auto& g) { return g.Value(); }, 0.0); }
+double VelmorGauge::scaleMin() const { return Read(m_gauge, [](auto& g) { return g.ScaleMin(); }, 0.0); }
+double VelmorGauge::scaleMax() const { return Read(m_gauge, [](auto& g) { return g.ScaleMax(); }, 50.0); }
+double VelmorGauge::majorStep() const { return Read(m_gauge, [](auto& g) { return g.GratingPeriodBasic(); }, 10.0); }
+double VelmorGauge::minorStep() const { return Read(m_gauge, [](auto& g) { return g.GratingPeriodSupplementary(); }, 1.0); }
+QString VelmorGauge::unit() const
+{
+    return Read(m_gauge, [](auto& g) { return QString::fromStdString(g.TypeVelmor()); }, QStringLiteral("V"));
+}
+VelmorGauge::BodyType VelmorGauge::bodyType() const
+{
+    return Read(m_gauge, [](auto& g) { return static_cast<BodyType>(g.BodyType()); }, Rectangle);
+}
+bool VelmorGauge::isAnimated() const { return Read(m_gauge, [](auto& g) { return g.EnableAnimation(); }, true); }
+QColor VelmorGauge::borderInColor() const { return EffectiveColor(Colour::BorderIn); }
+QColor VelmorGauge::borderOutColor() const { return EffectiveColor(Colour::BorderOut); }
+QColor VelmorGauge::lineInColor() const { return EffectiveColor(Colour::LineIn); }
+QColor VelmorGauge::lineMedColor() const { return EffectiveColor(Colour::LineMed); }
+QColor VelmorGauge::lineOutColor() const { return EffectiveColor(Colour::LineOut); }
+QColor VelmorGauge::scaleColor() const { return EffectiveColor(Colour::Scale); }
+QColor VelmorGauge::strokeColor() const { return EffectiveColor(Colour::Stroke); }
+QFont VelmorGauge::labelFont() const { return EffectiveLabelFont(); }
+int VelmorGauge::needlePosition() const { return Read(m_gauge, [](auto& g) { return g.CurrentPos(); }, 0); }
+int VelmorGauge::maximumSide() { return gauge::TVelmor::MaxSize; }
+
+QColor VelmorGauge::EffectiveColor(Colour which) const
+{
+    QColor const& set = m_explicitColors[static_cast<int>(which)];
+    if (set.isValid())
+        return set;
+    QPalette const palette = QGuiApplication::palette();
+    switch (which) {
+    case Colour::BorderIn:
+        return palette.color(QPalette::Dark);
+    case Colour::BorderOut:
+    case Colour::LineIn:
+    case Colour::LineMed:
+    case Colour::LineOut:
+        return palette.color(QPalette::Shadow);
+    case Colour::Scale:
+        return palette.color(QPalette::Base);
+    case Colour::Stroke:
+        return palette.color(QPalette::Text);
+    }
+    return {};
+}
+
+QFont VelmorGauge::EffectiveLabelFont() const
+{
+    if (m_explicitFont)
+        return *m_explicitFont;
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(DefaultLabelPixels(m_side));
+    return font;
+}
+
+namespace {
+// The gauge's font for a Qt font at a device pixel ratio, in that colour.
+classlib::TFont GaugeFont(const QFont& font, double ratio, const QColor& color)
+{
+    classlib::TFont result;
+    result.SetName(font.family().toStdString());
+    double pixels = font.pixelSize();
+    if (pixels <= 0)
+        pixels = font.pointSizeF() * classlib::TFont::PixelsPerInch / 72.0;
+    // A font larger than the gauge can draw is drawn at the largest it can.
+    result.SetHeight(-static_cast<int>(std::clamp<long>(std::lround(pixels * ratio), 1, classlib::TFont::MaxHeight)));
+    classlib::TFontStyles style = 0;
+    if (font.bold())
+        style |= classlib::fsBold;
+    if (font.italic())
+        style |= classlib::fsItalic;
+    if (font.underline())
+        style |= classlib::fsUnderline;
+    if (font.strikeOut())
+        style |= classlib::fsStrikeOut;
+    result.SetStyle(style);
+    result.SetColor(ToColor(color));
+    return result;
+}
+}
+
+void VelmorGauge::ApplyAppearance()
+{
+    // Beside a round body the gauge shows its window's colour: the
+    // application palette's, as a widget's window would show.
+    m_host->SetColor(ToColor(QGuiApplication::palette().color(QPalette::Window)));
+    // Each of the gauge's colour setters rebuilds the face; only the colours
+    // that differ are given.
+    struct Slot {
+        TColor (gauge::TVelmor::*Get)() const;
+        void (gauge::TVelmor::*Set)(TColor);
+        Colour Which;
+    };
+    static constexpr Slot Slots[] = {
+        { &gauge::TVelmor::BorderInColor, &gauge::TVelmor::SetBorderInColor, Colour::BorderIn },
+        { &gauge::TVelmor::BorderOutColor, &gauge::TVelmor::SetBorderOutColor, Colour::BorderOut },
+        { &gauge::TVelmor::LineInColor, &gauge::TVelmor::SetLineInColor, Colour::LineIn },
+        { &gauge::TVelmor::LineMedColor, &gauge::TVelmor::SetLineMedColor, Colour::LineMed },
+        { &gauge::TVelmor::LineOutColor, &gauge::TVelmor::SetLineOutColor, Colour::LineOut },
+        { &gauge::TVelmor::ScaleBkColor, &gauge::TVelmor::SetScaleBkColor, Colour::Scale },
+        { &gauge::TVelmor::ScaleStrokeColor, &gauge::TVelmor::SetScaleStrokeColor, Colour::Stroke },
+    };
+    gauge::TVelmor& velmor = *m_gauge;
+    for (const Slot& slot : Slots) {
+        TColor const color = ToColor(EffectiveColor(slot.Which));
+        if ((velmor.*slot.Get)() != color)
+            (velmor.*slot.Set)(color);
+    }
+    classlib::TFont const font = GaugeFont(EffectiveLabelFont(), m_ratio, EffectiveColor(Colour::Stroke));
+    if (!SameFont(font, m_gauge->Font()))
+        m_gauge->SetFont(font);
+}
+
+// Setters -------------------------------------------------------------------
+
+void VelmorGauge::setValue(double value)
+{
+    if (!std::isfinite(value)) {
+        Refuse(QStringLiteral("The value must be a finite number"));
+        return;
+    }
+    if (!m_gauge)
+        return;
+    double const oldValue = m_gauge->Value();
+    if (Attempt([&] { m_gauge->SetValue(value); })) {
+        m_requestedValue = value;
+        ValueMayHaveChanged(oldValue);
+    }
+}
+
+void VelmorGauge::setRange(double scaleMin, double scaleMax) { ChangeScale(scaleMin, scaleMax, majorStep(), minorStep()); }
+void VelmorGauge::setScaleMin(double scaleMin) { setRange(scaleMin, scaleMax()); }
+void VelmorGauge::setScaleMax(double scaleMax) { setRange(scaleMin(), scaleMax); }
+void VelmorGauge::setMajorStep(double step) { ChangeScale(scaleMin(), scaleMax(), step, minorStep()); }
+void VelmorGauge::setMinorStep(double step) { ChangeScale(scaleMin(), scaleMax(), majorStep(), step); }
+
+void VelmorGauge::setUnit(const QString& unit)
+{
+    if (!m_gauge || unit == this->unit())
+        return;
+    if (Attempt([&] { m_gauge->SetTypeVelmor(unit.toStdString()); })) {
+        UpdateAccessibleText();
+        Q_EMIT unitChanged(unit);
+    }
+}
+
+void VelmorGauge::setBodyType(BodyType bodyType)
+{
+    if (!m_gauge || bodyType == this->bodyType())
+        return;
+    if (bodyType < Rectangle || bodyType > Horizontal) {
+        Refuse(QStringLiteral("Unknown body type %1").arg(static_cast<int>(bodyType)));
+        return;
+    }
+    double const oldValue = m_gauge->Value();
+    // A new body starts its needle at the scale's start; the item then shows
+    // the value it had on the new scale.
+    bool const changed = Attempt([&] {
+        m_gauge->SetBodyType(static_cast<gauge::TBodyType>(bodyType));
+        m_gauge->SetValue(m_requestedValue);
+    });
+    if (!changed)
+        return;
+    Q_EMIT bodyTypeChanged(bodyType);
+    ValueMayHaveChanged(oldValue);
+}
+
+void VelmorGauge::setAnimated(bool animated)
+{
+    if (!m_gauge || animated == isAnimated())
+        return;
+    double const oldValue = m_gauge->Value();
+    bool const changed = Attempt([&] {
+        m_gauge->SetEnableAnimation(animated);
+        if (!animated) {
+            // A sweep under way ends now, where it was heading.
+            m_gauge->FinishAnimation();
+            m_gauge->SetValue(m_requestedValue);
+        }
+    });
+    if (!changed)
+        return;
+    Q_EMIT animatedChanged(animated);
+    ValueMayHaveChanged(oldValue);
+}
+
+void VelmorGauge::SetColor(Colour which, const QColor& color)
+{
+    QColor const before = EffectiveColor(which);
+    QColor& slot = m_explicitColors[static_cast<int>(which)];
+    QColor const previous = slot;
+    slot = color;
+    if (EffectiveColor(which) == before || !m_gauge)
+        return;
+    if (!Attempt([&] { ApplyAppearance(); })) {
+        slot = previous;
+        return;
+    }
+    Q_EMIT colorsChanged();
+}
+
+void VelmorGauge::setBorderInColor(const QColor& color) { SetColor(Colour::BorderIn, color); }
+void VelmorGauge::setBorderOutColor(const QColor& color) { SetColor(Colour::BorderOut, color); }
+void VelmorGauge::setLineInColor(const QColor& color) { SetColor(Colour::LineIn, color); }
+void VelmorGauge::setLineMedColor(const QColor& color) { SetColor(Colour::LineMed, color); }
+void VelmorGauge::setLineOutColor(const QColor& color) { SetColor(Colour::LineOut, color); }
+void VelmorGauge::setScaleColor(const QColor& color) { SetColor(Colour::Scale, color); }
+void VelmorGauge::setStrokeColor(const QColor& color) { SetColor(Colour::Stroke, color); }
+
+void VelmorGauge::setLabelFont(const QFont& font)
+{
+    if (!m_gauge || (m_explicitFont && *m_explicitFont == font))
+        return;
+    if (Attempt([&] { m_gauge->SetFont(GaugeFont(font, m_ratio, EffectiveColor(Colour::Stroke))); })) {
+        m_explicitFont = font;
+        Q_EMIT labelFontChanged(font);
+    }
+}
+
+void VelmorGauge::resetLabelFont()
+{
+    if (!m_gauge || !m_explicitFont)
+        return;
+    std::optional<QFont> const previous = std::exchange(m_explicitFont, std::nullopt);
+    QFont const font = EffectiveLabelFont();
+    if (!Attempt([&] { m_gauge->SetFont(GaugeFont(font, m_ratio, EffectiveColor(Colour::Stroke))); })) {
+        m_explicitFont = previous;
+        return;
+    }
+    Q_EMIT labelFontChanged(font);
+}
+
+// Refusals and the frame hook -----------------------------------------------
+
+bool VelmorGauge::Refuse(const QString& message)
+{
+    qWarning("VelmorGauge: %s", qUtf8Printable(message));
+    Q_EMIT errorOccurred(message);
+    return false;
+}
+
+bool VelmorGauge::Attempt(const std::function<void()>& change)
+{
+    // A change may draw several frames (a new body, then the value on it);
+    // the item reports only where the needle ends up.
+    bool const outer = !m_changing;
+    m_changing = true;
+    bool done = false;
+    try {
+        change();
+        done = true;
+    } catch (const classlib::Exception& exception) {
+        Refuse(QString::fromStdString(exception.Message()));
+    } catch (const std::exception& exception) {
+        Refuse(QString::fromUtf8(exception.what()));
+    }
+    if (outer) {
+        m_changing = false;
+        ReportNeedle();
+    }
+    return done;
+}
+
+bool VelmorGauge::CheckScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
+{
+    if (!std::isfinite(scaleMin) || !std::isfinite(scaleMax))
+        return Refuse(QStringLiteral("The scale's limits must be finite numbers"));
+    if (scaleMin == scaleMax)
+        return Refuse(QStringLiteral("The scale's limits must differ (both are %1)").arg(scaleMin));
+    if (!std::isfinite(majorStep) || majorStep == 0 || !std::isfinite(minorStep) || minorStep == 0)
+        return Refuse(QStringLiteral("A scale step must be a finite number other than 0"));
+    // The gauge's own arithmetic decides the rest (a quotient too large for
+    // a count, say), without touching the gauge.
+    return Attempt([&] { gauge::DivisionsOf(scaleMin, scaleMax, majorStep, minorStep, m_gauge->Sweep()); });
+}
+
+bool VelmorGauge::ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
+{
+    if (!m_gauge)
+        return false;
+    double const oldMin = m_gauge->ScaleMin(), oldMax = m_gauge->ScaleMax();
+    double const oldMajor = m_gauge->GratingPeriodBasic(), oldMinor = m_gauge->GratingPeriodSupplementary();
+    if (scaleMin == oldMin && scaleMax == oldMax && majorStep == oldMajor && minorStep == oldMinor)
+        return true;
+    if (!CheckScale(scaleMin, scaleMax, majorStep, minorStep))
+        return false;
+    double const oldValue = m_gauge->Value();
+    bool const changed = Attempt([&] {
+        m_gauge->SetScale(scaleMin, scaleMax, majorStep, minorStep);
+        // The value stays what was asked, within the new scale.
+        m_gauge->SetValue(m_requestedValue);
+    });
+    if (!changed)
+        return false;
+    if (scaleMin != oldMin || scaleMax != oldMax)
+        Q_EMIT rangeChanged(scaleMin, scaleMax);
+    if (majorStep != oldMajor)
+        Q_EMIT majorStepChanged(majorStep);
+    if (minorStep != oldMinor)
+        Q_EMIT minorStepChanged(minorStep);
+    ValueMayHaveChanged(oldValue);
+    return true;
+}
+
+void VelmorGauge::ValueMayHaveChanged(double oldValue)
+{
+    double const value = m_gauge->Value();
+    if (value == oldValue)
+        return;
+    Q_EMIT valueChanged(value);
+    UpdateAccessibleText();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, value);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void VelmorGauge::FrameDrawn()
+{
+    // What the scene graph has not taken yet grows by this frame's change:
+    // the whole image after a new face, the needles' area after a step.
+    m_pendingChange = m_pendingChange.united(ToQRect(m_gauge->LastFrameChange()));
+    update();
+    if (!m_changing)
+        ReportNeedle();
+}
+
+void VelmorGauge::ReportNeedle()
+{
+    int const position = m_gauge->CurrentPos();
+    if (position != m_lastPosition) {
+        m_lastPosition = position;
+        m_resting = false;
+        Q_EMIT needleMoved(position);
+    }
+    if (!m_resting && !m_gauge->AnimationTimer().Enabled() && position == m_gauge->TargetPos()) {
+        m_resting = true;
+        Q_EMIT needleArrived(position);
+    }
+}
+
+// Geometry and the scene graph ----------------------------------------------
+
+QRectF VelmorGauge::gaugeRect() const
+{
+    double const side = m_gauge ? m_gauge->Size() / m_ratio : m_side;
+    return { std::floor((width() - side) / 2), std::floor((height() - side) / 2), side, side };
+}
+
+void VelmorGauge::FollowGeometry()
+{
+    if (!m_gauge)
+        return;
+    int const side = std::max(1, static_cast<int>(std::min(width(), height())));
+    double const ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    if (side == m_side && ratio == m_ratio)
+        return;
+    m_side = side;
+    m_ratio = ratio;
+    // The face is drawn at the window's own resolution, within the gauge's
+    // largest side.
+    int const deviceSide = std::clamp(static_cast<int>(std::lround(side * ratio)), 1, gauge::TVelmor::MaxSize);
+    Attempt([&] {
+        m_gauge->SetSize(deviceSide);
+        classlib::TFont const font = GaugeFont(EffectiveLabelFont(), m_ratio, EffectiveColor(Colour::Stroke));
+        if (!SameFont(font, m_gauge->Font()))
+            m_gauge->SetFont(font);
+    });
+}
+
+void VelmorGauge::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    FollowGeometry();
+    update();
+}
+
+void VelmorGauge::itemChange(ItemChange change, const ItemChangeData& data)
+{
+    QQuickItem::itemChange(change, data);
+    // A new window, or a screen of another ratio, draws the face for it.
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        FollowGeometry();
+}
+
+QSGNode* VelmorGauge::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    if (!m_gauge || width() <= 0 || height() <= 0) {
+        delete old;
+        return nullptr;
+    }
+    const QImage& frame = m_gauge->FrameImage().Image();
+    QRect const change = old == nullptr ? frame.rect() : m_pendingChange;
+    m_pendingChange = QRect();
+    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto* node = static_cast<TSoftwareGaugeNode*>(old);
+        if (node == nullptr)
+            node = new TSoftwareGaugeNode(*window());
+        if (!change.isEmpty()) {
+            node->Take(frame, change);
+            node->markDirty(QSGNode::DirtyMaterial);
+            m_lastChangeTaken = change;
+        }
+        node->SetTarget(gaugeRect());
+        return node;
+    }
+    auto* node = static_cast<TTextureGaugeNode*>(old);
+    if (node == nullptr)
+        node = new TTextureGaugeNode;
+    if (!change.isEmpty()) {
+        std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(frame));
+        node->setTexture(texture.get());
+        node->Texture = std::move(texture);
+        m_lastChangeTaken = change;
+    }
+    node->setRect(gaugeRect());
+    node->setFiltering(QSGTexture::Linear);
+    return node;
+}

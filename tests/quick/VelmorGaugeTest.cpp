@@ -1,0 +1,231 @@
+// VelmorGauge under the QML engine: which assignments emit what, refusals
+// that keep every setting and the picture, the square in the item, the part
+// of the frame each needle step hands to the scene graph, accessibility.
+
+#include "VelmorGauge.h"
+
+#include "gauge/Velmor.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#ifdef VELMOR_QUICK_STATIC
+#include <QtQml/qqmlextensionplugin.h>
+Q_IMPORT_QML_PLUGIN(VelmorPlugin)
+#endif
+
+QT_BEGIN_NAMESPACE
+// GoogleTest's messages show Qt's strings as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+class VelmorGaugeTestAccess {
+public:
+    static gauge::TVelmor& Gauge(VelmorGauge& item) { return *item.m_gauge; }
+    static QRect LastChangeTaken(const VelmorGauge& item) { return item.m_lastChangeTaken; }
+};
+
+namespace {
+
+// A window with one gauge made from QML, on the software scene graph.
+class QuickGauge : public testing::Test {
+protected:
+    void Make(const QByteArray& settings, QSize itemSize = { 200, 200 })
+    {
+        engine.addImportPath(QStringLiteral(VELMOR_QML_DIR));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Velmor\nVelmorGauge { " + settings + " }", QUrl());
+        item.reset(qobject_cast<VelmorGauge*>(component.create()));
+        ASSERT_NE(item, nullptr) << qPrintable(component.errorString());
+        window.resize(itemSize);
+        window.setColor(Qt::darkCyan);
+        item->setParentItem(window.contentItem());
+        item->setSize(itemSize);
+        window.show();
+    }
+    // The window as the scene graph draws it now.
+    QImage Shot() { return window.grabWindow().convertToFormat(QImage::Format_RGB32); }
+    gauge::TVelmor& Gauge() { return VelmorGaugeTestAccess::Gauge(*item); }
+    // Every readable property of the item, by name.
+    QVariantMap Settings() const
+    {
+        QVariantMap settings;
+        QMetaObject const* meta = item->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+            settings[meta->property(i).name()] = meta->property(i).read(item.get());
+        return settings;
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<VelmorGauge> item;
+};
+
+// Spies on every signal the item declares, by name.
+class SignalLog {
+public:
+    explicit SignalLog(QObject& object)
+    {
+        QMetaObject const* meta = object.metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            QMetaMethod const method = meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal)
+                m_spies.emplace_back(method.name(), std::make_unique<QSignalSpy>(&object, method));
+        }
+    }
+    // The signals emitted since the last call, in declaration order.
+    QStringList Take()
+    {
+        QStringList names;
+        for (auto& [name, spy] : m_spies) {
+            if (!spy->isEmpty())
+                names << QString::fromLatin1(name);
+            spy->clear();
+        }
+        return names;
+    }
+
+private:
+    std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
+};
+
+TEST_F(QuickGauge, AssignmentsEmitTheirSignalsAndRefusalsChangeNothing)
+{
+    Make("animated: false");
+    SignalLog log(*item);
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    // Applied in order, each on the state the rows before it left.
+    struct Row {
+        const char* Property;
+        QVariant Value;
+        QStringList Signals;
+    } const rows[] = {
+        { "value", 30.0, { "valueChanged", "needleMoved", "needleArrived" } },
+        { "value", 30.0, {} },
+        { "value", 80.0, { "valueChanged", "needleMoved", "needleArrived" } }, // clamped to 50
+        { "scaleMax", 100.0, { "valueChanged", "rangeChanged", "needleMoved", "needleArrived" } }, // 80 again
+        { "scaleMax", 100.0, {} },
+        { "majorStep", 20.0, { "majorStepChanged" } },
+        { "minorStep", 5.0, { "minorStepChanged" } },
+        { "unit", QStringLiteral("km/h"), { "unitChanged" } },
+        { "bodyType", int(VelmorGauge::Horizontal), { "bodyTypeChanged", "needleMoved", "needleArrived" } },
+        { "bodyType", int(VelmorGauge::Horizontal), {} },
+        { "animated", true, { "animatedChanged" } },
+        { "strokeColor", QColor(Qt::red), { "colorsChanged" } },
+        { "strokeColor", QColor(Qt::red), {} },
+        { "labelFont", QFont(QStringLiteral("DejaVu Sans"), 9), { "labelFontChanged" } },
+        // Refused: each warns, emits errorOccurred and changes nothing.
+        { "scaleMin", 100.0, { "errorOccurred" } },
+        { "majorStep", 0.0, { "errorOccurred" } },
+        { "minorStep", NaN, { "errorOccurred" } },
+        { "minorStep", 1e-300, { "errorOccurred" } }, // too many divisions to count
+        { "value", NaN, { "errorOccurred" } },
+        { "bodyType", 7, { "errorOccurred" } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.Property) + " = " + row.Value.toString().toStdString());
+        QVariantMap const before = Settings();
+        QImage const picture = Gauge().FrameImage().Image().copy();
+        bool const refused = row.Signals == QStringList { "errorOccurred" };
+        ASSERT_TRUE(item->setProperty(row.Property, row.Value));
+        EXPECT_EQ(log.Take(), row.Signals);
+        if (refused) {
+            EXPECT_EQ(Settings(), before);
+            EXPECT_EQ(Gauge().FrameImage().Image(), picture);
+        }
+    }
+    EXPECT_EQ(item->value(), 80);
+    EXPECT_EQ(item->unit(), "km/h");
+}
+
+TEST_F(QuickGauge, SetRangeMovesBothLimitsAtOnce)
+{
+    Make("animated: false; value: 40");
+    SignalLog log(*item);
+    // From 0..50 to 50..100 scaleMin alone would pass through 50..50, which
+    // is refused; setRange does not. The value is clamped to the new start.
+    QMetaObject::invokeMethod(item.get(), "setRange", Q_ARG(double, 50), Q_ARG(double, 100));
+    EXPECT_EQ(log.Take(), (QStringList { "valueChanged", "rangeChanged", "needleMoved", "needleArrived" }));
+    EXPECT_EQ(item->scaleMin(), 50);
+    EXPECT_EQ(item->scaleMax(), 100);
+    EXPECT_EQ(item->value(), 50);
+    EXPECT_EQ(item->needlePosition(), 0);
+}
+
+TEST_F(QuickGauge, TheSquareIsTheSmallerSideCentredAndShowsTheFrame)
+{
+    struct Row {
+        QSize Item;
+        QRect Square;
+    } const rows[] = {
+        { { 200, 200 }, { 0, 0, 200, 200 } },
+        { { 300, 200 }, { 50, 0, 200, 200 } },
+        { { 120, 181 }, { 0, 30, 120, 120 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QString("%1x%2").arg(row.Item.width()).arg(row.Item.height()).toStdString());
+        window.hide();
+        Make("animated: false; value: 20; bodyType: VelmorGauge.Circle", row.Item);
+        EXPECT_EQ(item->gaugeRect(), QRectF(row.Square));
+        QImage const shot = Shot();
+        // At a ratio of 1 the scene graph shows the gauge's frame pixel for
+        // pixel, and the window's colour beside it.
+        EXPECT_EQ(shot.copy(row.Square), Gauge().FrameImage().Image());
+        QRect const outside = QRect(QPoint(0, 0), row.Item).adjusted(0, 0, -1, -1);
+        if (row.Square.left() > 0)
+            EXPECT_EQ(QColor(shot.pixel(row.Square.left() - 1, row.Square.center().y())), QColor(Qt::darkCyan));
+        if (row.Square.top() > 0)
+            EXPECT_EQ(QColor(shot.pixel(outside.center().x(), row.Square.top() - 1)), QColor(Qt::darkCyan));
+        if (row.Square.bottom() < outside.bottom())
+            EXPECT_EQ(QColor(shot.pixel(outside.center().x(), row.Square.bottom() + 1)), QColor(Qt::darkCyan));
+        item.reset();
+    }
+}
+
+TEST_F(QuickGauge, EachStepHandsTheSceneGraphOnlyTheNeedlesArea)
+{
+    Make("value: 0");
+    Shot();
+    QSignalSpy moved(item.get(), &VelmorGauge::needleMoved);
+    item->setValue(25);
+    int const whole = Gauge().FrameImage().Width() * Gauge().FrameImage().Height();
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE(step);
+        Gauge().AnimationTimer().Tick();
+        ASSERT_EQ(moved.size(), step);
+        QImage const shot = Shot();
+        QRect const change(Gauge().LastFrameChange().Left, Gauge().LastFrameChange().Top,
+            Gauge().LastFrameChange().Width(), Gauge().LastFrameChange().Height());
+        EXPECT_EQ(VelmorGaugeTestAccess::LastChangeTaken(*item), change);
+        // A one-degree step of the needle changes a small part of the face.
+        EXPECT_LT(change.width() * change.height(), whole / 4);
+        EXPECT_EQ(shot, Gauge().FrameImage().Image());
+    }
+}
+
+TEST_F(QuickGauge, IsAnAccessibleProgressBarNamedByItsUnitTellingItsValue)
+{
+    Make("animated: false; value: 12; unit: \"bar\"");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item.get());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "bar");
+    EXPECT_EQ(accessible->text(QAccessible::Description), "12 bar");
+    item->setUnit("rpm");
+    EXPECT_EQ(accessible->text(QAccessible::Name), "rpm");
+    item->setValue(30.5);
+    EXPECT_EQ(accessible->text(QAccessible::Description), "30.5 rpm");
+}
+
+}
