@@ -183,12 +183,15 @@ TEST_F(QuickGauge, TheSquareIsTheSmallerSideCentredAndShowsTheFrame)
         // pixel, and the window's colour beside it.
         EXPECT_EQ(shot.copy(row.Square), Gauge().FrameImage().Image());
         QRect const outside = QRect(QPoint(0, 0), row.Item).adjusted(0, 0, -1, -1);
-        if (row.Square.left() > 0)
+        if (row.Square.left() > 0) {
             EXPECT_EQ(QColor(shot.pixel(row.Square.left() - 1, row.Square.center().y())), QColor(Qt::darkCyan));
-        if (row.Square.top() > 0)
+        }
+        if (row.Square.top() > 0) {
             EXPECT_EQ(QColor(shot.pixel(outside.center().x(), row.Square.top() - 1)), QColor(Qt::darkCyan));
-        if (row.Square.bottom() < outside.bottom())
+        }
+        if (row.Square.bottom() < outside.bottom()) {
             EXPECT_EQ(QColor(shot.pixel(outside.center().x(), row.Square.bottom() + 1)), QColor(Qt::darkCyan));
+        }
         item.reset();
     }
 }
