@@ -5,6 +5,7 @@
 //   DrawFrame/S  one needle frame of a gauge of side S
 //   DrawFrameReadout/200  the same with the value written out
 //   DrawFrameAntialiased/S, RebuildAntialiased/S  with smooth edges
+//   QPainterRebuild/S  the same face drawn by QPainter, aliased
 //   DrawFrameScaled2/S  a needle step at device pixel ratio 2 (Floor/2S is
 //                its floor)
 //   Rebuild/S    one whole face rebuild
@@ -26,6 +27,7 @@
 #include <QPainter>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -128,6 +130,41 @@ void RebuildAntialiased(benchmark::State& state)
     placed.Gauge->SetAntialiased(true);
     for (auto _ : state)
         placed.Gauge->Rebuild();
+}
+
+// The classic face drawn the way a QPainter dial draws it, aliased: the
+// three frames, the major and minor ticks, the labels and the caption, into
+// an S × S image; the peer a rebuild is measured against.
+void QPainterRebuild(benchmark::State& state)
+{
+    int const size = static_cast<int>(state.range(0));
+    QImage face(size, size, QImage::Format_RGB32);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(std::max(1, size * 19 / 200));
+    double const pivot = size / 2.0, inner = size * 0.36;
+    for (auto _ : state) {
+        QPainter painter(&face);
+        painter.setFont(font);
+        painter.fillRect(face.rect(), Qt::black);
+        painter.fillRect(QRectF(size * 0.025, size * 0.025, size * 0.95, size * 0.95), Qt::gray);
+        painter.fillRect(QRectF(size * 0.05, size * 0.05, size * 0.9, size * 0.9), Qt::white);
+        for (int i = 0; i <= 50; ++i) {
+            double const angle = (135 + i * 5.4) * M_PI / 180;
+            bool const major = i % 10 == 0;
+            painter.setPen(QPen(Qt::black, major ? size * 0.0166 : 1));
+            double const outer = inner + size * (major ? 0.066 : 0.033);
+            painter.drawLine(QPointF(pivot + inner * std::cos(angle), pivot + inner * std::sin(angle)),
+                QPointF(pivot + outer * std::cos(angle), pivot + outer * std::sin(angle)));
+            if (major) {
+                double const radius = inner * 0.75;
+                QPointF const at(pivot + radius * std::cos(angle), pivot + radius * std::sin(angle));
+                painter.drawText(QRectF(at.x() - 20, at.y() - 12, 40, 24), Qt::AlignCenter, QString::number(i));
+            }
+        }
+        painter.drawText(QRectF(pivot - 20, pivot + size * 0.32 - 12, 40, 24), Qt::AlignCenter, QStringLiteral("V"));
+        painter.end();
+        benchmark::ClobberMemory();
+    }
 }
 
 void Rebuild(benchmark::State& state)
@@ -304,6 +341,7 @@ BENCHMARK(DrawFrame)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrameReadout)->Arg(200);
 BENCHMARK(DrawFrameAntialiased)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildAntialiased)->Arg(141)->Arg(200);
+BENCHMARK(QPainterRebuild)->Arg(141)->Arg(200);
 BENCHMARK(DrawFrameScaled2)->Arg(141)->Arg(200);
 BENCHMARK(Rebuild)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildDense)->Arg(200)->Unit(benchmark::kMillisecond);
