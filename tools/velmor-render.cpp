@@ -43,8 +43,10 @@ void PrintUsage(std::FILE* stream)
                "  FILE's extension names the image format (png, bmp, jpg, ppm ...); without one it is PNG.\n"
                "  Name is a published property of TVelmor (EnableAnimation, TypeVelmor, ScaleMin, ScaleMax,\n"
                "  GratingPeriodBasic, GratingPeriodSupplementary, Size, Value, BodyType, BorderInColor,\n"
-               "  BorderOutColor, LineInColor, LineMedColor, LineOutColor, ScaleBkColor, ScaleStrokeColor)\n"
-               "  or a font attribute (Font.Name, Font.Height, Font.Size, Font.Color, Font.Style, Font.Charset).\n",
+               "  BorderOutColor, LineInColor, LineMedColor, LineOutColor, ScaleBkColor, ScaleStrokeColor,\n"
+               "  Antialiased, Zones, ShowValue, ValueDecimals, LabelDecimals, ShowOverRange, AnimationStep)\n"
+               "  or a font attribute (Font.Name, Font.Height, Font.Size, Font.Color, Font.Style, Font.Charset).\n"
+               "  Zones take records: \"Zones=((40, 45, clYellow), (45, 50, clRed, 6))\".\n",
         stream);
 }
 
