@@ -3,6 +3,7 @@
 #include "classlib/controls/WinControl.h"
 #include "classlib/runtime/Exceptions.h"
 #include "gauge/Velmor.h"
+#include "gauge/VelmorHost.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -28,23 +29,12 @@ namespace {
 
 using classlib::TColor;
 
-TColor ToColor(const QColor& color)
-{
-    QRgb const rgb = color.rgb();
-    return static_cast<TColor>(qBlue(rgb) << 16 | qGreen(rgb) << 8 | qRed(rgb));
-}
+using gauge::DefaultLabelPixels;
+using gauge::SameFont;
+
+TColor ToColor(const QColor& color) { return gauge::ColorOf(color); }
 
 constexpr int DefaultSide = 200;
-
-// The label font's pixel height by default: 19 px at a side of 200, the
-// classic gauge's own, in proportion elsewhere.
-int DefaultLabelPixels(int side) { return std::max(1, static_cast<int>(std::lround(side * 19.0 / 200.0))); }
-
-bool SameFont(const classlib::TFont& a, const classlib::TFont& b)
-{
-    return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() && a.Color() == b.Color()
-        && a.Charset() == b.Charset() && a.Pitch() == b.Pitch();
-}
 
 QRect ToQRect(const classlib::TRect& rect) { return { rect.Left, rect.Top, rect.Width(), rect.Height() }; }
 
@@ -225,29 +215,7 @@ QFont VelmorGauge::EffectiveLabelFont() const
 }
 
 namespace {
-// The gauge's font for a Qt font at a device pixel ratio, in that colour.
-classlib::TFont GaugeFont(const QFont& font, double ratio, const QColor& color)
-{
-    classlib::TFont result;
-    result.SetName(font.family().toStdString());
-    double pixels = font.pixelSize();
-    if (pixels <= 0)
-        pixels = font.pointSizeF() * classlib::TFont::PixelsPerInch / 72.0;
-    // A font larger than the gauge can draw is drawn at the largest it can.
-    result.SetHeight(-static_cast<int>(std::clamp<long>(std::lround(pixels * ratio), 1, classlib::TFont::MaxHeight)));
-    classlib::TFontStyles style = 0;
-    if (font.bold())
-        style |= classlib::fsBold;
-    if (font.italic())
-        style |= classlib::fsItalic;
-    if (font.underline())
-        style |= classlib::fsUnderline;
-    if (font.strikeOut())
-        style |= classlib::fsStrikeOut;
-    result.SetStyle(style);
-    result.SetColor(ToColor(color));
-    return result;
-}
+classlib::TFont GaugeFont(const QFont& font, double ratio, const QColor& color) { return gauge::FontOf(font, ratio, color); }
 }
 
 void VelmorGauge::ApplyAppearance()
@@ -434,15 +402,9 @@ bool VelmorGauge::Attempt(const std::function<void()>& change)
 
 bool VelmorGauge::CheckScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
 {
-    if (!std::isfinite(scaleMin) || !std::isfinite(scaleMax))
-        return Refuse(QStringLiteral("The scale's limits must be finite numbers"));
-    if (scaleMin == scaleMax)
-        return Refuse(QStringLiteral("The scale's limits must differ (both are %1)").arg(scaleMin));
-    if (!std::isfinite(majorStep) || majorStep == 0 || !std::isfinite(minorStep) || minorStep == 0)
-        return Refuse(QStringLiteral("A scale step must be a finite number other than 0"));
-    // The gauge's own arithmetic decides the rest (a quotient too large for
-    // a count, say), without touching the gauge.
-    return Attempt([&] { gauge::DivisionsOf(scaleMin, scaleMax, majorStep, minorStep, m_gauge->Sweep()); });
+    if (auto const refusal = gauge::ScaleRefusal(scaleMin, scaleMax, majorStep, minorStep, m_gauge->Sweep()))
+        return Refuse(QString::fromStdString(*refusal));
+    return true;
 }
 
 bool VelmorGauge::ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep)

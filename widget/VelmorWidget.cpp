@@ -4,6 +4,7 @@
 #include "widget/VelmorWidgetPrivate.h"
 
 #include "classlib/runtime/Exceptions.h"
+#include "gauge/VelmorHost.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -26,23 +27,12 @@ namespace {
 
 using classlib::TColor;
 
-TColor ToColor(const QColor& color)
-{
-    QRgb const rgb = color.rgb();
-    return static_cast<TColor>(qBlue(rgb) << 16 | qGreen(rgb) << 8 | qRed(rgb));
-}
+using gauge::DefaultLabelPixels;
+using gauge::SameFont;
 
-// The label font's pixel height by default: 19 px at a side of 200, the
-// classic gauge's own, in proportion elsewhere.
-int DefaultLabelPixels(int side) { return std::max(1, static_cast<int>(std::lround(side * 19.0 / 200.0))); }
+TColor ToColor(const QColor& color) { return gauge::ColorOf(color); }
 
 constexpr int DefaultSide = 200;
-
-bool SameFont(const classlib::TFont& a, const classlib::TFont& b)
-{
-    return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() && a.Color() == b.Color()
-        && a.Charset() == b.Charset() && a.Pitch() == b.Pitch();
-}
 
 }
 
@@ -104,27 +94,7 @@ QFont VelmorWidgetPrivate::EffectiveLabelFont() const
 
 classlib::TFont VelmorWidgetPrivate::GaugeFont(const QFont& font) const
 {
-    classlib::TFont result;
-    result.SetName(font.family().toStdString());
-    // The gauge draws in device pixels: a font of so many pixels on the
-    // screen is Ratio times as many of them.
-    double pixels = font.pixelSize();
-    if (pixels <= 0)
-        pixels = font.pointSizeF() * classlib::TFont::PixelsPerInch / 72.0;
-    // A font larger than the gauge can draw is drawn at the largest it can.
-    result.SetHeight(-static_cast<int>(std::clamp<long>(std::lround(pixels * Ratio), 1, classlib::TFont::MaxHeight)));
-    classlib::TFontStyles style = 0;
-    if (font.bold())
-        style |= classlib::fsBold;
-    if (font.italic())
-        style |= classlib::fsItalic;
-    if (font.underline())
-        style |= classlib::fsUnderline;
-    if (font.strikeOut())
-        style |= classlib::fsStrikeOut;
-    result.SetStyle(style);
-    result.SetColor(ToColor(EffectiveColor(Colour::Stroke)));
-    return result;
+    return gauge::FontOf(font, Ratio, EffectiveColor(Colour::Stroke));
 }
 
 void VelmorWidgetPrivate::ApplyAppearance()
@@ -191,15 +161,9 @@ bool VelmorWidgetPrivate::Attempt(const std::function<void()>& change)
 
 bool VelmorWidgetPrivate::CheckScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
 {
-    if (!std::isfinite(scaleMin) || !std::isfinite(scaleMax))
-        return Refuse(QStringLiteral("The scale's limits must be finite numbers"));
-    if (scaleMin == scaleMax)
-        return Refuse(QStringLiteral("The scale's limits must differ (both are %1)").arg(scaleMin));
-    if (!std::isfinite(majorStep) || majorStep == 0 || !std::isfinite(minorStep) || minorStep == 0)
-        return Refuse(QStringLiteral("A scale step must be a finite number other than 0"));
-    // The gauge's own arithmetic decides the rest (a quotient too large for
-    // a count, say), without touching the gauge.
-    return Attempt([&] { gauge::DivisionsOf(scaleMin, scaleMax, majorStep, minorStep, Gauge->Sweep()); });
+    if (auto const refusal = gauge::ScaleRefusal(scaleMin, scaleMax, majorStep, minorStep, Gauge->Sweep()))
+        return Refuse(QString::fromStdString(*refusal));
+    return true;
 }
 
 bool VelmorWidgetPrivate::ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep)

@@ -1,0 +1,69 @@
+#include "gauge/VelmorHost.h"
+
+#include "classlib/runtime/Exceptions.h"
+#include "gauge/VelmorGeometry.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gauge {
+
+classlib::TColor ColorOf(const QColor& color)
+{
+    QRgb const rgb = color.rgb();
+    return static_cast<classlib::TColor>(qBlue(rgb) << 16 | qGreen(rgb) << 8 | qRed(rgb));
+}
+
+int DefaultLabelPixels(int side) { return std::max(1, static_cast<int>(std::lround(side * 19.0 / 200.0))); }
+
+classlib::TFont FontOf(const QFont& font, double ratio, const QColor& color)
+{
+    classlib::TFont result;
+    result.SetName(font.family().toStdString());
+    double pixels = font.pixelSize();
+    if (pixels <= 0)
+        pixels = font.pointSizeF() * classlib::TFont::PixelsPerInch / 72.0;
+    result.SetHeight(-static_cast<int>(std::clamp<long>(std::lround(pixels * ratio), 1, classlib::TFont::MaxHeight)));
+    classlib::TFontStyles style = 0;
+    if (font.bold())
+        style |= classlib::fsBold;
+    if (font.italic())
+        style |= classlib::fsItalic;
+    if (font.underline())
+        style |= classlib::fsUnderline;
+    if (font.strikeOut())
+        style |= classlib::fsStrikeOut;
+    result.SetStyle(style);
+    result.SetColor(ColorOf(color));
+    return result;
+}
+
+bool SameFont(const classlib::TFont& a, const classlib::TFont& b)
+{
+    return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() && a.Color() == b.Color()
+        && a.Charset() == b.Charset() && a.Pitch() == b.Pitch();
+}
+
+std::optional<std::string> ScaleRefusal(double scaleMin, double scaleMax, double majorStep, double minorStep, int sweep)
+{
+    if (!std::isfinite(scaleMin) || !std::isfinite(scaleMax))
+        return "The scale's limits must be finite numbers";
+    if (scaleMin == scaleMax)
+        return QStringLiteral("The scale's limits must differ (both are %1)").arg(scaleMin).toStdString();
+    if (!std::isfinite(majorStep) || majorStep == 0 || !std::isfinite(minorStep) || minorStep == 0)
+        return "A scale step must be a finite number other than 0";
+    // The gauge's own arithmetic decides the rest (a quotient too large for
+    // a count, say).
+    try {
+        DivisionsOf(scaleMin, scaleMax, majorStep, minorStep, sweep);
+    } catch (const classlib::Exception& exception) {
+        return exception.Message();
+    }
+    return std::nullopt;
+}
+
+}
