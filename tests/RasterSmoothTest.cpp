@@ -28,10 +28,9 @@ constexpr std::uint32_t BrushPixel = 0xFF00FF00;
 
 // The bound on a pixel's error, of full scale, that the accuracy test holds
 // every shape to: the areas are exact but for rounding each of two layers to
-// 255ths (an outline's share is their difference: 1/255), round ends drawn
-// as polygons (1/512 pixel along a chord of up to 1.5 pixels: 0.75/255) and
-// the sampled reference's own error (0.5/255), with a little to spare.
-constexpr double MaxError = 3.0 / 255;
+// 255ths (an outline's share is their difference: 1/255) and the sampled
+// reference's own error (0.5/255), with a little to spare.
+constexpr double MaxError = 2.0 / 255;
 
 struct TImage {
     explicit TImage(int width = 40, int height = 40, std::uint32_t fill = Background)
@@ -302,6 +301,9 @@ std::vector<TCase> AccuracyCases()
         LineCase("dot", { 20.3, 20.6 }, { 20.3, 20.6 }, 3),
         LineCase("line across the edges", { -20.2, 5.3 }, { 60.1, 30.7 }, 2.2),
         LineCase("short tick", { 12.4, 12.6 }, { 14.1, 16.2 }, 2),
+        LineCase("thin tick from a pixel centre", { 10.5, 20.5 }, { 16.5, 17.5 }, 1),
+        LineCase("thick tick between pixel centres", { 20.5, 8.5 }, { 27.5, 19.5 }, 3),
+        LineCase("line shorter than its width", { 30.3, 30.1 }, { 31.2, 29.4 }, 4.5),
     };
     // The needle of a gauge 48 pixels wide (length 0.36, hub 0.05 of that),
     // round the dial.

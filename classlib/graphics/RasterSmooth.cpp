@@ -215,8 +215,16 @@ public:
             m_edges.push_back(
                 { p.Y, q.Y, p.X, q.X, std::min(p.X, q.X), std::max(p.X, q.X), slope, sign, curve, i, NAN, 0 });
         }
-        std::sort(m_edges.begin(), m_edges.end(),
-            [](const TEdge& a, const TEdge& b) { return a.Top != b.Top ? a.Top < b.Top : a.Index < b.Index; });
+        // Edges are ordered by reference: they are large, and a polygon's
+        // arcs give many of them.
+        m_order.resize(m_edges.size());
+        for (std::size_t i = 0; i < m_order.size(); ++i)
+            m_order[i] = static_cast<std::uint32_t>(i);
+        std::sort(m_order.begin(), m_order.end(), [this](std::uint32_t a, std::uint32_t b) {
+            const TEdge& first = m_edges[a];
+            const TEdge& second = m_edges[b];
+            return first.Top != second.Top ? first.Top < second.Top : first.Index < second.Index;
+        });
     }
 
     // An edge gives at most one piece a row.
@@ -229,8 +237,8 @@ public:
         double const top = y;
         double const bottom = y + 1.0;
         bool added = false;
-        while (m_next < m_edges.size() && m_edges[m_next].Top < bottom) {
-            m_active.push_back(m_next++);
+        while (m_next < m_order.size() && m_edges[m_order[m_next]].Top < bottom) {
+            m_active.push_back(m_order[m_next++]);
             added = true;
         }
         if (added || m_firstEnd <= top) {
@@ -287,8 +295,9 @@ private:
     }
 
     int m_layer = 0;
-    std::vector<TEdge> m_edges; // by Top
-    std::size_t m_next = 0; // the first edge not yet active
+    std::vector<TEdge> m_edges;
+    std::vector<std::uint32_t> m_order; // the edges by Top
+    std::size_t m_next = 0; // the first edge in m_order not yet active
     std::vector<std::size_t> m_active;
     double m_firstEnd = INFINITY; // the least Bottom of the active edges
 };
@@ -605,7 +614,7 @@ struct TScratch {
     std::vector<double> Areas;
     TEllipseLayer OuterEllipse, InnerEllipse;
     TKeptEllipse KeptEllipse;
-    std::vector<TPointF> Points, Local, Normals, Outline, Inside, Spare, Capsule;
+    std::vector<TPointF> Points, Local, Normals, Outline, Inside, Spare;
 };
 TScratch& Scratch()
 {
@@ -914,10 +923,258 @@ void Shrunk(std::span<const TPointF> points, std::span<const TPointF> normals, d
 
 bool Finite(TPointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
-// Round ends are polygons whose corners lie this far (pixels) out from the
-// arc, and their edges as far in.
-constexpr double ArcTolerance = 1.0 / 512;
-constexpr int MaxArcSegments = 1024;
+// A line's coverage --------------------------------------------------------------
+//
+// A line with round ends is a capsule: the rectangle the segment sweeps
+// across its width, and the half discs beyond its two ends. The three do not
+// overlap, so a pixel's area is the sum of its areas of each, and each is
+// worked out exactly. Most pixels see only the rectangle's long sides, a
+// strip, whose area is closed-form; pixels at the ends are clipped to each
+// part, and a half disc's share is the area of a disc within a polygon.
+
+// A convex polygon of a few points: a pixel square cut by up to four lines.
+// Its points are left unset until written, since it is made per pixel.
+struct TSmallPolygon {
+    struct TPoint {
+        double X, Y;
+        operator TPointF() const { return { X, Y }; }
+    };
+    TPoint Points[8];
+    int Count = 0;
+};
+
+// The part of `polygon` where normal · p ≤ limit, into `cut`.
+void Cut(const TSmallPolygon& polygon, TPointF normal, double limit, TSmallPolygon& cut)
+{
+    cut.Count = 0;
+    if (polygon.Count == 0)
+        return;
+    TPointF p = polygon.Points[polygon.Count - 1];
+    double fp = normal.X * p.X + normal.Y * p.Y - limit;
+    for (int i = 0; i < polygon.Count; ++i) {
+        TPointF const q = polygon.Points[i];
+        double const fq = normal.X * q.X + normal.Y * q.Y - limit;
+        if ((fp <= 0) != (fq <= 0)) {
+            double const t = fp / (fp - fq);
+            cut.Points[cut.Count++] = { p.X + t * (q.X - p.X), p.Y + t * (q.Y - p.Y) };
+        }
+        if (fq <= 0)
+            cut.Points[cut.Count++] = { q.X, q.Y };
+        p = q;
+        fp = fq;
+    }
+}
+
+// A polygon cut by one line after another, kept in two buffers in turn.
+class TCutPolygon {
+public:
+    explicit TCutPolygon(const TSmallPolygon& start)
+    {
+        m_buffers[0] = start;
+    }
+    void Cut(TPointF normal, double limit)
+    {
+        raster::Cut(m_buffers[m_current], normal, limit, m_buffers[1 - m_current]);
+        m_current = 1 - m_current;
+    }
+    const TSmallPolygon& Polygon() const { return m_buffers[m_current]; }
+
+private:
+    TSmallPolygon m_buffers[2];
+    int m_current = 0;
+};
+
+double AreaOf(const TSmallPolygon& polygon)
+{
+    if (polygon.Count < 3)
+        return 0;
+    double twice = 0;
+    TPointF p = polygon.Points[polygon.Count - 1];
+    for (int i = 0; i < polygon.Count; ++i) {
+        TPointF const q = polygon.Points[i];
+        twice += p.X * q.Y - q.X * p.Y;
+        p = q;
+    }
+    return std::abs(twice) / 2;
+}
+
+// The signed area of the disc of radius² r2 about the origin within the
+// triangle of the origin, p and q.
+double DiscInTriangle(TPointF p, TPointF q, double r2)
+{
+    auto sector = [r2](TPointF a, TPointF b) {
+        return r2 / 2 * std::atan2(a.X * b.Y - a.Y * b.X, a.X * b.X + a.Y * b.Y);
+    };
+    TPointF const d { q.X - p.X, q.Y - p.Y };
+    double const a = d.X * d.X + d.Y * d.Y;
+    if (a == 0)
+        return 0;
+    // Where p + t d crosses the circle: a t² + 2 b t + c = 0.
+    double const b = p.X * d.X + p.Y * d.Y;
+    double const c = p.X * p.X + p.Y * p.Y - r2;
+    double const discriminant = b * b - a * c;
+    if (discriminant <= 0)
+        return sector(p, q);
+    double const root = std::sqrt(discriminant);
+    double const enter = std::clamp((-b - root) / a, 0.0, 1.0);
+    double const leave = std::clamp((-b + root) / a, 0.0, 1.0);
+    if (enter >= leave)
+        return sector(p, q);
+    TPointF const in { p.X + enter * d.X, p.Y + enter * d.Y };
+    TPointF const out { p.X + leave * d.X, p.Y + leave * d.Y };
+    double area = (in.X * out.Y - in.Y * out.X) / 2;
+    if (enter > 0)
+        area += sector(p, in);
+    if (leave < 1)
+        area += sector(out, q);
+    return area;
+}
+
+// The area of the disc of radius r about the origin within a convex polygon.
+double DiscInPolygon(const TSmallPolygon& polygon, double r)
+{
+    double const r2 = r * r;
+    bool inside = true;
+    for (int i = 0; i < polygon.Count && inside; ++i)
+        inside = polygon.Points[i].X * polygon.Points[i].X + polygon.Points[i].Y * polygon.Points[i].Y <= r2;
+    if (inside)
+        return AreaOf(polygon);
+    double sum = 0;
+    for (int i = 0; i < polygon.Count; ++i)
+        sum += DiscInTriangle(polygon.Points[i], polygon.Points[(i + 1) % polygon.Count], r2);
+    return std::abs(sum);
+}
+
+// The area of a pixel square on one side of a straight line, for the line's
+// unit normal n: Below(t) is the square's area where n · p ≤ t, p relative to
+// the square's centre (a ramp, quadratic where a corner crosses the line).
+class TStripArea {
+public:
+    explicit TStripArea(TPointF normal)
+        : m_long(std::max(std::abs(normal.X), std::abs(normal.Y)))
+        , m_short(std::min(std::abs(normal.X), std::abs(normal.Y)))
+        , m_reach((m_long + m_short) / 2)
+    {
+    }
+
+    // Half the square's extent along the normal.
+    double Reach() const { return m_reach; }
+
+    // The square's area where n · p ≤ t, p relative to its centre.
+    double Below(double t) const
+    {
+        if (t <= -m_reach)
+            return 0;
+        if (t >= m_reach)
+            return 1;
+        double const from = t + m_reach; // 0 … 2 reach
+        if (m_short == 0)
+            return from / m_long;
+        if (from <= m_short)
+            return from * from / (2 * m_long * m_short);
+        double const to = 2 * m_reach - from;
+        if (to <= m_short)
+            return 1 - to * to / (2 * m_long * m_short);
+        return (from - m_short / 2) / m_long;
+    }
+
+private:
+    double m_long, m_short, m_reach;
+};
+
+// What one pixel of a capsule covers, worked out from the pixel's place
+// relative to the segment's start.
+class TCapsuleArea {
+    static constexpr double HalfDiagonal = 0.70710678118654757; // a little over √2 / 2
+public:
+    TCapsuleArea(TPointF start, TPointF end, double radius)
+        : m_start(start)
+        , m_radius(radius)
+        , m_length(std::hypot(end.X - start.X, end.Y - start.Y))
+        , m_along { (end.X - start.X) / m_length, (end.Y - start.Y) / m_length }
+        , m_across { -m_along.Y, m_along.X }
+        , m_strip(m_across)
+    {
+    }
+
+    double Length() const { return m_length; }
+
+    // The area of pixel (x, y) within the capsule.
+    double At(int x, int y) const
+    {
+        // The pixel relative to the start, and its centre along and across.
+        double const left = x - m_start.X;
+        double const top = y - m_start.Y;
+        double const u = (left + 0.5) * m_along.X + (top + 0.5) * m_along.Y;
+        double const v = (left + 0.5) * m_across.X + (top + 0.5) * m_across.Y;
+        double const reach = m_strip.Reach();
+        if (u - reach >= 0 && u + reach <= m_length)
+            return m_strip.Below(m_radius - v) - m_strip.Below(-m_radius - v);
+        // Near an end: a pixel whose centre is half a diagonal or more beyond
+        // the radius from the segment is missed; one as far within it is
+        // covered.
+        double const beyond = u < 0 ? u : u > m_length ? u - m_length : 0;
+        double const distance = std::sqrt(beyond * beyond + v * v);
+        if (distance >= m_radius + HalfDiagonal)
+            return 0;
+        if (distance + HalfDiagonal <= m_radius)
+            return 1;
+        TSmallPolygon square;
+        square.Points[0] = { left, top };
+        square.Points[1] = { left + 1, top };
+        square.Points[2] = { left + 1, top + 1 };
+        square.Points[3] = { left, top + 1 };
+        square.Count = 4;
+        double area = 0;
+        if (u + reach > 0 && u - reach < m_length && std::abs(v) < m_radius + reach) {
+            // Only the lines that cross the square cut it.
+            TCutPolygon body(square);
+            if (u - reach < 0)
+                body.Cut(-1.0 * m_along, 0);
+            if (u + reach > m_length)
+                body.Cut(m_along, m_length);
+            if (v + reach > m_radius)
+                body.Cut(m_across, m_radius);
+            if (v - reach < -m_radius)
+                body.Cut(-1.0 * m_across, m_radius);
+            area += AreaOf(body.Polygon());
+        }
+        if (u - reach < 0)
+            area += HalfDisc(square, { 0, 0 }, -1.0 * m_along);
+        if (u + reach > m_length)
+            area += HalfDisc(square, m_length * m_along, m_along);
+        return area;
+    }
+
+private:
+    // The area of `square` within the half disc about `centre` that lies
+    // towards `outwards`.
+    double HalfDisc(const TSmallPolygon& square, TPointF centre, TPointF outwards) const
+    {
+        double const left = square.Points[0].X - centre.X;
+        double const top = square.Points[0].Y - centre.Y;
+        // The square's nearest point to the centre is too far.
+        double const dx = std::max({ left, 0.0, -(left + 1) });
+        double const dy = std::max({ top, 0.0, -(top + 1) });
+        if (dx * dx + dy * dy >= m_radius * m_radius)
+            return 0;
+        TSmallPolygon local;
+        local.Count = 4;
+        for (int i = 0; i < 4; ++i)
+            local.Points[i] = { square.Points[i].X - centre.X, square.Points[i].Y - centre.Y };
+        // The disc wholly inside the square: the half disc is.
+        if (left <= -m_radius && left + 1 >= m_radius && top <= -m_radius && top + 1 >= m_radius)
+            return std::numbers::pi * m_radius * m_radius / 2;
+        TSmallPolygon part;
+        Cut(local, -1.0 * outwards, 0, part);
+        return part.Count >= 3 ? DiscInPolygon(part, m_radius) : 0;
+    }
+
+    TPointF m_start;
+    double m_radius, m_length;
+    TPointF m_along, m_across;
+    TStripArea m_strip;
+};
 
 }
 
@@ -986,35 +1243,46 @@ void SmoothLine(const TPixelBuffer& buffer, TPointF from, TPointF to, double wid
     if (!Usable(buffer) || !(width > 0) || !std::isfinite(width) || !Finite(from) || !Finite(to))
         return;
     double const radius = width / 2;
-    if (from == to) {
-        SmoothEllipse(buffer, { from.X - radius, from.Y - radius, from.X + radius, from.Y + radius }, 0, pen, pen);
-        return;
-    }
     TPointF const ends[] = { from, to };
     TOrigin const origin = OriginOf(ends);
     TPointF const start = Local(from, origin);
     TPointF const end = Local(to, origin);
-    double const length = std::hypot(end.X - start.X, end.Y - start.Y);
-    // Segments of the half circle short enough that an arc bulges at most
-    // twice the tolerance beyond its chord: r (1 − cos(step / 2)) ≈ r step² / 8.
-    double const longest = std::sqrt(8 * 2 * ArcTolerance / radius);
-    int const segments = std::clamp(CeilOf(std::numbers::pi / longest), 2, MaxArcSegments);
-    double const step = std::numbers::pi / segments;
-    // Corners outside the arc by half the bulge, chords inside by the other half.
-    double const corner = radius + radius * (1 - std::cos(step / 2)) / 2;
-    TPointF along { (end.X - start.X) / length, (end.Y - start.Y) / length };
-    TPointF across { -along.Y, along.X };
-    std::vector<TPointF>& capsule = Scratch().Capsule;
-    capsule.clear();
-    for (TPointF const centre : { end, start }) {
-        for (int i = 0; i <= segments; ++i) {
-            double const angle = -std::numbers::pi / 2 + i * step;
-            capsule.push_back(centre + corner * (std::cos(angle) * along + std::sin(angle) * across));
-        }
-        along = -1.0 * along;
-        across = -1.0 * across;
+    TCapsuleArea const capsule(start, end, radius);
+    if (!(capsule.Length() > 0) || !std::isfinite(capsule.Length()) || !std::isfinite(radius + capsule.Length())) {
+        if (from == to)
+            SmoothEllipse(buffer, { from.X - radius, from.Y - radius, from.X + radius, from.Y + radius }, 0, pen, pen);
+        return;
     }
-    DrawPolygon(buffer, origin, capsule, {}, pen, pen);
+    TPointF const corners[] = { { std::min(start.X, end.X) - radius, std::min(start.Y, end.Y) - radius },
+        { std::max(start.X, end.X) + radius, std::max(start.Y, end.Y) + radius } };
+    TBounds const bounds = Clipped(BoundsOf(corners), buffer, origin);
+    if (bounds.Empty())
+        return;
+    TBlender const blender(pen, pen);
+    double const low = std::min(start.Y, end.Y);
+    double const high = std::max(start.Y, end.Y);
+    double const slope = end.Y != start.Y ? (end.X - start.X) / (end.Y - start.Y) : 0;
+    for (int y = bounds.Top; y < bounds.Bottom; ++y) {
+        // The columns the capsule reaches in this row: those within the
+        // radius of the segment's part that lies within the radius of it.
+        double const first = std::clamp(y - radius, low, high);
+        double const last = std::clamp(y + 1 + radius, low, high);
+        double left = std::min(start.X, end.X);
+        double right = std::max(start.X, end.X);
+        if (end.Y != start.Y) {
+            double const a = start.X + (first - start.Y) * slope;
+            double const b = start.X + (last - start.Y) * slope;
+            left = std::min(a, b);
+            right = std::max(a, b);
+        }
+        int const begin = std::max(bounds.Left, FloorOf(left - radius));
+        int const stop = std::min(bounds.Right, CeilOf(right + radius));
+        std::uint32_t* const row = buffer.Bits + (y + origin.Y) * buffer.Stride + origin.X;
+        for (int x = begin; x < stop; ++x) {
+            int const coverage = Quantized(capsule.At(x, y));
+            blender.Pixel(row[x], coverage, coverage);
+        }
+    }
 }
 
 }

@@ -65,8 +65,7 @@ void SmoothEllipse(const TPixelBuffer& buffer, TRectF box, double penWidth, std:
 
 // Draws the points within width / 2 pixels of the segment from `from` to `to`
 // (a line with round ends) in `pen`; equal ends draw a dot of that diameter.
-// The round ends are exact to within 1/512 pixel. A width ≤ 0 draws nothing.
-// Raises nothing.
+// A width ≤ 0 draws nothing. Raises nothing.
 void SmoothLine(const TPixelBuffer& buffer, TPointF from, TPointF to, double width, std::uint32_t pen);
 
 }
