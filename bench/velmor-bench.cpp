@@ -6,6 +6,8 @@
 //   DrawFrameReadout/200  the same with the value written out
 //   DrawFrameAntialiased/S, RebuildAntialiased/S  with smooth edges
 //   QPainterRebuild/S  the same face drawn by QPainter, aliased
+//   QPainterRebuildShown/S  that face, then its first frame composed and
+//                copied to a screen image, as Rebuild/S does
 //   DrawFrameScaled2/S  a needle step at device pixel ratio 2 (Floor/2S is
 //                its floor)
 //   Rebuild/S    one whole face rebuild
@@ -135,17 +137,23 @@ void RebuildAntialiased(benchmark::State& state)
 // The classic face drawn the way a QPainter dial draws it, aliased: the
 // three frames, the major and minor ticks, the labels and the caption, into
 // an S × S image; the peer a rebuild is measured against.
-void QPainterRebuild(benchmark::State& state)
-{
-    int const size = static_cast<int>(state.range(0));
-    QImage face(size, size, QImage::Format_RGB32);
-    QFont font("DejaVu Sans");
-    font.setPixelSize(std::max(1, size * 19 / 200));
-    double const pivot = size / 2.0, inner = size * 0.36;
-    for (auto _ : state) {
-        QPainter painter(&face);
-        painter.setFont(font);
-        painter.fillRect(face.rect(), Qt::black);
+class TQPainterFace {
+public:
+    explicit TQPainterFace(int size)
+        : m_size(size)
+        , m_face(size, size, QImage::Format_RGB32)
+        , m_font("DejaVu Sans")
+    {
+        m_font.setPixelSize(std::max(1, size * 19 / 200));
+    }
+
+    QImage& Draw()
+    {
+        double const size = m_size;
+        double const pivot = size / 2.0, inner = size * 0.36;
+        QPainter painter(&m_face);
+        painter.setFont(m_font);
+        painter.fillRect(m_face.rect(), Qt::black);
         painter.fillRect(QRectF(size * 0.025, size * 0.025, size * 0.95, size * 0.95), Qt::gray);
         painter.fillRect(QRectF(size * 0.05, size * 0.05, size * 0.9, size * 0.9), Qt::white);
         for (int i = 0; i <= 50; ++i) {
@@ -162,7 +170,52 @@ void QPainterRebuild(benchmark::State& state)
             }
         }
         painter.drawText(QRectF(pivot - 20, pivot + size * 0.32 - 12, 40, 24), Qt::AlignCenter, QStringLiteral("V"));
-        painter.end();
+        return m_face;
+    }
+
+private:
+    int m_size;
+    QImage m_face;
+    QFont m_font;
+};
+
+void QPainterRebuild(benchmark::State& state)
+{
+    TQPainterFace face(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        face.Draw();
+        benchmark::ClobberMemory();
+    }
+}
+
+// The same face and then, as a rebuild of the gauge does, its first frame:
+// the face copied to a frame image, the needle and the hub drawn on it, and
+// the frame copied to the screen image.
+void QPainterRebuildShown(benchmark::State& state)
+{
+    int const size = static_cast<int>(state.range(0));
+    TQPainterFace face(size);
+    QImage frame(size, size, QImage::Format_RGB32);
+    QImage screen(size, size, QImage::Format_RGB32);
+    int const hub = gauge::HubRadius(size);
+    TPoint const pivot = gauge::PivotOf(gauge::btRectangle, size, size, size);
+    double const angle = gauge::PositionAngle(0, gauge::StartAngleOf(gauge::btRectangle));
+    gauge::TNeedle const needle = gauge::NeedleAt(
+        gauge::btRectangle, pivot, gauge::NeedleLengthOf(gauge::btRectangle, size), hub, angle);
+    QPointF const triangle[] = { { double(needle.Tip.X), double(needle.Tip.Y) },
+        { double(needle.Base1.X), double(needle.Base1.Y) }, { double(needle.Base2.X), double(needle.Base2.Y) } };
+    auto const bytes = static_cast<std::size_t>(frame.sizeInBytes());
+    for (auto _ : state) {
+        std::memcpy(frame.bits(), face.Draw().constBits(), bytes);
+        {
+            QPainter painter(&frame);
+            painter.setPen(Qt::black);
+            painter.setBrush(Qt::red);
+            painter.drawPolygon(triangle, 3);
+            painter.setBrush(Qt::darkGray);
+            painter.drawEllipse(QRect(pivot.X - hub, pivot.Y - hub, 2 * hub, 2 * hub));
+        }
+        std::memcpy(screen.bits(), frame.constBits(), bytes);
         benchmark::ClobberMemory();
     }
 }
@@ -342,6 +395,7 @@ BENCHMARK(DrawFrameReadout)->Arg(200);
 BENCHMARK(DrawFrameAntialiased)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildAntialiased)->Arg(141)->Arg(200);
 BENCHMARK(QPainterRebuild)->Arg(141)->Arg(200);
+BENCHMARK(QPainterRebuildShown)->Arg(141)->Arg(200);
 BENCHMARK(DrawFrameScaled2)->Arg(141)->Arg(200);
 BENCHMARK(Rebuild)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildDense)->Arg(200)->Unit(benchmark::kMillisecond);
