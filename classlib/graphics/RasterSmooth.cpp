@@ -998,39 +998,11 @@ double AreaOf(const TSmallPolygon& polygon)
     return std::abs(twice) / 2;
 }
 
-// The signed area of the disc of radius² r2 about the origin within the
-// triangle of the origin, p and q.
-double DiscInTriangle(TPointF p, TPointF q, double r2)
-{
-    auto sector = [r2](TPointF a, TPointF b) {
-        return r2 / 2 * std::atan2(a.X * b.Y - a.Y * b.X, a.X * b.X + a.Y * b.Y);
-    };
-    TPointF const d { q.X - p.X, q.Y - p.Y };
-    double const a = d.X * d.X + d.Y * d.Y;
-    if (a == 0)
-        return 0;
-    // Where p + t d crosses the circle: a t² + 2 b t + c = 0.
-    double const b = p.X * d.X + p.Y * d.Y;
-    double const c = p.X * p.X + p.Y * p.Y - r2;
-    double const discriminant = b * b - a * c;
-    if (discriminant <= 0)
-        return sector(p, q);
-    double const root = std::sqrt(discriminant);
-    double const enter = std::clamp((-b - root) / a, 0.0, 1.0);
-    double const leave = std::clamp((-b + root) / a, 0.0, 1.0);
-    if (enter >= leave)
-        return sector(p, q);
-    TPointF const in { p.X + enter * d.X, p.Y + enter * d.Y };
-    TPointF const out { p.X + leave * d.X, p.Y + leave * d.Y };
-    double area = (in.X * out.Y - in.Y * out.X) / 2;
-    if (enter > 0)
-        area += sector(p, in);
-    if (leave < 1)
-        area += sector(out, q);
-    return area;
-}
-
-// The area of the disc of radius r about the origin within a convex polygon.
+// The area of the disc of radius r about the origin within a convex polygon
+// of positive orientation that lies in a half plane through the origin. The
+// area is that of the polygon's edges inside the disc, joined by arcs of the
+// circle; the arcs together span at most half a turn, so their angles are
+// summed as one product of turns, with one arctangent.
 double DiscInPolygon(const TSmallPolygon& polygon, double r)
 {
     double const r2 = r * r;
@@ -1039,10 +1011,56 @@ double DiscInPolygon(const TSmallPolygon& polygon, double r)
         inside = polygon.Points[i].X * polygon.Points[i].X + polygon.Points[i].Y * polygon.Points[i].Y <= r2;
     if (inside)
         return AreaOf(polygon);
-    double sum = 0;
-    for (int i = 0; i < polygon.Count; ++i)
-        sum += DiscInTriangle(polygon.Points[i], polygon.Points[(i + 1) % polygon.Count], r2);
-    return std::abs(sum);
+    double twiceStraight = 0;
+    double turnX = 1, turnY = 0; // the arcs' turns so far, as a complex number
+    bool turned = false;
+    auto arc = [&](TPointF a, TPointF b) {
+        double const x = a.X * b.X + a.Y * b.Y;
+        double const y = a.X * b.Y - a.Y * b.X;
+        double const productX = turnX * x - turnY * y;
+        double const productY = turnX * y + turnY * x;
+        double const scale = std::max(std::abs(productX), std::abs(productY));
+        if (scale > 0) {
+            turnX = productX / scale;
+            turnY = productY / scale;
+        }
+        turned = true;
+    };
+    TPointF p = polygon.Points[polygon.Count - 1];
+    for (int i = 0; i < polygon.Count; ++i) {
+        TPointF const q = polygon.Points[i];
+        TPointF const d { q.X - p.X, q.Y - p.Y };
+        double const a = d.X * d.X + d.Y * d.Y;
+        // Where p + t d crosses the circle: a t² + 2 b t + c = 0.
+        double const b = p.X * d.X + p.Y * d.Y;
+        double const c = p.X * p.X + p.Y * p.Y - r2;
+        double const discriminant = b * b - a * c;
+        if (a == 0) {
+            // no edge
+        } else if (discriminant <= 0) {
+            arc(p, q);
+        } else {
+            double const root = std::sqrt(discriminant);
+            double const enter = std::clamp((-b - root) / a, 0.0, 1.0);
+            double const leave = std::clamp((-b + root) / a, 0.0, 1.0);
+            if (enter >= leave) {
+                arc(p, q);
+            } else {
+                TPointF const in { p.X + enter * d.X, p.Y + enter * d.Y };
+                TPointF const out { p.X + leave * d.X, p.Y + leave * d.Y };
+                twiceStraight += in.X * out.Y - in.Y * out.X;
+                if (enter > 0)
+                    arc(p, in);
+                if (leave < 1)
+                    arc(out, q);
+            }
+        }
+        p = q;
+    }
+    double angle = turned ? std::atan2(turnY, turnX) : 0;
+    if (angle < -std::numbers::pi / 2)
+        angle += 2 * std::numbers::pi; // half a turn, read as its negative
+    return std::abs(twiceStraight / 2 + r2 / 2 * angle);
 }
 
 // The area of a pixel square on one side of a straight line, for the line's
@@ -1119,15 +1137,15 @@ public:
             return 0;
         if (distance + HalfDiagonal <= m_radius)
             return 1;
-        TSmallPolygon square;
-        square.Points[0] = { left, top };
-        square.Points[1] = { left + 1, top };
-        square.Points[2] = { left + 1, top + 1 };
-        square.Points[3] = { left, top + 1 };
-        square.Count = 4;
         double area = 0;
         if (u + reach > 0 && u - reach < m_length && std::abs(v) < m_radius + reach) {
             // Only the lines that cross the square cut it.
+            TSmallPolygon square;
+            square.Points[0] = { left, top };
+            square.Points[1] = { left + 1, top };
+            square.Points[2] = { left + 1, top + 1 };
+            square.Points[3] = { left, top + 1 };
+            square.Count = 4;
             TCutPolygon body(square);
             if (u - reach < 0)
                 body.Cut(-1.0 * m_along, 0);
@@ -1140,31 +1158,33 @@ public:
             area += AreaOf(body.Polygon());
         }
         if (u - reach < 0)
-            area += HalfDisc(square, { 0, 0 }, -1.0 * m_along);
+            area += HalfDisc(left, top, { 0, 0 }, -1.0 * m_along);
         if (u + reach > m_length)
-            area += HalfDisc(square, m_length * m_along, m_along);
+            area += HalfDisc(left, top, m_length * m_along, m_along);
         return area;
     }
 
 private:
     // The area of `square` within the half disc about `centre` that lies
     // towards `outwards`.
-    double HalfDisc(const TSmallPolygon& square, TPointF centre, TPointF outwards) const
+    double HalfDisc(double left, double top, TPointF centre, TPointF outwards) const
     {
-        double const left = square.Points[0].X - centre.X;
-        double const top = square.Points[0].Y - centre.Y;
+        left -= centre.X;
+        top -= centre.Y;
         // The square's nearest point to the centre is too far.
         double const dx = std::max({ left, 0.0, -(left + 1) });
         double const dy = std::max({ top, 0.0, -(top + 1) });
         if (dx * dx + dy * dy >= m_radius * m_radius)
             return 0;
-        TSmallPolygon local;
-        local.Count = 4;
-        for (int i = 0; i < 4; ++i)
-            local.Points[i] = { square.Points[i].X - centre.X, square.Points[i].Y - centre.Y };
         // The disc wholly inside the square: the half disc is.
         if (left <= -m_radius && left + 1 >= m_radius && top <= -m_radius && top + 1 >= m_radius)
             return std::numbers::pi * m_radius * m_radius / 2;
+        TSmallPolygon local;
+        local.Points[0] = { left, top };
+        local.Points[1] = { left + 1, top };
+        local.Points[2] = { left + 1, top + 1 };
+        local.Points[3] = { left, top + 1 };
+        local.Count = 4;
         TSmallPolygon part;
         Cut(local, -1.0 * outwards, 0, part);
         return part.Count >= 3 ? DiscInPolygon(part, m_radius) : 0;
