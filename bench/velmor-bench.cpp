@@ -8,6 +8,8 @@
 //   QPainterRebuild/S  the same face drawn by QPainter, aliased
 //   QPainterRebuildShown/S  that face, then its first frame composed and
 //                copied to a screen image, as Rebuild/S does
+//   QPainterRebuildAntialiased/S  that face drawn with QPainter's
+//                antialiasing
 //   DrawFrameScaled2/S  a needle step at device pixel ratio 2 (Floor/2S is
 //                its floor)
 //   Rebuild/S    one whole face rebuild
@@ -139,8 +141,9 @@ void RebuildAntialiased(benchmark::State& state)
 // an S × S image; the peer a rebuild is measured against.
 class TQPainterFace {
 public:
-    explicit TQPainterFace(int size)
+    explicit TQPainterFace(int size, bool antialiased = false)
         : m_size(size)
+        , m_antialiased(antialiased)
         , m_face(size, size, QImage::Format_RGB32)
         , m_font("DejaVu Sans")
     {
@@ -152,6 +155,7 @@ public:
         double const size = m_size;
         double const pivot = size / 2.0, inner = size * 0.36;
         QPainter painter(&m_face);
+        painter.setRenderHint(QPainter::Antialiasing, m_antialiased);
         painter.setFont(m_font);
         painter.fillRect(m_face.rect(), Qt::black);
         painter.fillRect(QRectF(size * 0.025, size * 0.025, size * 0.95, size * 0.95), Qt::gray);
@@ -175,6 +179,7 @@ public:
 
 private:
     int m_size;
+    bool m_antialiased;
     QImage m_face;
     QFont m_font;
 };
@@ -182,6 +187,16 @@ private:
 void QPainterRebuild(benchmark::State& state)
 {
     TQPainterFace face(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        face.Draw();
+        benchmark::ClobberMemory();
+    }
+}
+
+// The same face drawn by QPainter with antialiasing.
+void QPainterRebuildAntialiased(benchmark::State& state)
+{
+    TQPainterFace face(static_cast<int>(state.range(0)), true);
     for (auto _ : state) {
         face.Draw();
         benchmark::ClobberMemory();
@@ -396,6 +411,7 @@ BENCHMARK(DrawFrameAntialiased)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildAntialiased)->Arg(141)->Arg(200);
 BENCHMARK(QPainterRebuild)->Arg(141)->Arg(200);
 BENCHMARK(QPainterRebuildShown)->Arg(141)->Arg(200);
+BENCHMARK(QPainterRebuildAntialiased)->Arg(141)->Arg(200);
 BENCHMARK(DrawFrameScaled2)->Arg(141)->Arg(200);
 BENCHMARK(Rebuild)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildDense)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -184,6 +184,21 @@ TShape LineShape(TPointF from, TPointF to, double width)
     return [=](double x, double y) { return DistanceToSegment(from, to, { x, y }) <= width / 2 ? 1 : 0; };
 }
 
+// A line with square ends: within width / 2 across the segment and along it
+// beyond either end.
+TShape SquareLineShape(TPointF from, TPointF to, double width)
+{
+    TPointF const d = Minus(to, from);
+    double const length = std::sqrt(Dot(d, d));
+    TPointF const along { d.X / length, d.Y / length };
+    return [=](double x, double y) {
+        TPointF const p = Minus({ x, y }, from);
+        double const u = Dot(p, along);
+        double const v = p.X * along.Y - p.Y * along.X;
+        return u >= -width / 2 && u <= length + width / 2 && std::abs(v) <= width / 2 ? 1 : 0;
+    };
+}
+
 struct TCoverage {
     double Pen = 0, Brush = 0; // fractions of the pixel
     int Whole = -1; // what covers the whole pixel, if one thing does
@@ -264,6 +279,13 @@ TCase LineCase(std::string name, TPointF from, TPointF to, double width)
         LineShape(from, to, width), BoxOf({ from, to }, width / 2) };
 }
 
+TCase SquareLineCase(std::string name, TPointF from, TPointF to, double width)
+{
+    return { name,
+        [=](const TPixelBuffer& buffer) { SmoothLine(buffer, from, to, width, PenPixel, TLineEnds::Square); },
+        SquareLineShape(from, to, width), BoxOf({ from, to }, width / 2 * std::sqrt(2.0)) };
+}
+
 // The gauge's needle at an angle: the tip at the needle's length from the
 // pivot, the base corners twice the hub's radius behind it at ±0.2 radians.
 std::vector<TPointF> Needle(TPointF pivot, double length, double hub, double angle)
@@ -304,6 +326,11 @@ std::vector<TCase> AccuracyCases()
         LineCase("thin tick from a pixel centre", { 10.5, 20.5 }, { 16.5, 17.5 }, 1),
         LineCase("thick tick between pixel centres", { 20.5, 8.5 }, { 27.5, 19.5 }, 3),
         LineCase("line shorter than its width", { 30.3, 30.1 }, { 31.2, 29.4 }, 4.5),
+        SquareLineCase("thin square-ended tick", { 10.5, 20.5 }, { 16.5, 17.5 }, 1),
+        SquareLineCase("square-ended line across the edges", { -20.2, 5.3 }, { 60.1, 30.7 }, 2.2),
+        // Lines too long to accumulate cell by cell, worked out pixel by pixel.
+        LineCase("long line", { -500.3, 3.2 }, { 500.6, 36.1 }, 3),
+        SquareLineCase("long square-ended line", { -500.3, 36.2 }, { 500.6, 3.1 }, 3),
     };
     // The needle of a gauge 48 pixels wide (length 0.36, hub 0.05 of that),
     // round the dial.

@@ -255,16 +255,19 @@ void TCanvas::LineTo(int x, int y)
     int const reach = m_pen.Width() / 2 + 1;
     if (m_antialiased) {
         // A 1-pixel line leaves out its end point, as the aliased one does:
-        // it ends one step short.
+        // it ends one step short, and its ends are square, as the pixels of
+        // the aliased one are.
         double endX = x, endY = y;
         int const width = std::max(1, m_pen.Width());
         double const steps = std::max(std::fabs(double(x) - m_penPos.X), std::fabs(double(y) - m_penPos.Y));
-        if (width == 1 && steps > 0) {
+        bool const thin = width == 1 && steps > 0;
+        if (thin) {
             endX -= (double(x) - m_penPos.X) / steps;
             endY -= (double(y) - m_penPos.Y) / steps;
         }
         raster::SmoothLine(Pixels(SaturatedSum(std::max(m_penPos.X, x), reach + 1), SaturatedSum(std::max(m_penPos.Y, y), reach + 1)),
-            { m_penPos.X + 0.5, m_penPos.Y + 0.5 }, { endX + 0.5, endY + 0.5 }, width, ColorToPixel(m_pen.Color()));
+            { m_penPos.X + 0.5, m_penPos.Y + 0.5 }, { endX + 0.5, endY + 0.5 }, width, ColorToPixel(m_pen.Color()),
+            thin ? raster::TLineEnds::Square : raster::TLineEnds::Round);
         m_penPos = to;
         return;
     }

@@ -615,6 +615,8 @@ struct TScratch {
     TEllipseLayer OuterEllipse, InnerEllipse;
     TKeptEllipse KeptEllipse;
     std::vector<TPointF> Points, Local, Normals, Outline, Inside, Spare;
+    std::vector<double> Cells;
+    std::vector<int> CellSpans;
 };
 TScratch& Scratch()
 {
@@ -1100,6 +1102,134 @@ private:
     double m_long, m_short, m_reach;
 };
 
+// A polygon's coverage accumulated cell by cell, for shapes of a few
+// thousand pixels: each edge adds to the cells of the rows it crosses the
+// signed area it sweeps to its right within the row, so that a row's running
+// sum is each pixel's area. Exact for straight edges, and its work grows
+// with the edges' length, not with the pixels they bound.
+class TAccumulation {
+public:
+    // The most cells a shape may take this way.
+    static constexpr std::size_t MaxCells = 1 << 14;
+
+    // Room for the pixels of `bounds`, all areas 0.
+    TAccumulation(std::vector<double>& cells, std::vector<int>& spans, TBounds bounds)
+        : m_cells(cells)
+        , m_spans(spans)
+        , m_left(bounds.Left)
+        , m_top(bounds.Top)
+        , m_width(bounds.Right - bounds.Left)
+        , m_height(bounds.Bottom - bounds.Top)
+        , m_stride(m_width + 2)
+    {
+        m_cells.assign(static_cast<std::size_t>(m_stride) * static_cast<std::size_t>(m_height), 0.0);
+        // Each row's touched cells, first and last: a closed shape's row sums
+        // to nothing, so past its last touched cell every area is 0.
+        m_spans.assign(2 * static_cast<std::size_t>(m_height), 0);
+        for (int y = 0; y < m_height; ++y)
+            m_spans[2 * y] = m_stride;
+    }
+
+    static bool Fits(TBounds bounds)
+    {
+        auto const width = static_cast<std::size_t>(bounds.Right - bounds.Left) + 2;
+        auto const height = static_cast<std::size_t>(bounds.Bottom - bounds.Top);
+        return height <= MaxCells && width * height <= MaxCells;
+    }
+
+    // Adds the edge from `from` to `to`, both within the bounds.
+    void Edge(TPointF from, TPointF to)
+    {
+        double x0 = from.X - m_left, y0 = from.Y - m_top;
+        double x1 = to.X - m_left, y1 = to.Y - m_top;
+        if (y0 == y1)
+            return;
+        double direction = 1;
+        if (y0 > y1) {
+            std::swap(x0, x1);
+            std::swap(y0, y1);
+            direction = -1;
+        }
+        double const slope = (x1 - x0) / (y1 - y0);
+        double const widest = m_width;
+        double x = std::clamp(x0, 0.0, widest);
+        int const last = std::min(m_height, CeilOf(y1));
+        for (int y = std::max(0, FloorOf(y0)); y < last; ++y) {
+            double* const row = m_cells.data() + static_cast<std::size_t>(y) * m_stride;
+            double const height = std::min(y + 1.0, y1) - std::max(double(y), y0);
+            double const next = std::clamp(x + slope * height, 0.0, widest);
+            double const share = height * direction;
+            double const low = std::min(x, next);
+            double const high = std::max(x, next);
+            double const lowFloor = std::floor(low);
+            int const first = static_cast<int>(lowFloor);
+            int const beyond = static_cast<int>(std::ceil(high));
+            Touch(y, first, std::max(beyond, first + 1));
+            if (beyond <= first + 1) {
+                // Within one column: the part of it right of the edge.
+                double const middle = (x + next) / 2 - lowFloor;
+                row[first] += share - share * middle;
+                row[first + 1] += share * middle;
+            } else {
+                double const perColumn = 1 / (high - low);
+                double const lowPart = low - lowFloor;
+                double const firstArea = perColumn * (1 - lowPart) * (1 - lowPart) / 2;
+                double const highPart = high - beyond + 1;
+                double const lastArea = perColumn * highPart * highPart / 2;
+                row[first] += share * firstArea;
+                if (beyond == first + 2) {
+                    row[first + 1] += share * (1 - firstArea - lastArea);
+                } else {
+                    double const secondArea = perColumn * (1.5 - lowPart);
+                    row[first + 1] += share * (secondArea - firstArea);
+                    for (int column = first + 2; column < beyond - 1; ++column)
+                        row[column] += share * perColumn;
+                    double const before = secondArea + (beyond - first - 3) * perColumn;
+                    row[beyond - 1] += share * (1 - before - lastArea);
+                }
+                row[beyond] += share * lastArea;
+            }
+            x = next;
+        }
+    }
+
+    // Adds `area` to pixel (x, y) of the bounds alone.
+    void Add(int x, int y, double area)
+    {
+        double* const row = m_cells.data() + static_cast<std::size_t>(y - m_top) * m_stride;
+        row[x - m_left] += area;
+        row[x - m_left + 1] -= area;
+        Touch(y - m_top, x - m_left, x - m_left + 1);
+    }
+
+    // Hands lay(x, area) the area of each pixel of row y from `from` on, the
+    // sign of the area that of the edges' sense.
+    template <typename Lay>
+    void Row(int y, int from, int to, Lay&& lay) const
+    {
+        double const* const row = m_cells.data() + static_cast<std::size_t>(y - m_top) * m_stride;
+        int const first = m_spans[2 * (y - m_top)];
+        int const last = std::min(m_spans[2 * (y - m_top) + 1], to - m_left - 1);
+        double sum = 0;
+        for (int x = first; x <= last; ++x) {
+            sum += row[x];
+            if (x + m_left >= from)
+                lay(x + m_left, sum);
+        }
+    }
+
+private:
+    void Touch(int row, int first, int last)
+    {
+        m_spans[2 * row] = std::min(m_spans[2 * row], first);
+        m_spans[2 * row + 1] = std::max(m_spans[2 * row + 1], last);
+    }
+
+    std::vector<double>& m_cells;
+    std::vector<int>& m_spans;
+    int m_left, m_top, m_width, m_height, m_stride;
+};
+
 // What one pixel of a capsule covers, worked out from the pixel's place
 // relative to the segment's start.
 class TCapsuleArea {
@@ -1163,6 +1293,18 @@ public:
             area += HalfDisc(left, top, m_length * m_along, m_along);
         return area;
     }
+
+    // The area of pixel (x, y) within the half disc beyond the start (end 0)
+    // or the end (end 1).
+    double CapAt(int end, int x, int y) const
+    {
+        double const left = x - m_start.X;
+        double const top = y - m_start.Y;
+        return end == 0 ? HalfDisc(left, top, { 0, 0 }, -1.0 * m_along)
+                        : HalfDisc(left, top, m_length * m_along, m_along);
+    }
+
+    TPointF Across() const { return m_across; }
 
 private:
     // The area of `square` within the half disc about `centre` that lies
@@ -1258,27 +1400,77 @@ void SmoothEllipse(const TPixelBuffer& buffer, TRectF box, double penWidth, std:
         DrawEllipse(buffer, origin, local, 0, brush, brush);
 }
 
-void SmoothLine(const TPixelBuffer& buffer, TPointF from, TPointF to, double width, std::uint32_t pen)
+void SmoothLine(
+    const TPixelBuffer& buffer, TPointF from, TPointF to, double width, std::uint32_t pen, TLineEnds ends)
 {
     if (!Usable(buffer) || !(width > 0) || !std::isfinite(width) || !Finite(from) || !Finite(to))
         return;
     double const radius = width / 2;
-    TPointF const ends[] = { from, to };
-    TOrigin const origin = OriginOf(ends);
+    if (from == to) {
+        TRectF const dot { from.X - radius, from.Y - radius, from.X + radius, from.Y + radius };
+        if (ends == TLineEnds::Round) {
+            SmoothEllipse(buffer, dot, 0, pen, pen);
+        } else {
+            TPointF const square[] = { { dot.Left, dot.Top }, { dot.Right, dot.Top }, { dot.Right, dot.Bottom },
+                { dot.Left, dot.Bottom } };
+            SmoothPolygon(buffer, square, 0, pen, pen);
+        }
+        return;
+    }
+    TPointF const points[] = { from, to };
+    TOrigin const origin = OriginOf(points);
     TPointF const start = Local(from, origin);
     TPointF const end = Local(to, origin);
     TCapsuleArea const capsule(start, end, radius);
-    if (!(capsule.Length() > 0) || !std::isfinite(capsule.Length()) || !std::isfinite(radius + capsule.Length())) {
-        if (from == to)
-            SmoothEllipse(buffer, { from.X - radius, from.Y - radius, from.X + radius, from.Y + radius }, 0, pen, pen);
+    if (!(capsule.Length() > 0) || !std::isfinite(capsule.Length()) || !std::isfinite(radius + capsule.Length()))
         return;
-    }
+    TPointF const side = radius * capsule.Across();
+    TPointF const beyond = ends == TLineEnds::Square ? (radius / capsule.Length()) * (end - start) : TPointF {};
+    // The rectangle along the segment, its edges in turn.
+    TPointF const rectangle[] = { start - beyond + side, end + beyond + side, end + beyond - side,
+        start - beyond - side };
     TPointF const corners[] = { { std::min(start.X, end.X) - radius, std::min(start.Y, end.Y) - radius },
         { std::max(start.X, end.X) + radius, std::max(start.Y, end.Y) + radius } };
-    TBounds const bounds = Clipped(BoundsOf(corners), buffer, origin);
+    TBounds const whole = ends == TLineEnds::Square ? BoundsOf(rectangle) : BoundsOf(corners);
+    TBounds const bounds = Clipped(whole, buffer, origin);
     if (bounds.Empty())
         return;
+    if (ends == TLineEnds::Square && !TAccumulation::Fits(whole)) {
+        DrawPolygon(buffer, origin, rectangle, {}, pen, pen);
+        return;
+    }
     TBlender const blender(pen, pen);
+    if (TAccumulation::Fits(whole)) {
+        // A short line: the rectangle's edges accumulated, the half discs'
+        // pixels added to it, all of the line's pixels worked out alike
+        // whatever the clipping.
+        TScratch& scratch = Scratch();
+        TAccumulation accumulation(scratch.Cells, scratch.CellSpans, whole);
+        for (int i = 0; i < 4; ++i)
+            accumulation.Edge(rectangle[i], rectangle[(i + 1) % 4]);
+        // The rectangle's area comes out with the sign of its edges' sense.
+        TPointF const along = end - start;
+        double const sense = along.X * side.Y - along.Y * side.X > 0 ? 1.0 : -1.0;
+        for (int cap = 0; cap < 2 && ends == TLineEnds::Round; ++cap) {
+            TPointF const centre = cap == 0 ? start : end;
+            int const top = std::max(whole.Top, FloorOf(centre.Y - radius));
+            int const bottom = std::min(whole.Bottom, CeilOf(centre.Y + radius));
+            int const left = std::max(whole.Left, FloorOf(centre.X - radius));
+            int const right = std::min(whole.Right, CeilOf(centre.X + radius));
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    if (double const area = capsule.CapAt(cap, x, y); area > 0)
+                        accumulation.Add(x, y, sense * area);
+        }
+        for (int y = bounds.Top; y < bounds.Bottom; ++y) {
+            std::uint32_t* const row = buffer.Bits + (y + origin.Y) * buffer.Stride + origin.X;
+            accumulation.Row(y, bounds.Left, bounds.Right, [&](int x, double area) {
+                int const coverage = Quantized(area);
+                blender.Pixel(row[x], coverage, coverage);
+            });
+        }
+        return;
+    }
     double const low = std::min(start.Y, end.Y);
     double const high = std::max(start.Y, end.Y);
     double const slope = end.Y != start.Y ? (end.X - start.X) / (end.Y - start.Y) : 0;

@@ -63,9 +63,17 @@ void SmoothPolygon(const TPixelBuffer& buffer, std::span<const TPointF> points, 
 // pixel edges. A box without area draws nothing. Raises nothing.
 void SmoothEllipse(const TPixelBuffer& buffer, TRectF box, double penWidth, std::uint32_t pen, std::uint32_t brush);
 
-// Draws the points within width / 2 pixels of the segment from `from` to `to`
-// (a line with round ends) in `pen`; equal ends draw a dot of that diameter.
-// A width ≤ 0 draws nothing. Raises nothing.
-void SmoothLine(const TPixelBuffer& buffer, TPointF from, TPointF to, double width, std::uint32_t pen);
+// How a smooth line ends: with a half disc about each end point, or with
+// half a square of the line's width beyond it.
+enum class TLineEnds { Round, Square };
+
+// Draws the line of `width` pixels along the segment from `from` to `to` in
+// `pen`: with round ends, the points within width / 2 of the segment (equal
+// ends draw a dot of that diameter); with square ends, the rectangle from
+// width / 2 before `from` to width / 2 past `to` (equal ends draw the square
+// of that side about the point, its edges upright). A width ≤ 0 draws
+// nothing. Raises nothing.
+void SmoothLine(const TPixelBuffer& buffer, TPointF from, TPointF to, double width, std::uint32_t pen,
+    TLineEnds ends = TLineEnds::Round);
 
 }
