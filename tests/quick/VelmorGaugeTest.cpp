@@ -2,18 +2,12 @@
 // that keep every setting and the picture, the square in the item, the part
 // of the frame each needle step hands to the scene graph, accessibility.
 
-#include "VelmorGauge.h"
-
-#include "gauge/Velmor.h"
+#include "QuickGaugeTest.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QMetaMethod>
-#include <QMetaProperty>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -25,52 +19,9 @@
 Q_IMPORT_QML_PLUGIN(VelmorPlugin)
 #endif
 
-QT_BEGIN_NAMESPACE
-// GoogleTest's messages show Qt's strings as text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
-
-class VelmorGaugeTestAccess {
-public:
-    static gauge::TVelmor& Gauge(VelmorGauge& item) { return *item.m_gauge; }
-    static QRect LastChangeTaken(const VelmorGauge& item) { return item.m_lastChangeTaken; }
-};
-
 namespace {
 
-// A window with one gauge made from QML, on the software scene graph.
-class QuickGauge : public testing::Test {
-protected:
-    void Make(const QByteArray& settings, QSize itemSize = { 200, 200 })
-    {
-        engine.addImportPath(QStringLiteral(VELMOR_QML_DIR));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Velmor\nVelmorGauge { " + settings + " }", QUrl());
-        item.reset(qobject_cast<VelmorGauge*>(component.create()));
-        ASSERT_NE(item, nullptr) << qPrintable(component.errorString());
-        window.resize(itemSize);
-        window.setColor(Qt::darkCyan);
-        item->setParentItem(window.contentItem());
-        item->setSize(itemSize);
-        window.show();
-    }
-    // The window as the scene graph draws it now.
-    QImage Shot() { return window.grabWindow().convertToFormat(QImage::Format_RGB32); }
-    gauge::TVelmor& Gauge() { return VelmorGaugeTestAccess::Gauge(*item); }
-    // Every readable property of the item, by name.
-    QVariantMap Settings() const
-    {
-        QVariantMap settings;
-        QMetaObject const* meta = item->metaObject();
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
-            settings[meta->property(i).name()] = meta->property(i).read(item.get());
-        return settings;
-    }
-
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<VelmorGauge> item;
-};
+using quicktest::QuickGauge;
 
 // Spies on every signal the item declares, by name.
 class SignalLog {
@@ -208,8 +159,7 @@ TEST_F(QuickGauge, EachStepHandsTheSceneGraphOnlyTheNeedlesArea)
         Gauge().AnimationTimer().Tick();
         ASSERT_EQ(moved.size(), step);
         QImage const shot = Shot();
-        QRect const change(Gauge().LastFrameChange().Left, Gauge().LastFrameChange().Top,
-            Gauge().LastFrameChange().Width(), Gauge().LastFrameChange().Height());
+        QRect const change = quicktest::ToQRect(Gauge().LastFrameChange());
         EXPECT_EQ(VelmorGaugeTestAccess::LastChangeTaken(*item), change);
         // A one-degree step of the needle changes a small part of the face.
         EXPECT_LT(change.width() * change.height(), whole / 4);
