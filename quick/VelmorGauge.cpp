@@ -6,7 +6,6 @@
 #include "gauge/VelmorHost.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlContext>
@@ -102,11 +101,8 @@ VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent)
     setFlag(ItemHasContents, true);
     setImplicitSize(DefaultSide, DefaultSide);
     // The gauge draws on a screen canvas, which needs a parent window: the
-    // class library's window is a QWidget, which only a QApplication hosts.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        qWarning("VelmorGauge: the gauge needs a QApplication; it shows nothing under a QGuiApplication");
-        return;
-    }
+    // class library's, never shown, and windowless where the program runs
+    // no QApplication.
     m_host = std::make_unique<classlib::TWinControl>(nullptr);
     m_gauge = new gauge::TVelmor(m_host.get());
     m_gauge->SetParent(m_host.get());
@@ -120,8 +116,7 @@ VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent)
 VelmorGauge::~VelmorGauge()
 {
     // Frames drawn while the gauge goes are no news for an item that goes.
-    if (m_gauge)
-        m_gauge->OnFrameDrawn = nullptr;
+    m_gauge->OnFrameDrawn = nullptr;
 }
 
 void VelmorGauge::componentComplete()
@@ -150,28 +145,14 @@ void VelmorGauge::UpdateAccessibleText()
 
 // Getters -------------------------------------------------------------------
 
-namespace {
-// Settings read from a gauge that could not be made are the gauge's defaults.
-template <typename T, typename Get> T Read(const gauge::TVelmor* gauge, Get get, T fallback)
-{
-    return gauge ? get(*gauge) : fallback;
-}
-}
-
-double VelmorGauge::value() const { return Read(m_gauge, [](auto& g) { return g.Value(); }, 0.0); }
-double VelmorGauge::scaleMin() const { return Read(m_gauge, [](auto& g) { return g.ScaleMin(); }, 0.0); }
-double VelmorGauge::scaleMax() const { return Read(m_gauge, [](auto& g) { return g.ScaleMax(); }, 50.0); }
-double VelmorGauge::majorStep() const { return Read(m_gauge, [](auto& g) { return g.GratingPeriodBasic(); }, 10.0); }
-double VelmorGauge::minorStep() const { return Read(m_gauge, [](auto& g) { return g.GratingPeriodSupplementary(); }, 1.0); }
-QString VelmorGauge::unit() const
-{
-    return Read(m_gauge, [](auto& g) { return QString::fromStdString(g.TypeVelmor()); }, QStringLiteral("V"));
-}
-VelmorGauge::BodyType VelmorGauge::bodyType() const
-{
-    return Read(m_gauge, [](auto& g) { return static_cast<BodyType>(g.BodyType()); }, Rectangle);
-}
-bool VelmorGauge::isAnimated() const { return Read(m_gauge, [](auto& g) { return g.EnableAnimation(); }, true); }
+double VelmorGauge::value() const { return m_gauge->Value(); }
+double VelmorGauge::scaleMin() const { return m_gauge->ScaleMin(); }
+double VelmorGauge::scaleMax() const { return m_gauge->ScaleMax(); }
+double VelmorGauge::majorStep() const { return m_gauge->GratingPeriodBasic(); }
+double VelmorGauge::minorStep() const { return m_gauge->GratingPeriodSupplementary(); }
+QString VelmorGauge::unit() const { return QString::fromStdString(m_gauge->TypeVelmor()); }
+VelmorGauge::BodyType VelmorGauge::bodyType() const { return static_cast<BodyType>(m_gauge->BodyType()); }
+bool VelmorGauge::isAnimated() const { return m_gauge->EnableAnimation(); }
 QColor VelmorGauge::borderInColor() const { return EffectiveColor(Colour::BorderIn); }
 QColor VelmorGauge::borderOutColor() const { return EffectiveColor(Colour::BorderOut); }
 QColor VelmorGauge::lineInColor() const { return EffectiveColor(Colour::LineIn); }
@@ -180,7 +161,7 @@ QColor VelmorGauge::lineOutColor() const { return EffectiveColor(Colour::LineOut
 QColor VelmorGauge::scaleColor() const { return EffectiveColor(Colour::Scale); }
 QColor VelmorGauge::strokeColor() const { return EffectiveColor(Colour::Stroke); }
 QFont VelmorGauge::labelFont() const { return EffectiveLabelFont(); }
-int VelmorGauge::needlePosition() const { return Read(m_gauge, [](auto& g) { return g.CurrentPos(); }, 0); }
+int VelmorGauge::needlePosition() const { return m_gauge->CurrentPos(); }
 int VelmorGauge::maximumSide() { return gauge::TVelmor::MaxSize; }
 
 QColor VelmorGauge::EffectiveColor(Colour which) const
@@ -258,8 +239,6 @@ void VelmorGauge::setValue(double value)
         Refuse(QStringLiteral("The value must be a finite number"));
         return;
     }
-    if (!m_gauge)
-        return;
     double const oldValue = m_gauge->Value();
     if (Attempt([&] { m_gauge->SetValue(value); })) {
         m_requestedValue = value;
@@ -275,7 +254,7 @@ void VelmorGauge::setMinorStep(double step) { ChangeScale(scaleMin(), scaleMax()
 
 void VelmorGauge::setUnit(const QString& unit)
 {
-    if (!m_gauge || unit == this->unit())
+    if (unit == this->unit())
         return;
     if (Attempt([&] { m_gauge->SetTypeVelmor(unit.toStdString()); })) {
         UpdateAccessibleText();
@@ -285,7 +264,7 @@ void VelmorGauge::setUnit(const QString& unit)
 
 void VelmorGauge::setBodyType(BodyType bodyType)
 {
-    if (!m_gauge || bodyType == this->bodyType())
+    if (bodyType == this->bodyType())
         return;
     if (bodyType < Rectangle || bodyType > Horizontal) {
         Refuse(QStringLiteral("Unknown body type %1").arg(static_cast<int>(bodyType)));
@@ -306,7 +285,7 @@ void VelmorGauge::setBodyType(BodyType bodyType)
 
 void VelmorGauge::setAnimated(bool animated)
 {
-    if (!m_gauge || animated == isAnimated())
+    if (animated == isAnimated())
         return;
     double const oldValue = m_gauge->Value();
     bool const changed = Attempt([&] {
@@ -329,7 +308,7 @@ void VelmorGauge::SetColor(Colour which, const QColor& color)
     QColor& slot = m_explicitColors[static_cast<int>(which)];
     QColor const previous = slot;
     slot = color;
-    if (EffectiveColor(which) == before || !m_gauge)
+    if (EffectiveColor(which) == before)
         return;
     if (!Attempt([&] { ApplyAppearance(); })) {
         slot = previous;
@@ -348,7 +327,7 @@ void VelmorGauge::setStrokeColor(const QColor& color) { SetColor(Colour::Stroke,
 
 void VelmorGauge::setLabelFont(const QFont& font)
 {
-    if (!m_gauge || (m_explicitFont && *m_explicitFont == font))
+    if (m_explicitFont && *m_explicitFont == font)
         return;
     if (Attempt([&] { m_gauge->SetFont(GaugeFont(font, m_ratio, EffectiveColor(Colour::Stroke))); })) {
         m_explicitFont = font;
@@ -358,7 +337,7 @@ void VelmorGauge::setLabelFont(const QFont& font)
 
 void VelmorGauge::resetLabelFont()
 {
-    if (!m_gauge || !m_explicitFont)
+    if (!m_explicitFont)
         return;
     std::optional<QFont> const previous = std::exchange(m_explicitFont, std::nullopt);
     QFont const font = EffectiveLabelFont();
@@ -409,8 +388,6 @@ bool VelmorGauge::CheckScale(double scaleMin, double scaleMax, double majorStep,
 
 bool VelmorGauge::ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
 {
-    if (!m_gauge)
-        return false;
     double const oldMin = m_gauge->ScaleMin(), oldMax = m_gauge->ScaleMax();
     double const oldMajor = m_gauge->GratingPeriodBasic(), oldMinor = m_gauge->GratingPeriodSupplementary();
     if (scaleMin == oldMin && scaleMax == oldMax && majorStep == oldMajor && minorStep == oldMinor)
@@ -476,14 +453,12 @@ void VelmorGauge::ReportNeedle()
 
 QRectF VelmorGauge::gaugeRect() const
 {
-    double const side = m_gauge ? m_gauge->Size() / m_ratio : m_side;
+    double const side = m_gauge->Size() / m_ratio;
     return { std::floor((width() - side) / 2), std::floor((height() - side) / 2), side, side };
 }
 
 void VelmorGauge::FollowGeometry()
 {
-    if (!m_gauge)
-        return;
     int const side = std::max(1, static_cast<int>(std::min(width(), height())));
     double const ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     if (side == m_side && ratio == m_ratio)

@@ -18,9 +18,8 @@
 // settings and picture, prints a warning and emits errorOccurred(). Nothing
 // throws into the QML engine.
 //
-// The gauge draws on the class library's window, which is a QWidget: the
-// program runs a QApplication (a QGuiApplication alone cannot host it; the
-// item then shows nothing and reports why).
+// The program may run a QGuiApplication or a QApplication: the gauge draws
+// on a hidden window of the class library's, which needs no widget.
 #pragma once
 
 #include <QColor>
@@ -196,8 +195,8 @@ private:
 
     friend class VelmorGaugeTestAccess;
 
-    // The gauge's parent window, never shown; owns the gauge. Null where the
-    // program has no QApplication.
+    // The gauge's parent window, never shown; owns the gauge. Windowless
+    // where the program runs no QApplication.
     std::unique_ptr<classlib::TWinControl> m_host;
     gauge::TVelmor* m_gauge = nullptr;
     double m_requestedValue = 0;
