@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QMetaEnum>
 #include <QPalette>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -17,6 +18,7 @@
 #include <QSGTexture>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -110,13 +112,30 @@ VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent)
     m_gauge->SetFollowsScreen(false);
     m_gauge->OnFrameDrawn = [this](classlib::TComponent*) { FrameDrawn(); };
     m_lastPosition = m_gauge->CurrentPos();
+    // Item.palette, which Qt Quick makes when it is first read; it follows
+    // the item's ancestors, its window and the application.
+    m_palette = property("palette").value<QObject*>();
     Attempt([&] { ApplyAppearance(); });
+    m_followPalette = connect(this, &QQuickItem::paletteChanged, this, [this] { FollowPalette(); });
 }
 
 VelmorGauge::~VelmorGauge()
 {
+    // QQuickItem's destructor still changes the palette as the item leaves
+    // its parent, when this part of the item is gone.
+    disconnect(m_followPalette);
     // Frames drawn while the gauge goes are no news for an item that goes.
     m_gauge->OnFrameDrawn = nullptr;
+}
+
+bool VelmorGauge::event(QEvent* event)
+{
+    // The item's palette follows the application's in a window and tells
+    // of it by paletteChanged; the event covers an item whose palette could
+    // not be read.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        FollowPalette();
+    return QQuickItem::event(event);
 }
 
 void VelmorGauge::componentComplete()
@@ -169,21 +188,39 @@ QColor VelmorGauge::EffectiveColor(Colour which) const
     QColor const& set = m_explicitColors[static_cast<int>(which)];
     if (set.isValid())
         return set;
-    QPalette const palette = QGuiApplication::palette();
     switch (which) {
     case Colour::BorderIn:
-        return palette.color(QPalette::Dark);
+        return PaletteColor(QPalette::Dark);
     case Colour::BorderOut:
     case Colour::LineIn:
     case Colour::LineMed:
     case Colour::LineOut:
-        return palette.color(QPalette::Shadow);
+        return PaletteColor(QPalette::Shadow);
     case Colour::Scale:
-        return palette.color(QPalette::Base);
+        return PaletteColor(QPalette::Base);
     case Colour::Stroke:
-        return palette.color(QPalette::Text);
+        return PaletteColor(QPalette::Text);
     }
     return {};
+}
+
+QColor VelmorGauge::PaletteColor(QPalette::ColorRole role) const
+{
+    // Qt Quick's palette has no public C++ type: it is read as QML reads
+    // it, palette.active.<role>, its colours named as QPalette's roles in
+    // lower camel case. The active group, as the application palette's
+    // colours are read, so that a window losing focus keeps its face.
+    if (m_palette != nullptr) {
+        if (auto* active = m_palette->property("active").value<QObject*>()) {
+            QByteArray name = QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role);
+            if (!name.isEmpty())
+                name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+            QColor const color = active->property(name.constData()).value<QColor>();
+            if (color.isValid())
+                return color;
+        }
+    }
+    return QGuiApplication::palette().color(role);
 }
 
 QFont VelmorGauge::EffectiveLabelFont() const
@@ -199,11 +236,15 @@ namespace {
 classlib::TFont GaugeFont(const QFont& font, double ratio, const QColor& color) { return gauge::FontOf(font, ratio, color); }
 }
 
-void VelmorGauge::ApplyAppearance()
+bool VelmorGauge::ApplyAppearance()
 {
     // Beside a round body the gauge shows its window's colour: the
-    // application palette's, as a widget's window would show.
-    m_host->SetColor(ToColor(QGuiApplication::palette().color(QPalette::Window)));
+    // palette's, as a widget's window would show. The face takes it when it
+    // is next drawn.
+    TColor const margin = ToColor(PaletteColor(QPalette::Window));
+    bool const newMargin = m_host->Color() != margin;
+    m_host->SetColor(margin);
+    bool newColour = false;
     // Each of the gauge's colour setters rebuilds the face; only the colours
     // that differ are given.
     struct Slot {
@@ -223,12 +264,31 @@ void VelmorGauge::ApplyAppearance()
     gauge::TVelmor& velmor = *m_gauge;
     for (const Slot& slot : Slots) {
         TColor const color = ToColor(EffectiveColor(slot.Which));
-        if ((velmor.*slot.Get)() != color)
+        if ((velmor.*slot.Get)() != color) {
             (velmor.*slot.Set)(color);
+            newColour = true;
+        }
     }
+    bool renewed = newColour;
     classlib::TFont const font = GaugeFont(EffectiveLabelFont(), m_ratio, EffectiveColor(Colour::Stroke));
-    if (!SameFont(font, m_gauge->Font()))
+    if (!SameFont(font, m_gauge->Font())) {
         m_gauge->SetFont(font);
+        renewed = true;
+    }
+    // A new margin colour alone renews the face once.
+    if (newMargin && !renewed)
+        m_gauge->Rebuild();
+    return newColour;
+}
+
+void VelmorGauge::FollowPalette()
+{
+    // The palette has changed already: what changes is what the gauge is
+    // given anew.
+    bool newColour = false;
+    Attempt([&] { newColour = ApplyAppearance(); });
+    if (newColour)
+        Q_EMIT colorsChanged();
 }
 
 // Setters -------------------------------------------------------------------

@@ -7,9 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QGuiApplication>
+#include <QMetaEnum>
 #include <QMetaMethod>
+#include <QPalette>
+#include <QQmlProperty>
 #include <QSignalSpy>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -144,6 +149,88 @@ TEST_F(QuickGauge, TheSquareIsTheSmallerSideCentredAndShowsTheFrame)
             EXPECT_EQ(QColor(shot.pixel(outside.center().x(), row.Square.bottom() + 1)), QColor(Qt::darkCyan));
         }
         item.reset();
+    }
+}
+
+TEST_F(QuickGauge, DefaultColoursFollowThePaletteAndSetOnesStay)
+{
+    // Each row changes one role of a palette under a round gauge whose
+    // stroke colour is set; the application's palette is restored after
+    // each.
+    enum class Where { Application, Item };
+    struct Row {
+        const char* Name;
+        Where Palette;
+        QPalette::ColorRole Role;
+        QColor Color;
+        // The property that shows the role (none for the margin) and what it
+        // reads afterwards.
+        const char* Property;
+        QColor Reads;
+        // Whether the picture shows the new colour where it showed the old,
+        // or stays as it was; the faces drawn and colorsChanged emitted.
+        bool Follows;
+        int Faces;
+        int ColoursChanged;
+    } const rows[] = {
+        { "application Base", Where::Application, QPalette::Base, QColor(0x20, 0xa0, 0x40), "scaleColor", QColor(0x20, 0xa0, 0x40), true, 1, 1 },
+        { "application Window, the margin", Where::Application, QPalette::Window, QColor(0xe0, 0x80, 0x10), nullptr, {}, true, 1, 0 },
+        { "application Text, under a set stroke colour", Where::Application, QPalette::Text, QColor(Qt::blue), "strokeColor", QColor(Qt::red), false, 0, 0 },
+        { "the item's Base", Where::Item, QPalette::Base, QColor(0x20, 0xa0, 0x40), "scaleColor", QColor(0x20, 0xa0, 0x40), true, 1, 1 },
+        { "the item's Text, under a set stroke colour", Where::Item, QPalette::Text, QColor(Qt::blue), "strokeColor", QColor(Qt::red), false, 0, 0 },
+    };
+    QPalette const original = QGuiApplication::palette();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        window.hide();
+        Make("animated: false; value: 20; bodyType: VelmorGauge.Circle; strokeColor: \"red\"");
+        QImage const before = Shot();
+        QRgb const old = original.color(row.Role).rgb();
+        int faces = 0;
+        auto const itemHook = Gauge().OnFrameDrawn;
+        Gauge().OnFrameDrawn = [&](classlib::TComponent* sender) {
+            ++faces;
+            itemHook(sender);
+        };
+        QSignalSpy coloursChanged(item.get(), &VelmorGauge::colorsChanged);
+        if (row.Palette == Where::Application) {
+            QPalette palette = original;
+            palette.setColor(row.Role, row.Color);
+            QGuiApplication::setPalette(palette);
+        } else {
+            QByteArray name = QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(row.Role);
+            name[0] = static_cast<char>(std::tolower(name[0]));
+            ASSERT_TRUE(QQmlProperty::write(item.get(), "palette." + QString::fromLatin1(name), row.Color));
+        }
+        // Qt hands the application's palette to the windows by posted events.
+        QCoreApplication::processEvents();
+        if (row.Property != nullptr) {
+            EXPECT_EQ(item->property(row.Property).value<QColor>(), row.Reads);
+        }
+        EXPECT_EQ(faces, row.Faces);
+        EXPECT_EQ(coloursChanged.size(), row.ColoursChanged);
+        QImage const after = Shot();
+        EXPECT_EQ(after, Gauge().FrameImage().Image());
+        if (row.Follows) {
+            // Every pixel that showed the old colour shows the new one.
+            int shown = 0, followed = 0;
+            for (int y = 0; y < before.height(); ++y) {
+                for (int x = 0; x < before.width(); ++x) {
+                    if ((before.pixel(x, y) & RGB_MASK) == (old & RGB_MASK)) {
+                        ++shown;
+                        followed += (after.pixel(x, y) & RGB_MASK) == (row.Color.rgb() & RGB_MASK) ? 1 : 0;
+                    }
+                }
+            }
+            EXPECT_GT(shown, 0);
+            EXPECT_EQ(followed, shown);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        Gauge().OnFrameDrawn = itemHook;
+        item.reset();
+        QGuiApplication::setPalette(original);
+        QCoreApplication::processEvents();
     }
 }
 
