@@ -254,6 +254,35 @@ TEST_F(QuickGauge, EachStepHandsTheSceneGraphOnlyTheNeedlesArea)
     }
 }
 
+// Run at a device pixel ratio of 2 by the VelmorQuickHiDpi test.
+using QuickGaugeHiDpi = QuickGauge;
+
+TEST_F(QuickGaugeHiDpi, ShowsEveryDevicePixelOfTheFrame)
+{
+    Make("value: 0");
+    if (window.effectiveDevicePixelRatio() != 2)
+        GTEST_SKIP() << "needs a device pixel ratio of 2";
+    gauge::RunAnimationOut(Gauge());
+    // The face is drawn at twice the item's side, its labels as large on the
+    // screen as at 1×: twice the pixels.
+    EXPECT_EQ(Gauge().FrameImage().Image().size(), QSize(400, 400));
+    EXPECT_EQ(Gauge().Font().Height(), -2 * 19);
+    QImage const resting = Shot();
+    ASSERT_EQ(resting.size(), QSize(400, 400));
+    EXPECT_EQ(resting, Gauge().FrameImage().Image());
+    // Each step's part of the frame, in device pixels, reaches the screen
+    // pixel for pixel.
+    item->setValue(25);
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        Gauge().AnimationTimer().Tick();
+        QImage const shot = Shot();
+        EXPECT_EQ(VelmorGaugeTestAccess::LastChangeTaken(*item), quicktest::ToQRect(Gauge().LastFrameChange()));
+        EXPECT_EQ(shot, Gauge().FrameImage().Image());
+    }
+    EXPECT_NE(Shot(), resting);
+}
+
 TEST_F(QuickGauge, IsAnAccessibleProgressBarNamedByItsUnitTellingItsValue)
 {
     Make("animated: false; value: 12; unit: \"bar\"");
