@@ -6,8 +6,8 @@
 #include "gauge/VelmorHost.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QGuiApplication>
+#include <QMetaEnum>
 #include <QPalette>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -18,6 +18,7 @@
 #include <QSGTexture>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -102,11 +103,8 @@ VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent)
     setFlag(ItemHasContents, true);
     setImplicitSize(DefaultSide, DefaultSide);
     // The gauge draws on a screen canvas, which needs a parent window: the
-    // class library's window is a QWidget, which only a QApplication hosts.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        qWarning("VelmorGauge: the gauge needs a QApplication; it shows nothing under a QGuiApplication");
-        return;
-    }
+    // class library's, never shown, and windowless where the program runs
+    // no QApplication.
     m_host = std::make_unique<classlib::TWinControl>(nullptr);
     m_gauge = new gauge::TVelmor(m_host.get());
     m_gauge->SetParent(m_host.get());
@@ -114,14 +112,30 @@ VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent)
     m_gauge->SetFollowsScreen(false);
     m_gauge->OnFrameDrawn = [this](classlib::TComponent*) { FrameDrawn(); };
     m_lastPosition = m_gauge->CurrentPos();
+    // Item.palette, which Qt Quick makes when it is first read; it follows
+    // the item's ancestors, its window and the application.
+    m_palette = property("palette").value<QObject*>();
     Attempt([&] { ApplyAppearance(); });
+    m_followPalette = connect(this, &QQuickItem::paletteChanged, this, [this] { FollowPalette(); });
 }
 
 VelmorGauge::~VelmorGauge()
 {
+    // QQuickItem's destructor still changes the palette as the item leaves
+    // its parent, when this part of the item is gone.
+    disconnect(m_followPalette);
     // Frames drawn while the gauge goes are no news for an item that goes.
-    if (m_gauge)
-        m_gauge->OnFrameDrawn = nullptr;
+    m_gauge->OnFrameDrawn = nullptr;
+}
+
+bool VelmorGauge::event(QEvent* event)
+{
+    // The item's palette follows the application's in a window and tells
+    // of it by paletteChanged; the event covers an item whose palette could
+    // not be read.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        FollowPalette();
+    return QQuickItem::event(event);
 }
 
 void VelmorGauge::componentComplete()
@@ -150,28 +164,14 @@ void VelmorGauge::UpdateAccessibleText()
 
 // Getters -------------------------------------------------------------------
 
-namespace {
-// Settings read from a gauge that could not be made are the gauge's defaults.
-template <typename T, typename Get> T Read(const gauge::TVelmor* gauge, Get get, T fallback)
-{
-    return gauge ? get(*gauge) : fallback;
-}
-}
-
-double VelmorGauge::value() const { return Read(m_gauge, [](auto& g) { return g.Value(); }, 0.0); }
-double VelmorGauge::scaleMin() const { return Read(m_gauge, [](auto& g) { return g.ScaleMin(); }, 0.0); }
-double VelmorGauge::scaleMax() const { return Read(m_gauge, [](auto& g) { return g.ScaleMax(); }, 50.0); }
-double VelmorGauge::majorStep() const { return Read(m_gauge, [](auto& g) { return g.GratingPeriodBasic(); }, 10.0); }
-double VelmorGauge::minorStep() const { return Read(m_gauge, [](auto& g) { return g.GratingPeriodSupplementary(); }, 1.0); }
-QString VelmorGauge::unit() const
-{
-    return Read(m_gauge, [](auto& g) { return QString::fromStdString(g.TypeVelmor()); }, QStringLiteral("V"));
-}
-VelmorGauge::BodyType VelmorGauge::bodyType() const
-{
-    return Read(m_gauge, [](auto& g) { return static_cast<BodyType>(g.BodyType()); }, Rectangle);
-}
-bool VelmorGauge::isAnimated() const { return Read(m_gauge, [](auto& g) { return g.EnableAnimation(); }, true); }
+double VelmorGauge::value() const { return m_gauge->Value(); }
+double VelmorGauge::scaleMin() const { return m_gauge->ScaleMin(); }
+double VelmorGauge::scaleMax() const { return m_gauge->ScaleMax(); }
+double VelmorGauge::majorStep() const { return m_gauge->GratingPeriodBasic(); }
+double VelmorGauge::minorStep() const { return m_gauge->GratingPeriodSupplementary(); }
+QString VelmorGauge::unit() const { return QString::fromStdString(m_gauge->TypeVelmor()); }
+VelmorGauge::BodyType VelmorGauge::bodyType() const { return static_cast<BodyType>(m_gauge->BodyType()); }
+bool VelmorGauge::isAnimated() const { return m_gauge->EnableAnimation(); }
 QColor VelmorGauge::borderInColor() const { return EffectiveColor(Colour::BorderIn); }
 QColor VelmorGauge::borderOutColor() const { return EffectiveColor(Colour::BorderOut); }
 QColor VelmorGauge::lineInColor() const { return EffectiveColor(Colour::LineIn); }
@@ -180,7 +180,7 @@ QColor VelmorGauge::lineOutColor() const { return EffectiveColor(Colour::LineOut
 QColor VelmorGauge::scaleColor() const { return EffectiveColor(Colour::Scale); }
 QColor VelmorGauge::strokeColor() const { return EffectiveColor(Colour::Stroke); }
 QFont VelmorGauge::labelFont() const { return EffectiveLabelFont(); }
-int VelmorGauge::needlePosition() const { return Read(m_gauge, [](auto& g) { return g.CurrentPos(); }, 0); }
+int VelmorGauge::needlePosition() const { return m_gauge->CurrentPos(); }
 int VelmorGauge::maximumSide() { return gauge::TVelmor::MaxSize; }
 
 QColor VelmorGauge::EffectiveColor(Colour which) const
@@ -188,21 +188,39 @@ QColor VelmorGauge::EffectiveColor(Colour which) const
     QColor const& set = m_explicitColors[static_cast<int>(which)];
     if (set.isValid())
         return set;
-    QPalette const palette = QGuiApplication::palette();
     switch (which) {
     case Colour::BorderIn:
-        return palette.color(QPalette::Dark);
+        return PaletteColor(QPalette::Dark);
     case Colour::BorderOut:
     case Colour::LineIn:
     case Colour::LineMed:
     case Colour::LineOut:
-        return palette.color(QPalette::Shadow);
+        return PaletteColor(QPalette::Shadow);
     case Colour::Scale:
-        return palette.color(QPalette::Base);
+        return PaletteColor(QPalette::Base);
     case Colour::Stroke:
-        return palette.color(QPalette::Text);
+        return PaletteColor(QPalette::Text);
     }
     return {};
+}
+
+QColor VelmorGauge::PaletteColor(QPalette::ColorRole role) const
+{
+    // Qt Quick's palette has no public C++ type: it is read as QML reads
+    // it, palette.active.<role>, its colours named as QPalette's roles in
+    // lower camel case. The active group, as the application palette's
+    // colours are read, so that a window losing focus keeps its face.
+    if (m_palette != nullptr) {
+        if (auto* active = m_palette->property("active").value<QObject*>()) {
+            QByteArray name = QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role);
+            if (!name.isEmpty())
+                name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+            QColor const color = active->property(name.constData()).value<QColor>();
+            if (color.isValid())
+                return color;
+        }
+    }
+    return QGuiApplication::palette().color(role);
 }
 
 QFont VelmorGauge::EffectiveLabelFont() const
@@ -218,11 +236,15 @@ namespace {
 classlib::TFont GaugeFont(const QFont& font, double ratio, const QColor& color) { return gauge::FontOf(font, ratio, color); }
 }
 
-void VelmorGauge::ApplyAppearance()
+bool VelmorGauge::ApplyAppearance()
 {
     // Beside a round body the gauge shows its window's colour: the
-    // application palette's, as a widget's window would show.
-    m_host->SetColor(ToColor(QGuiApplication::palette().color(QPalette::Window)));
+    // palette's, as a widget's window would show. The face takes it when it
+    // is next drawn.
+    TColor const margin = ToColor(PaletteColor(QPalette::Window));
+    bool const newMargin = m_host->Color() != margin;
+    m_host->SetColor(margin);
+    bool newColour = false;
     // Each of the gauge's colour setters rebuilds the face; only the colours
     // that differ are given.
     struct Slot {
@@ -242,12 +264,31 @@ void VelmorGauge::ApplyAppearance()
     gauge::TVelmor& velmor = *m_gauge;
     for (const Slot& slot : Slots) {
         TColor const color = ToColor(EffectiveColor(slot.Which));
-        if ((velmor.*slot.Get)() != color)
+        if ((velmor.*slot.Get)() != color) {
             (velmor.*slot.Set)(color);
+            newColour = true;
+        }
     }
+    bool renewed = newColour;
     classlib::TFont const font = GaugeFont(EffectiveLabelFont(), m_ratio, EffectiveColor(Colour::Stroke));
-    if (!SameFont(font, m_gauge->Font()))
+    if (!SameFont(font, m_gauge->Font())) {
         m_gauge->SetFont(font);
+        renewed = true;
+    }
+    // A new margin colour alone renews the face once.
+    if (newMargin && !renewed)
+        m_gauge->Rebuild();
+    return newColour;
+}
+
+void VelmorGauge::FollowPalette()
+{
+    // The palette has changed already: what changes is what the gauge is
+    // given anew.
+    bool newColour = false;
+    Attempt([&] { newColour = ApplyAppearance(); });
+    if (newColour)
+        Q_EMIT colorsChanged();
 }
 
 // Setters -------------------------------------------------------------------
@@ -258,8 +299,6 @@ void VelmorGauge::setValue(double value)
         Refuse(QStringLiteral("The value must be a finite number"));
         return;
     }
-    if (!m_gauge)
-        return;
     double const oldValue = m_gauge->Value();
     if (Attempt([&] { m_gauge->SetValue(value); })) {
         m_requestedValue = value;
@@ -275,7 +314,7 @@ void VelmorGauge::setMinorStep(double step) { ChangeScale(scaleMin(), scaleMax()
 
 void VelmorGauge::setUnit(const QString& unit)
 {
-    if (!m_gauge || unit == this->unit())
+    if (unit == this->unit())
         return;
     if (Attempt([&] { m_gauge->SetTypeVelmor(unit.toStdString()); })) {
         UpdateAccessibleText();
@@ -285,7 +324,7 @@ void VelmorGauge::setUnit(const QString& unit)
 
 void VelmorGauge::setBodyType(BodyType bodyType)
 {
-    if (!m_gauge || bodyType == this->bodyType())
+    if (bodyType == this->bodyType())
         return;
     if (bodyType < Rectangle || bodyType > Horizontal) {
         Refuse(QStringLiteral("Unknown body type %1").arg(static_cast<int>(bodyType)));
@@ -306,7 +345,7 @@ void VelmorGauge::setBodyType(BodyType bodyType)
 
 void VelmorGauge::setAnimated(bool animated)
 {
-    if (!m_gauge || animated == isAnimated())
+    if (animated == isAnimated())
         return;
     double const oldValue = m_gauge->Value();
     bool const changed = Attempt([&] {
@@ -329,7 +368,7 @@ void VelmorGauge::SetColor(Colour which, const QColor& color)
     QColor& slot = m_explicitColors[static_cast<int>(which)];
     QColor const previous = slot;
     slot = color;
-    if (EffectiveColor(which) == before || !m_gauge)
+    if (EffectiveColor(which) == before)
         return;
     if (!Attempt([&] { ApplyAppearance(); })) {
         slot = previous;
@@ -348,7 +387,7 @@ void VelmorGauge::setStrokeColor(const QColor& color) { SetColor(Colour::Stroke,
 
 void VelmorGauge::setLabelFont(const QFont& font)
 {
-    if (!m_gauge || (m_explicitFont && *m_explicitFont == font))
+    if (m_explicitFont && *m_explicitFont == font)
         return;
     if (Attempt([&] { m_gauge->SetFont(GaugeFont(font, m_ratio, EffectiveColor(Colour::Stroke))); })) {
         m_explicitFont = font;
@@ -358,7 +397,7 @@ void VelmorGauge::setLabelFont(const QFont& font)
 
 void VelmorGauge::resetLabelFont()
 {
-    if (!m_gauge || !m_explicitFont)
+    if (!m_explicitFont)
         return;
     std::optional<QFont> const previous = std::exchange(m_explicitFont, std::nullopt);
     QFont const font = EffectiveLabelFont();
@@ -409,8 +448,6 @@ bool VelmorGauge::CheckScale(double scaleMin, double scaleMax, double majorStep,
 
 bool VelmorGauge::ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
 {
-    if (!m_gauge)
-        return false;
     double const oldMin = m_gauge->ScaleMin(), oldMax = m_gauge->ScaleMax();
     double const oldMajor = m_gauge->GratingPeriodBasic(), oldMinor = m_gauge->GratingPeriodSupplementary();
     if (scaleMin == oldMin && scaleMax == oldMax && majorStep == oldMajor && minorStep == oldMinor)
@@ -476,14 +513,12 @@ void VelmorGauge::ReportNeedle()
 
 QRectF VelmorGauge::gaugeRect() const
 {
-    double const side = m_gauge ? m_gauge->Size() / m_ratio : m_side;
+    double const side = m_gauge->Size() / m_ratio;
     return { std::floor((width() - side) / 2), std::floor((height() - side) / 2), side, side };
 }
 
 void VelmorGauge::FollowGeometry()
 {
-    if (!m_gauge)
-        return;
     int const side = std::max(1, static_cast<int>(std::min(width(), height())));
     double const ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     if (side == m_side && ratio == m_ratio)

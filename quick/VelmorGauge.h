@@ -18,13 +18,15 @@
 // settings and picture, prints a warning and emits errorOccurred(). Nothing
 // throws into the QML engine.
 //
-// The gauge draws on the class library's window, which is a QWidget: the
-// program runs a QApplication (a QGuiApplication alone cannot host it; the
-// item then shows nothing and reports why).
+// The program may run a QGuiApplication or a QApplication: the gauge draws
+// on a hidden window of the class library's, which needs no widget.
 #pragma once
 
 #include <QColor>
 #include <QFont>
+#include <QMetaObject>
+#include <QPalette>
+#include <QPointer>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QRect>
@@ -63,10 +65,13 @@ class VelmorGauge : public QQuickItem {
     // Whether the needle sweeps to a new value, one degree per 10 ms, or
     // jumps there. Default true.
     Q_PROPERTY(bool animated READ isAnimated WRITE setAnimated NOTIFY animatedChanged)
-    // The body's colours. By default the application palette's, as the
-    // widget takes them: the inner frame from Dark, the outer frame and the
+    // The body's colours. By default the item's palette's (Item.palette: its
+    // own, an ancestor's, the window's or the application's), as the widget
+    // takes them: the inner frame from Dark, the outer frame and the
     // outlines from Shadow, the scale's face from Base, ticks, labels and
-    // needle from Text. An invalid colour (undefined) brings the default back.
+    // needle from Text. A default colour follows the palette when it
+    // changes; a colour that is set stays. An invalid colour (undefined)
+    // brings the default back.
     Q_PROPERTY(QColor borderInColor READ borderInColor WRITE setBorderInColor RESET resetBorderInColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor borderOutColor READ borderOutColor WRITE setBorderOutColor RESET resetBorderOutColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor lineInColor READ lineInColor WRITE setLineInColor RESET resetLineInColor NOTIFY colorsChanged)
@@ -169,14 +174,23 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     void componentComplete() override;
+    // Follows a change of the application's palette.
+    bool event(QEvent* event) override;
 
 private:
     enum class Colour { BorderIn, BorderOut, LineIn, LineMed, LineOut, Scale, Stroke };
 
     QColor EffectiveColor(Colour which) const;
+    // The role's colour in the item's palette, or the application's where
+    // the item's cannot be read.
+    QColor PaletteColor(QPalette::ColorRole role) const;
     QFont EffectiveLabelFont() const;
-    // Gives the gauge every colour and the label font as they are now.
-    void ApplyAppearance();
+    // Gives the gauge the colours and the label font that differ from what
+    // it has, and the margin colour; returns whether one of the seven
+    // colours was new to it.
+    bool ApplyAppearance();
+    // The palette changed: the default colours follow it.
+    void FollowPalette();
     void SetColor(Colour which, const QColor& color);
     // Warns and emits errorOccurred; returns false.
     bool Refuse(const QString& message);
@@ -196,12 +210,16 @@ private:
 
     friend class VelmorGaugeTestAccess;
 
-    // The gauge's parent window, never shown; owns the gauge. Null where the
-    // program has no QApplication.
+    // The gauge's parent window, never shown; owns the gauge. Windowless
+    // where the program runs no QApplication.
     std::unique_ptr<classlib::TWinControl> m_host;
     gauge::TVelmor* m_gauge = nullptr;
     double m_requestedValue = 0;
     std::array<QColor, 7> m_explicitColors;
+    // Item.palette, the QQuickPalette that Qt Quick owns, and the connection
+    // that follows its changes.
+    QPointer<QObject> m_palette;
+    QMetaObject::Connection m_followPalette;
     std::optional<QFont> m_explicitFont;
     // The gauge's side in the item's pixels and the device pixel ratio it is
     // drawn for.

@@ -30,6 +30,8 @@ int SaturatedInt(long long value)
 
 TControl::TControl(TComponent* owner, std::unique_ptr<QWidget> widget) : TComponent(owner), m_widget(widget.release())
 {
+    if (m_widget == nullptr)
+        return;
     // The control alone owns its widget. Should a Qt parent that is not the
     // class library's destroy it first, the control lets go of it rather
     // than delete it twice, and shows nothing from then on.

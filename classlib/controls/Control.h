@@ -9,6 +9,12 @@
 // TWinControl) is painted on its parent's surface, so it lies beneath every
 // windowed control of that parent; within each kind, a control placed later
 // lies above those placed before it.
+//
+// Where no QApplication runs (a QGuiApplication alone), the controls that
+// draw themselves (TWinControl, TGraphicControl) are windowless: they have
+// no widget, keep their bounds, colours, layout and canvases as ever, and
+// are shown nowhere. The controls shown by Qt's own widgets, and forms,
+// need a QApplication.
 #pragma once
 
 #include "classlib/components/Component.h"
@@ -115,12 +121,14 @@ public:
 
     // Glue: the Qt widget that shows the control. The control owns it and
     // gives it its Qt parent (the parent control's widget); Qt programs show
-    // gauges through VelmorWidget, not through this widget.
+    // gauges through VelmorWidget, not through this widget. nullptr for a
+    // windowless control, and once a foreign Qt parent took the widget down.
     QWidget* Widget() const { return m_widget; }
     void PaintWidget(QPainter& painter) override;
     void WidgetResized(int, int) override { }
 
 protected:
+    // A null widget makes the control windowless.
     TControl(TComponent* owner, std::unique_ptr<QWidget> widget);
     void Loaded() override;
     // Called when the control's own colour has changed.

@@ -83,7 +83,7 @@ private:
 };
 
 TGraphicControl::TGraphicControl(TComponent* owner)
-    : TControl(owner, std::make_unique<TControlWidget>(*this)), m_canvas(std::make_unique<TScreenCanvas>(*this))
+    : TControl(owner, TControlWidget::Create(*this)), m_canvas(std::make_unique<TScreenCanvas>(*this))
 {
 }
 
@@ -131,7 +131,11 @@ void TGraphicControl::SetDevicePixels(bool devicePixels)
 
 bool TGraphicControl::ScreenIsWhole() const { return m_canvas->Whole; }
 
-void TGraphicControl::SetOpaque(bool opaque) { Widget()->setAttribute(Qt::WA_OpaquePaintEvent, opaque); }
+void TGraphicControl::SetOpaque(bool opaque)
+{
+    if (Widget() != nullptr)
+        Widget()->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
 
 void TGraphicControl::PaintWidget(QPainter& painter)
 {

@@ -3,6 +3,8 @@
 // the control has a parent window. The canvas never reaches beyond the
 // control: when the control shrinks, so does the canvas, giving its memory
 // back, and a repaint shows only what was drawn within the present bounds.
+// A windowless control (see Control.h) has the same canvas, which holds what
+// is drawn and presented on it; no repaint ever shows it.
 #pragma once
 
 #include "classlib/controls/Control.h"

@@ -7,7 +7,7 @@
 
 namespace classlib {
 
-TWinControl::TWinControl(TComponent* owner) : TWinControl(owner, std::make_unique<TControlWidget>(*this)) { }
+TWinControl::TWinControl(TComponent* owner) : TWinControl(owner, TControlWidget::Create(*this)) { }
 
 TWinControl::TWinControl(TComponent* owner, std::unique_ptr<QWidget> widget) : TControl(owner, std::move(widget))
 {

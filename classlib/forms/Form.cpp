@@ -3,6 +3,7 @@
 #include "classlib/components/Properties.h"
 #include "classlib/forms/FormLoader.h"
 #include "classlib/graphics/FontConversion.h"
+#include "classlib/qt/ControlWidget.h"
 
 #include <QWidget>
 
@@ -10,7 +11,9 @@
 
 namespace classlib {
 
-TForm::TForm(TComponent* owner) : TWinControl(owner)
+// A form is a window on the screen, never windowless: like Qt's own widgets
+// it needs a QApplication.
+TForm::TForm(TComponent* owner) : TWinControl(owner, std::make_unique<TControlWidget>(*this))
 {
     SetColor(clBtnFace);
     SetParentColor(false);

@@ -1,7 +1,8 @@
-// A window. A form class describes its components in a form description;
-// loading it creates them, and then OnCreate runs. The form's handlers and
-// component fields are made known by name before loading, so that the
-// description can bind events and fill the fields.
+// A window, shown by a widget, so it needs a QApplication. A form class
+// describes its components in a form description; loading it creates them,
+// and then OnCreate runs. The form's handlers and component fields are made
+// known by name before loading, so that the description can bind events and
+// fill the fields.
 #pragma once
 
 #include "classlib/controls/WinControl.h"

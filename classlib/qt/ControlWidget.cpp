@@ -2,6 +2,7 @@
 
 #include "classlib/runtime/ErrorReport.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -10,6 +11,13 @@ namespace classlib {
 TControlWidget::TControlWidget(TWidgetClient& client) : m_client(client)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+std::unique_ptr<TControlWidget> TControlWidget::Create(TWidgetClient& client)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return nullptr;
+    return std::make_unique<TControlWidget>(client);
 }
 
 void TControlWidget::paintEvent(QPaintEvent*)

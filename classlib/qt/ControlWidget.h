@@ -7,11 +7,18 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace classlib {
 
 class TControlWidget final : public QWidget {
 public:
     explicit TControlWidget(TWidgetClient& client);
+
+    // The widget for client, or nullptr where no QApplication runs (a
+    // QGuiApplication alone, or no application yet): Qt makes widgets only
+    // in a QApplication, and the control is then windowless.
+    static std::unique_ptr<TControlWidget> Create(TWidgetClient& client);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,7 +8,7 @@
 // each gauge's square (in the picture's pixels) and the colours to look for
 // are printed, one line each, for a check.
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QList>
@@ -64,8 +64,8 @@ int SaveScreenshot(QQuickWindow& window, const QString& file)
 
 int main(int argc, char* argv[])
 {
-    // The gauge draws on the class library's window, a widget: a QApplication.
-    QApplication app(argc, argv);
+    // A QML program needs no widgets, nor does the gauge.
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOption({ "screenshot", "Save the window to <file> and exit.", "file" });
     parser.process(app);

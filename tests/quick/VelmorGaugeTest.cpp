@@ -2,20 +2,19 @@
 // that keep every setting and the picture, the square in the item, the part
 // of the frame each needle step hands to the scene graph, accessibility.
 
-#include "VelmorGauge.h"
-
-#include "gauge/Velmor.h"
+#include "QuickGaugeTest.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QGuiApplication>
+#include <QMetaEnum>
 #include <QMetaMethod>
-#include <QMetaProperty>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
+#include <QPalette>
+#include <QQmlProperty>
 #include <QSignalSpy>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -25,52 +24,9 @@
 Q_IMPORT_QML_PLUGIN(VelmorPlugin)
 #endif
 
-QT_BEGIN_NAMESPACE
-// GoogleTest's messages show Qt's strings as text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
-
-class VelmorGaugeTestAccess {
-public:
-    static gauge::TVelmor& Gauge(VelmorGauge& item) { return *item.m_gauge; }
-    static QRect LastChangeTaken(const VelmorGauge& item) { return item.m_lastChangeTaken; }
-};
-
 namespace {
 
-// A window with one gauge made from QML, on the software scene graph.
-class QuickGauge : public testing::Test {
-protected:
-    void Make(const QByteArray& settings, QSize itemSize = { 200, 200 })
-    {
-        engine.addImportPath(QStringLiteral(VELMOR_QML_DIR));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Velmor\nVelmorGauge { " + settings + " }", QUrl());
-        item.reset(qobject_cast<VelmorGauge*>(component.create()));
-        ASSERT_NE(item, nullptr) << qPrintable(component.errorString());
-        window.resize(itemSize);
-        window.setColor(Qt::darkCyan);
-        item->setParentItem(window.contentItem());
-        item->setSize(itemSize);
-        window.show();
-    }
-    // The window as the scene graph draws it now.
-    QImage Shot() { return window.grabWindow().convertToFormat(QImage::Format_RGB32); }
-    gauge::TVelmor& Gauge() { return VelmorGaugeTestAccess::Gauge(*item); }
-    // Every readable property of the item, by name.
-    QVariantMap Settings() const
-    {
-        QVariantMap settings;
-        QMetaObject const* meta = item->metaObject();
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
-            settings[meta->property(i).name()] = meta->property(i).read(item.get());
-        return settings;
-    }
-
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<VelmorGauge> item;
-};
+using quicktest::QuickGauge;
 
 // Spies on every signal the item declares, by name.
 class SignalLog {
@@ -196,6 +152,88 @@ TEST_F(QuickGauge, TheSquareIsTheSmallerSideCentredAndShowsTheFrame)
     }
 }
 
+TEST_F(QuickGauge, DefaultColoursFollowThePaletteAndSetOnesStay)
+{
+    // Each row changes one role of a palette under a round gauge whose
+    // stroke colour is set; the application's palette is restored after
+    // each.
+    enum class Where { Application, Item };
+    struct Row {
+        const char* Name;
+        Where Palette;
+        QPalette::ColorRole Role;
+        QColor Color;
+        // The property that shows the role (none for the margin) and what it
+        // reads afterwards.
+        const char* Property;
+        QColor Reads;
+        // Whether the picture shows the new colour where it showed the old,
+        // or stays as it was; the faces drawn and colorsChanged emitted.
+        bool Follows;
+        int Faces;
+        int ColoursChanged;
+    } const rows[] = {
+        { "application Base", Where::Application, QPalette::Base, QColor(0x20, 0xa0, 0x40), "scaleColor", QColor(0x20, 0xa0, 0x40), true, 1, 1 },
+        { "application Window, the margin", Where::Application, QPalette::Window, QColor(0xe0, 0x80, 0x10), nullptr, {}, true, 1, 0 },
+        { "application Text, under a set stroke colour", Where::Application, QPalette::Text, QColor(Qt::blue), "strokeColor", QColor(Qt::red), false, 0, 0 },
+        { "the item's Base", Where::Item, QPalette::Base, QColor(0x20, 0xa0, 0x40), "scaleColor", QColor(0x20, 0xa0, 0x40), true, 1, 1 },
+        { "the item's Text, under a set stroke colour", Where::Item, QPalette::Text, QColor(Qt::blue), "strokeColor", QColor(Qt::red), false, 0, 0 },
+    };
+    QPalette const original = QGuiApplication::palette();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        window.hide();
+        Make("animated: false; value: 20; bodyType: VelmorGauge.Circle; strokeColor: \"red\"");
+        QImage const before = Shot();
+        QRgb const old = original.color(row.Role).rgb();
+        int faces = 0;
+        auto const itemHook = Gauge().OnFrameDrawn;
+        Gauge().OnFrameDrawn = [&](classlib::TComponent* sender) {
+            ++faces;
+            itemHook(sender);
+        };
+        QSignalSpy coloursChanged(item.get(), &VelmorGauge::colorsChanged);
+        if (row.Palette == Where::Application) {
+            QPalette palette = original;
+            palette.setColor(row.Role, row.Color);
+            QGuiApplication::setPalette(palette);
+        } else {
+            QByteArray name = QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(row.Role);
+            name[0] = static_cast<char>(std::tolower(name[0]));
+            ASSERT_TRUE(QQmlProperty::write(item.get(), "palette." + QString::fromLatin1(name), row.Color));
+        }
+        // Qt hands the application's palette to the windows by posted events.
+        QCoreApplication::processEvents();
+        if (row.Property != nullptr) {
+            EXPECT_EQ(item->property(row.Property).value<QColor>(), row.Reads);
+        }
+        EXPECT_EQ(faces, row.Faces);
+        EXPECT_EQ(coloursChanged.size(), row.ColoursChanged);
+        QImage const after = Shot();
+        EXPECT_EQ(after, Gauge().FrameImage().Image());
+        if (row.Follows) {
+            // Every pixel that showed the old colour shows the new one.
+            int shown = 0, followed = 0;
+            for (int y = 0; y < before.height(); ++y) {
+                for (int x = 0; x < before.width(); ++x) {
+                    if ((before.pixel(x, y) & RGB_MASK) == (old & RGB_MASK)) {
+                        ++shown;
+                        followed += (after.pixel(x, y) & RGB_MASK) == (row.Color.rgb() & RGB_MASK) ? 1 : 0;
+                    }
+                }
+            }
+            EXPECT_GT(shown, 0);
+            EXPECT_EQ(followed, shown);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        Gauge().OnFrameDrawn = itemHook;
+        item.reset();
+        QGuiApplication::setPalette(original);
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(QuickGauge, EachStepHandsTheSceneGraphOnlyTheNeedlesArea)
 {
     Make("value: 0");
@@ -208,13 +246,41 @@ TEST_F(QuickGauge, EachStepHandsTheSceneGraphOnlyTheNeedlesArea)
         Gauge().AnimationTimer().Tick();
         ASSERT_EQ(moved.size(), step);
         QImage const shot = Shot();
-        QRect const change(Gauge().LastFrameChange().Left, Gauge().LastFrameChange().Top,
-            Gauge().LastFrameChange().Width(), Gauge().LastFrameChange().Height());
+        QRect const change = quicktest::ToQRect(Gauge().LastFrameChange());
         EXPECT_EQ(VelmorGaugeTestAccess::LastChangeTaken(*item), change);
         // A one-degree step of the needle changes a small part of the face.
         EXPECT_LT(change.width() * change.height(), whole / 4);
         EXPECT_EQ(shot, Gauge().FrameImage().Image());
     }
+}
+
+// Run at a device pixel ratio of 2 by the VelmorQuickHiDpi test.
+using QuickGaugeHiDpi = QuickGauge;
+
+TEST_F(QuickGaugeHiDpi, ShowsEveryDevicePixelOfTheFrame)
+{
+    Make("value: 0");
+    if (window.effectiveDevicePixelRatio() != 2)
+        GTEST_SKIP() << "needs a device pixel ratio of 2";
+    gauge::RunAnimationOut(Gauge());
+    // The face is drawn at twice the item's side, its labels as large on the
+    // screen as at 1×: twice the pixels.
+    EXPECT_EQ(Gauge().FrameImage().Image().size(), QSize(400, 400));
+    EXPECT_EQ(Gauge().Font().Height(), -2 * 19);
+    QImage const resting = Shot();
+    ASSERT_EQ(resting.size(), QSize(400, 400));
+    EXPECT_EQ(resting, Gauge().FrameImage().Image());
+    // Each step's part of the frame, in device pixels, reaches the screen
+    // pixel for pixel.
+    item->setValue(25);
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        Gauge().AnimationTimer().Tick();
+        QImage const shot = Shot();
+        EXPECT_EQ(VelmorGaugeTestAccess::LastChangeTaken(*item), quicktest::ToQRect(Gauge().LastFrameChange()));
+        EXPECT_EQ(shot, Gauge().FrameImage().Image());
+    }
+    EXPECT_NE(Shot(), resting);
 }
 
 TEST_F(QuickGauge, IsAnAccessibleProgressBarNamedByItsUnitTellingItsValue)

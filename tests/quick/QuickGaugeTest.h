@@ -1,0 +1,71 @@
+// What the QML item's test programs share: a window with one gauge made from
+// QML on the software scene graph, and the way into the item's gauge.
+#pragma once
+
+#include "VelmorGauge.h"
+
+#include "gauge/Velmor.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QRect>
+
+#include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// GoogleTest's messages show Qt's strings as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+class VelmorGaugeTestAccess {
+public:
+    static gauge::TVelmor& Gauge(VelmorGauge& item) { return *item.m_gauge; }
+    static QRect LastChangeTaken(const VelmorGauge& item) { return item.m_lastChangeTaken; }
+};
+
+namespace quicktest {
+
+// The part of a frame that a needle step changed, in the image's pixels.
+inline QRect ToQRect(const classlib::TRect& rect) { return { rect.Left, rect.Top, rect.Width(), rect.Height() }; }
+
+// A window with one gauge made from QML, on the software scene graph.
+class QuickGauge : public testing::Test {
+protected:
+    void Make(const QByteArray& settings, QSize itemSize = { 200, 200 })
+    {
+        engine.addImportPath(QStringLiteral(VELMOR_QML_DIR));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Velmor\nVelmorGauge { " + settings + " }", QUrl());
+        item.reset(qobject_cast<VelmorGauge*>(component.create()));
+        ASSERT_NE(item, nullptr) << qPrintable(component.errorString());
+        window.resize(itemSize);
+        window.setColor(Qt::darkCyan);
+        item->setParentItem(window.contentItem());
+        item->setSize(itemSize);
+        window.show();
+    }
+    // The window as the scene graph draws it now.
+    QImage Shot() { return window.grabWindow().convertToFormat(QImage::Format_RGB32); }
+    gauge::TVelmor& Gauge() { return VelmorGaugeTestAccess::Gauge(*item); }
+    // Every readable property of the item, by name.
+    QVariantMap Settings() const
+    {
+        QVariantMap settings;
+        QMetaObject const* meta = item->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+            settings[meta->property(i).name()] = meta->property(i).read(item.get());
+        return settings;
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<VelmorGauge> item;
+};
+
+}
