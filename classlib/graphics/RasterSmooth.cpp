@@ -615,8 +615,8 @@ struct TScratch {
     TEllipseLayer OuterEllipse, InnerEllipse;
     TKeptEllipse KeptEllipse;
     std::vector<TPointF> Points, Local, Normals, Outline, Inside, Spare;
-    std::vector<double> Cells;
-    std::vector<int> CellSpans;
+    std::vector<double> Cells, InnerCells;
+    std::vector<int> CellSpans, InnerCellSpans;
 };
 TScratch& Scratch()
 {
@@ -1122,13 +1122,29 @@ public:
         , m_height(bounds.Bottom - bounds.Top)
         , m_stride(m_width + 2)
     {
-        m_cells.assign(static_cast<std::size_t>(m_stride) * static_cast<std::size_t>(m_height), 0.0);
+        // The cells are all 0 between shapes: each shape clears the ones it
+        // touched when done, so only those are written twice.
+        std::size_t const count = static_cast<std::size_t>(m_stride) * static_cast<std::size_t>(m_height);
+        if (m_cells.size() < count)
+            m_cells.resize(count, 0.0);
         // Each row's touched cells, first and last: a closed shape's row sums
         // to nothing, so past its last touched cell every area is 0.
         m_spans.assign(2 * static_cast<std::size_t>(m_height), 0);
         for (int y = 0; y < m_height; ++y)
             m_spans[2 * y] = m_stride;
     }
+    ~TAccumulation()
+    {
+        for (int y = 0; y < m_height; ++y) {
+            int const first = m_spans[2 * y];
+            int const last = m_spans[2 * y + 1];
+            if (first <= last)
+                std::fill(m_cells.data() + static_cast<std::size_t>(y) * m_stride + first,
+                    m_cells.data() + static_cast<std::size_t>(y) * m_stride + last + 1, 0.0);
+        }
+    }
+    TAccumulation(const TAccumulation&) = delete;
+    TAccumulation& operator=(const TAccumulation&) = delete;
 
     static bool Fits(TBounds bounds)
     {
@@ -1218,6 +1234,13 @@ public:
         }
     }
 
+    // The cells of row y, column x at x − Left(), and the first and last
+    // that were touched (first > last: none).
+    const double* Cells(int y) const { return m_cells.data() + static_cast<std::size_t>(y - m_top) * m_stride; }
+    int FirstTouched(int y) const { return m_spans[2 * (y - m_top)] + m_left; }
+    int LastTouched(int y) const { return m_spans[2 * (y - m_top) + 1] + m_left; }
+    int Left() const { return m_left; }
+
 private:
     void Touch(int row, int first, int last)
     {
@@ -1229,6 +1252,47 @@ private:
     std::vector<int>& m_spans;
     int m_left, m_top, m_width, m_height, m_stride;
 };
+
+// Draws a convex polygon, or an outer and an inner one (`inside`, which may
+// be empty, lies within it), given relative to the origin, as DrawPolygon
+// does; small ones accumulated cell by cell.
+void DrawConvexPolygon(const TPixelBuffer& buffer, TOrigin origin, std::span<const TPointF> outside,
+    std::span<const TPointF> inside, std::uint32_t outerColour, std::uint32_t innerColour)
+{
+    TBounds const whole = BoundsOf(outside);
+    if (!TAccumulation::Fits(whole)) {
+        DrawPolygon(buffer, origin, outside, inside, outerColour, innerColour);
+        return;
+    }
+    TBounds const bounds = Clipped(whole, buffer, origin);
+    if (bounds.Empty())
+        return;
+    TScratch& scratch = Scratch();
+    TAccumulation outer(scratch.Cells, scratch.CellSpans, whole);
+    TAccumulation inner(scratch.InnerCells, scratch.InnerCellSpans, whole);
+    for (std::size_t i = 0; i < outside.size(); ++i)
+        outer.Edge(outside[i], outside[(i + 1) % outside.size()]);
+    for (std::size_t i = 0; i < inside.size(); ++i)
+        inner.Edge(inside[i], inside[(i + 1) % inside.size()]);
+    TBlender const blender(outerColour, innerColour);
+    for (int y = bounds.Top; y < bounds.Bottom; ++y) {
+        // The inner polygon's cells lie among the outer one's.
+        int const first = std::min(outer.FirstTouched(y), inner.FirstTouched(y));
+        int const last = std::min(std::max(outer.LastTouched(y), inner.LastTouched(y)), bounds.Right - 1);
+        const double* const outerCells = outer.Cells(y) - outer.Left();
+        const double* const innerCells = inner.Cells(y) - inner.Left();
+        std::uint32_t* const row = buffer.Bits + (y + origin.Y) * buffer.Stride + origin.X;
+        double outerSum = 0, innerSum = 0;
+        for (int x = first; x <= last; ++x) {
+            outerSum += outerCells[x];
+            innerSum += innerCells[x];
+            if (x < bounds.Left)
+                continue;
+            int const outerCoverage = Quantized(outerSum);
+            blender.Pixel(row[x], outerCoverage, std::min(Quantized(innerSum), outerCoverage));
+        }
+    }
+}
 
 // What one pixel of a capsule covers, worked out from the pixel's place
 // relative to the segment's start.
@@ -1368,7 +1432,7 @@ void SmoothPolygon(const TPixelBuffer& buffer, std::span<const TPointF> points, 
         NormalsOf(local, sense, scratch.Normals);
         Grown(local, scratch.Normals, penWidth / 2, scratch.Outline);
         Shrunk(local, scratch.Normals, penWidth / 2, scratch.Inside, scratch.Spare);
-        DrawPolygon(buffer, origin, scratch.Outline, scratch.Inside, pen, brush);
+        DrawConvexPolygon(buffer, origin, scratch.Outline, scratch.Inside, pen, brush);
         return;
     }
     if (local.size() >= 3)
