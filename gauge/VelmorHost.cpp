@@ -1,6 +1,8 @@
 #include "gauge/VelmorHost.h"
 
+#include "classlib/controls/Control.h"
 #include "classlib/runtime/Exceptions.h"
+#include "gauge/Velmor.h"
 #include "gauge/VelmorGeometry.h"
 
 #include <QColor>
@@ -16,6 +18,41 @@ classlib::TColor ColorOf(const QColor& color)
 {
     QRgb const rgb = color.rgb();
     return static_cast<classlib::TColor>(qBlue(rgb) << 16 | qGreen(rgb) << 8 | qRed(rgb));
+}
+
+bool Apply(TVelmor& gauge, classlib::TControl& host, const TAppearance& appearance)
+{
+    bool const newMargin = host.Color() != appearance.Margin;
+    host.SetColor(appearance.Margin);
+    struct TSetting {
+        classlib::TColor (TVelmor::*Get)() const;
+        void (TVelmor::*Set)(classlib::TColor);
+    };
+    static constexpr TSetting Settings[] = {
+        { &TVelmor::BorderInColor, &TVelmor::SetBorderInColor },
+        { &TVelmor::BorderOutColor, &TVelmor::SetBorderOutColor },
+        { &TVelmor::LineInColor, &TVelmor::SetLineInColor },
+        { &TVelmor::LineMedColor, &TVelmor::SetLineMedColor },
+        { &TVelmor::LineOutColor, &TVelmor::SetLineOutColor },
+        { &TVelmor::ScaleBkColor, &TVelmor::SetScaleBkColor },
+        { &TVelmor::ScaleStrokeColor, &TVelmor::SetScaleStrokeColor },
+    };
+    bool newColour = false;
+    for (std::size_t i = 0; i < appearance.Colors.size(); ++i) {
+        if ((gauge.*Settings[i].Get)() != appearance.Colors[i]) {
+            (gauge.*Settings[i].Set)(appearance.Colors[i]);
+            newColour = true;
+        }
+    }
+    bool drawn = newColour;
+    if (!SameFont(appearance.Font, gauge.Font())) {
+        gauge.SetFont(appearance.Font);
+        drawn = true;
+    }
+    // The face takes the margin colour when it is next drawn.
+    if (newMargin && !drawn)
+        gauge.Rebuild();
+    return newColour;
 }
 
 int DefaultLabelPixels(int side) { return std::max(1, static_cast<int>(std::lround(side * 19.0 / 200.0))); }

@@ -239,46 +239,13 @@ classlib::TFont GaugeFont(const QFont& font, double ratio, const QColor& color) 
 bool VelmorGauge::ApplyAppearance()
 {
     // Beside a round body the gauge shows its window's colour: the
-    // palette's, as a widget's window would show. The face takes it when it
-    // is next drawn.
-    TColor const margin = ToColor(PaletteColor(QPalette::Window));
-    bool const newMargin = m_host->Color() != margin;
-    m_host->SetColor(margin);
-    bool newColour = false;
-    // Each of the gauge's colour setters rebuilds the face; only the colours
-    // that differ are given.
-    struct Slot {
-        TColor (gauge::TVelmor::*Get)() const;
-        void (gauge::TVelmor::*Set)(TColor);
-        Colour Which;
-    };
-    static constexpr Slot Slots[] = {
-        { &gauge::TVelmor::BorderInColor, &gauge::TVelmor::SetBorderInColor, Colour::BorderIn },
-        { &gauge::TVelmor::BorderOutColor, &gauge::TVelmor::SetBorderOutColor, Colour::BorderOut },
-        { &gauge::TVelmor::LineInColor, &gauge::TVelmor::SetLineInColor, Colour::LineIn },
-        { &gauge::TVelmor::LineMedColor, &gauge::TVelmor::SetLineMedColor, Colour::LineMed },
-        { &gauge::TVelmor::LineOutColor, &gauge::TVelmor::SetLineOutColor, Colour::LineOut },
-        { &gauge::TVelmor::ScaleBkColor, &gauge::TVelmor::SetScaleBkColor, Colour::Scale },
-        { &gauge::TVelmor::ScaleStrokeColor, &gauge::TVelmor::SetScaleStrokeColor, Colour::Stroke },
-    };
-    gauge::TVelmor& velmor = *m_gauge;
-    for (const Slot& slot : Slots) {
-        TColor const color = ToColor(EffectiveColor(slot.Which));
-        if ((velmor.*slot.Get)() != color) {
-            (velmor.*slot.Set)(color);
-            newColour = true;
-        }
-    }
-    bool renewed = newColour;
-    classlib::TFont const font = GaugeFont(EffectiveLabelFont(), m_ratio, EffectiveColor(Colour::Stroke));
-    if (!SameFont(font, m_gauge->Font())) {
-        m_gauge->SetFont(font);
-        renewed = true;
-    }
-    // A new margin colour alone renews the face once.
-    if (newMargin && !renewed)
-        m_gauge->Rebuild();
-    return newColour;
+    // palette's, as a widget's window would show.
+    gauge::TAppearance appearance;
+    for (std::size_t i = 0; i < appearance.Colors.size(); ++i)
+        appearance.Colors[i] = ToColor(EffectiveColor(static_cast<Colour>(i)));
+    appearance.Margin = ToColor(PaletteColor(QPalette::Window));
+    appearance.Font = GaugeFont(EffectiveLabelFont(), m_ratio, EffectiveColor(Colour::Stroke));
+    return gauge::Apply(*m_gauge, *m_host, appearance);
 }
 
 void VelmorGauge::FollowPalette()

@@ -99,24 +99,12 @@ classlib::TFont VelmorWidgetPrivate::GaugeFont(const QFont& font) const
 
 void VelmorWidgetPrivate::ApplyAppearance()
 {
-    // Each of the gauge's colour setters rebuilds the face; only the colours
-    // that differ are given.
-    auto give = [this](TColor (gauge::TVelmor::*get)() const, void (gauge::TVelmor::*set)(TColor), Colour which) {
-        TColor const color = ToColor(EffectiveColor(which));
-        if ((Gauge->*get)() != color)
-            (Gauge->*set)(color);
-    };
-    Host.SetColor(ToColor(q.palette().color(QPalette::Window)));
-    give(&gauge::TVelmor::BorderInColor, &gauge::TVelmor::SetBorderInColor, Colour::BorderIn);
-    give(&gauge::TVelmor::BorderOutColor, &gauge::TVelmor::SetBorderOutColor, Colour::BorderOut);
-    give(&gauge::TVelmor::LineInColor, &gauge::TVelmor::SetLineInColor, Colour::LineIn);
-    give(&gauge::TVelmor::LineMedColor, &gauge::TVelmor::SetLineMedColor, Colour::LineMed);
-    give(&gauge::TVelmor::LineOutColor, &gauge::TVelmor::SetLineOutColor, Colour::LineOut);
-    give(&gauge::TVelmor::ScaleBkColor, &gauge::TVelmor::SetScaleBkColor, Colour::Scale);
-    give(&gauge::TVelmor::ScaleStrokeColor, &gauge::TVelmor::SetScaleStrokeColor, Colour::Stroke);
-    classlib::TFont const font = GaugeFont(EffectiveLabelFont());
-    if (!SameFont(font, Gauge->Font()))
-        Gauge->SetFont(font);
+    gauge::TAppearance appearance;
+    for (std::size_t i = 0; i < appearance.Colors.size(); ++i)
+        appearance.Colors[i] = ToColor(EffectiveColor(static_cast<Colour>(i)));
+    appearance.Margin = ToColor(q.palette().color(QPalette::Window));
+    appearance.Font = GaugeFont(EffectiveLabelFont());
+    gauge::Apply(*Gauge, Host, appearance);
 }
 
 bool VelmorWidgetPrivate::Refuse(const QString& message)
