@@ -945,6 +945,18 @@ struct TSmallPolygon {
     int Count = 0;
 };
 
+// The unit square with its top-left corner at (left, top).
+TSmallPolygon PixelSquare(double left, double top)
+{
+    TSmallPolygon square;
+    square.Points[0] = { left, top };
+    square.Points[1] = { left + 1, top };
+    square.Points[2] = { left + 1, top + 1 };
+    square.Points[3] = { left, top + 1 };
+    square.Count = 4;
+    return square;
+}
+
 // The part of `polygon` where normal · p ≤ limit, into `cut`.
 void Cut(const TSmallPolygon& polygon, TPointF normal, double limit, TSmallPolygon& cut)
 {
@@ -1334,13 +1346,7 @@ public:
         double area = 0;
         if (u + reach > 0 && u - reach < m_length && std::abs(v) < m_radius + reach) {
             // Only the lines that cross the square cut it.
-            TSmallPolygon square;
-            square.Points[0] = { left, top };
-            square.Points[1] = { left + 1, top };
-            square.Points[2] = { left + 1, top + 1 };
-            square.Points[3] = { left, top + 1 };
-            square.Count = 4;
-            TCutPolygon body(square);
+            TCutPolygon body(PixelSquare(left, top));
             if (u - reach < 0)
                 body.Cut(-1.0 * m_along, 0);
             if (u + reach > m_length)
@@ -1385,14 +1391,8 @@ private:
         // The disc wholly inside the square: the half disc is.
         if (left <= -m_radius && left + 1 >= m_radius && top <= -m_radius && top + 1 >= m_radius)
             return std::numbers::pi * m_radius * m_radius / 2;
-        TSmallPolygon local;
-        local.Points[0] = { left, top };
-        local.Points[1] = { left + 1, top };
-        local.Points[2] = { left + 1, top + 1 };
-        local.Points[3] = { left, top + 1 };
-        local.Count = 4;
         TSmallPolygon part;
-        Cut(local, -1.0 * outwards, 0, part);
+        Cut(PixelSquare(left, top), -1.0 * outwards, 0, part);
         return part.Count >= 3 ? DiscInPolygon(part, m_radius) : 0;
     }
 
