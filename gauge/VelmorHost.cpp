@@ -28,7 +28,7 @@ bool Apply(TVelmor& gauge, classlib::TControl& host, const TAppearance& appearan
         classlib::TColor (TVelmor::*Get)() const;
         void (TVelmor::*Set)(classlib::TColor);
     };
-    static constexpr TSetting Settings[] = {
+    static constexpr std::array<TSetting, 7> Settings { {
         { &TVelmor::BorderInColor, &TVelmor::SetBorderInColor },
         { &TVelmor::BorderOutColor, &TVelmor::SetBorderOutColor },
         { &TVelmor::LineInColor, &TVelmor::SetLineInColor },
@@ -36,11 +36,14 @@ bool Apply(TVelmor& gauge, classlib::TControl& host, const TAppearance& appearan
         { &TVelmor::LineOutColor, &TVelmor::SetLineOutColor },
         { &TVelmor::ScaleBkColor, &TVelmor::SetScaleBkColor },
         { &TVelmor::ScaleStrokeColor, &TVelmor::SetScaleStrokeColor },
-    };
+    } };
+    static_assert(Settings.size() == std::tuple_size_v<decltype(appearance.Colors)>);
     bool newColour = false;
-    for (std::size_t i = 0; i < appearance.Colors.size(); ++i) {
-        if ((gauge.*Settings[i].Get)() != appearance.Colors[i]) {
-            (gauge.*Settings[i].Set)(appearance.Colors[i]);
+    auto colour = appearance.Colors.begin();
+    for (const TSetting& setting : Settings) {
+        classlib::TColor const wanted = *colour++;
+        if ((gauge.*setting.Get)() != wanted) {
+            (gauge.*setting.Set)(wanted);
             newColour = true;
         }
     }
