@@ -7,14 +7,16 @@
 #include <vector>
 
 // Contents: blending; a polygon's coverage; an ellipse's coverage; drawing;
-// outline geometry; the shapes.
+// outline geometry; accumulated coverage; a line's coverage; the shapes.
 //
 // Every shape is drawn row by row, straight into the pixels. An outlined shape
 // is two nested layers, the outer one (outline and fill) and the inner one
 // (the fill alone), worked out together, so that the outline's share of a
 // pixel is exactly the outer coverage less the inner. Along a row, pixels the
 // edges cross are worked out one by one; the runs between them (empty, whole,
-// or of a constant share where an edge runs along the row) are spans.
+// or of a constant share where an edge runs along the row) are spans. Small
+// lines and convex polygons are accumulated cell by cell instead, the work
+// growing with their edges rather than their pixels.
 
 namespace classlib::raster {
 
@@ -925,194 +927,7 @@ void Shrunk(std::span<const TPointF> points, std::span<const TPointF> normals, d
 
 bool Finite(TPointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
-// A line's coverage --------------------------------------------------------------
-//
-// A line with round ends is a capsule: the rectangle the segment sweeps
-// across its width, and the half discs beyond its two ends. The three do not
-// overlap, so a pixel's area is the sum of its areas of each, and each is
-// worked out exactly. Most pixels see only the rectangle's long sides, a
-// strip, whose area is closed-form; pixels at the ends are clipped to each
-// part, and a half disc's share is the area of a disc within a polygon.
-
-// A convex polygon of a few points: a pixel square cut by up to four lines.
-// Its points are left unset until written, since it is made per pixel.
-struct TSmallPolygon {
-    struct TPoint {
-        double X, Y;
-        operator TPointF() const { return { X, Y }; }
-    };
-    TPoint Points[8];
-    int Count = 0;
-};
-
-// The unit square with its top-left corner at (left, top).
-TSmallPolygon PixelSquare(double left, double top)
-{
-    TSmallPolygon square;
-    square.Points[0] = { left, top };
-    square.Points[1] = { left + 1, top };
-    square.Points[2] = { left + 1, top + 1 };
-    square.Points[3] = { left, top + 1 };
-    square.Count = 4;
-    return square;
-}
-
-// The part of `polygon` where normal · p ≤ limit, into `cut`.
-void Cut(const TSmallPolygon& polygon, TPointF normal, double limit, TSmallPolygon& cut)
-{
-    cut.Count = 0;
-    if (polygon.Count == 0)
-        return;
-    TPointF p = polygon.Points[polygon.Count - 1];
-    double fp = normal.X * p.X + normal.Y * p.Y - limit;
-    for (int i = 0; i < polygon.Count; ++i) {
-        TPointF const q = polygon.Points[i];
-        double const fq = normal.X * q.X + normal.Y * q.Y - limit;
-        if ((fp <= 0) != (fq <= 0)) {
-            double const t = fp / (fp - fq);
-            cut.Points[cut.Count++] = { p.X + t * (q.X - p.X), p.Y + t * (q.Y - p.Y) };
-        }
-        if (fq <= 0)
-            cut.Points[cut.Count++] = { q.X, q.Y };
-        p = q;
-        fp = fq;
-    }
-}
-
-// A polygon cut by one line after another, kept in two buffers in turn.
-class TCutPolygon {
-public:
-    explicit TCutPolygon(const TSmallPolygon& start)
-    {
-        m_buffers[0] = start;
-    }
-    void Cut(TPointF normal, double limit)
-    {
-        raster::Cut(m_buffers[m_current], normal, limit, m_buffers[1 - m_current]);
-        m_current = 1 - m_current;
-    }
-    const TSmallPolygon& Polygon() const { return m_buffers[m_current]; }
-
-private:
-    TSmallPolygon m_buffers[2];
-    int m_current = 0;
-};
-
-double AreaOf(const TSmallPolygon& polygon)
-{
-    if (polygon.Count < 3)
-        return 0;
-    double twice = 0;
-    TPointF p = polygon.Points[polygon.Count - 1];
-    for (int i = 0; i < polygon.Count; ++i) {
-        TPointF const q = polygon.Points[i];
-        twice += p.X * q.Y - q.X * p.Y;
-        p = q;
-    }
-    return std::abs(twice) / 2;
-}
-
-// The area of the disc of radius r about the origin within a convex polygon
-// of positive orientation that lies in a half plane through the origin. The
-// area is that of the polygon's edges inside the disc, joined by arcs of the
-// circle; the arcs together span at most half a turn, so their angles are
-// summed as one product of turns, with one arctangent.
-double DiscInPolygon(const TSmallPolygon& polygon, double r)
-{
-    double const r2 = r * r;
-    bool inside = true;
-    for (int i = 0; i < polygon.Count && inside; ++i)
-        inside = polygon.Points[i].X * polygon.Points[i].X + polygon.Points[i].Y * polygon.Points[i].Y <= r2;
-    if (inside)
-        return AreaOf(polygon);
-    double twiceStraight = 0;
-    double turnX = 1, turnY = 0; // the arcs' turns so far, as a complex number
-    bool turned = false;
-    auto arc = [&](TPointF a, TPointF b) {
-        double const x = a.X * b.X + a.Y * b.Y;
-        double const y = a.X * b.Y - a.Y * b.X;
-        double const productX = turnX * x - turnY * y;
-        double const productY = turnX * y + turnY * x;
-        double const scale = std::max(std::abs(productX), std::abs(productY));
-        if (scale > 0) {
-            turnX = productX / scale;
-            turnY = productY / scale;
-        }
-        turned = true;
-    };
-    TPointF p = polygon.Points[polygon.Count - 1];
-    for (int i = 0; i < polygon.Count; ++i) {
-        TPointF const q = polygon.Points[i];
-        TPointF const d { q.X - p.X, q.Y - p.Y };
-        double const a = d.X * d.X + d.Y * d.Y;
-        // Where p + t d crosses the circle: a t² + 2 b t + c = 0.
-        double const b = p.X * d.X + p.Y * d.Y;
-        double const c = p.X * p.X + p.Y * p.Y - r2;
-        double const discriminant = b * b - a * c;
-        if (a == 0) {
-            // no edge
-        } else if (discriminant <= 0) {
-            arc(p, q);
-        } else {
-            double const root = std::sqrt(discriminant);
-            double const enter = std::clamp((-b - root) / a, 0.0, 1.0);
-            double const leave = std::clamp((-b + root) / a, 0.0, 1.0);
-            if (enter >= leave) {
-                arc(p, q);
-            } else {
-                TPointF const in { p.X + enter * d.X, p.Y + enter * d.Y };
-                TPointF const out { p.X + leave * d.X, p.Y + leave * d.Y };
-                twiceStraight += in.X * out.Y - in.Y * out.X;
-                if (enter > 0)
-                    arc(p, in);
-                if (leave < 1)
-                    arc(out, q);
-            }
-        }
-        p = q;
-    }
-    double angle = turned ? std::atan2(turnY, turnX) : 0;
-    if (angle < -std::numbers::pi / 2)
-        angle += 2 * std::numbers::pi; // half a turn, read as its negative
-    return std::abs(twiceStraight / 2 + r2 / 2 * angle);
-}
-
-// The area of a pixel square on one side of a straight line, for the line's
-// unit normal n: Below(t) is the square's area where n · p ≤ t, p relative to
-// the square's centre (a ramp, quadratic where a corner crosses the line).
-class TStripArea {
-public:
-    explicit TStripArea(TPointF normal)
-        : m_long(std::max(std::abs(normal.X), std::abs(normal.Y)))
-        , m_short(std::min(std::abs(normal.X), std::abs(normal.Y)))
-        , m_reach((m_long + m_short) / 2)
-    {
-    }
-
-    // Half the square's extent along the normal.
-    double Reach() const { return m_reach; }
-
-    // The square's area where n · p ≤ t, p relative to its centre.
-    double Below(double t) const
-    {
-        if (t <= -m_reach)
-            return 0;
-        if (t >= m_reach)
-            return 1;
-        double const from = t + m_reach; // 0 … 2 reach
-        if (m_short == 0)
-            return from / m_long;
-        if (from <= m_short)
-            return from * from / (2 * m_long * m_short);
-        double const to = 2 * m_reach - from;
-        if (to <= m_short)
-            return 1 - to * to / (2 * m_long * m_short);
-        return (from - m_short / 2) / m_long;
-    }
-
-private:
-    double m_long, m_short, m_reach;
-};
+// Accumulated coverage ----------------------------------------------------------
 
 // A polygon's coverage accumulated cell by cell, for shapes of a few
 // thousand pixels: each edge adds to the cells of the rows it crosses the
@@ -1305,6 +1120,198 @@ void DrawConvexPolygon(const TPixelBuffer& buffer, TOrigin origin, std::span<con
         }
     }
 }
+
+// A line's coverage --------------------------------------------------------------
+//
+// A line with round ends is a capsule: the rectangle the segment sweeps
+// across its width, and the half discs beyond its two ends; a line with
+// square ends is the rectangle grown by half its width at each end. The parts
+// do not overlap, so a pixel's area is the sum of its areas of each, and each
+// is worked out exactly. A short line's rectangle is accumulated cell by cell
+// and its half discs' pixels added to it. A long one is worked out pixel by
+// pixel: most pixels see only the rectangle's long sides, a strip, whose area
+// is closed-form; pixels at the ends are clipped to each part, and a half
+// disc's share is the area of a disc within a polygon.
+
+// A convex polygon of a few points: a pixel square cut by up to four lines.
+// Its points are left unset until written, since it is made per pixel.
+struct TSmallPolygon {
+    struct TPoint {
+        double X, Y;
+        operator TPointF() const { return { X, Y }; }
+    };
+    TPoint Points[8];
+    int Count = 0;
+};
+
+// The unit square with its top-left corner at (left, top).
+TSmallPolygon PixelSquare(double left, double top)
+{
+    TSmallPolygon square;
+    square.Points[0] = { left, top };
+    square.Points[1] = { left + 1, top };
+    square.Points[2] = { left + 1, top + 1 };
+    square.Points[3] = { left, top + 1 };
+    square.Count = 4;
+    return square;
+}
+
+// The part of `polygon` where normal · p ≤ limit, into `cut`.
+void Cut(const TSmallPolygon& polygon, TPointF normal, double limit, TSmallPolygon& cut)
+{
+    cut.Count = 0;
+    if (polygon.Count == 0)
+        return;
+    TPointF p = polygon.Points[polygon.Count - 1];
+    double fp = normal.X * p.X + normal.Y * p.Y - limit;
+    for (int i = 0; i < polygon.Count; ++i) {
+        TPointF const q = polygon.Points[i];
+        double const fq = normal.X * q.X + normal.Y * q.Y - limit;
+        if ((fp <= 0) != (fq <= 0)) {
+            double const t = fp / (fp - fq);
+            cut.Points[cut.Count++] = { p.X + t * (q.X - p.X), p.Y + t * (q.Y - p.Y) };
+        }
+        if (fq <= 0)
+            cut.Points[cut.Count++] = { q.X, q.Y };
+        p = q;
+        fp = fq;
+    }
+}
+
+// A polygon cut by one line after another, kept in two buffers in turn.
+class TCutPolygon {
+public:
+    explicit TCutPolygon(const TSmallPolygon& start)
+    {
+        m_buffers[0] = start;
+    }
+    void Cut(TPointF normal, double limit)
+    {
+        raster::Cut(m_buffers[m_current], normal, limit, m_buffers[1 - m_current]);
+        m_current = 1 - m_current;
+    }
+    const TSmallPolygon& Polygon() const { return m_buffers[m_current]; }
+
+private:
+    TSmallPolygon m_buffers[2];
+    int m_current = 0;
+};
+
+double AreaOf(const TSmallPolygon& polygon)
+{
+    if (polygon.Count < 3)
+        return 0;
+    double twice = 0;
+    TPointF p = polygon.Points[polygon.Count - 1];
+    for (int i = 0; i < polygon.Count; ++i) {
+        TPointF const q = polygon.Points[i];
+        twice += p.X * q.Y - q.X * p.Y;
+        p = q;
+    }
+    return std::abs(twice) / 2;
+}
+
+// The area of the disc of radius r about the origin within a convex polygon
+// of positive orientation that lies in a half plane through the origin. The
+// area is that of the polygon's edges inside the disc, joined by arcs of the
+// circle; the arcs together span at most half a turn, so their angles are
+// summed as one product of turns, with one arctangent.
+double DiscInPolygon(const TSmallPolygon& polygon, double r)
+{
+    double const r2 = r * r;
+    bool inside = true;
+    for (int i = 0; i < polygon.Count && inside; ++i)
+        inside = polygon.Points[i].X * polygon.Points[i].X + polygon.Points[i].Y * polygon.Points[i].Y <= r2;
+    if (inside)
+        return AreaOf(polygon);
+    double twiceStraight = 0;
+    double turnX = 1, turnY = 0; // the arcs' turns so far, as a complex number
+    bool turned = false;
+    auto arc = [&](TPointF a, TPointF b) {
+        double const x = a.X * b.X + a.Y * b.Y;
+        double const y = a.X * b.Y - a.Y * b.X;
+        double const productX = turnX * x - turnY * y;
+        double const productY = turnX * y + turnY * x;
+        double const scale = std::max(std::abs(productX), std::abs(productY));
+        if (scale > 0) {
+            turnX = productX / scale;
+            turnY = productY / scale;
+        }
+        turned = true;
+    };
+    TPointF p = polygon.Points[polygon.Count - 1];
+    for (int i = 0; i < polygon.Count; ++i) {
+        TPointF const q = polygon.Points[i];
+        TPointF const d { q.X - p.X, q.Y - p.Y };
+        double const a = d.X * d.X + d.Y * d.Y;
+        // Where p + t d crosses the circle: a t² + 2 b t + c = 0.
+        double const b = p.X * d.X + p.Y * d.Y;
+        double const c = p.X * p.X + p.Y * p.Y - r2;
+        double const discriminant = b * b - a * c;
+        if (a == 0) {
+            // no edge
+        } else if (discriminant <= 0) {
+            arc(p, q);
+        } else {
+            double const root = std::sqrt(discriminant);
+            double const enter = std::clamp((-b - root) / a, 0.0, 1.0);
+            double const leave = std::clamp((-b + root) / a, 0.0, 1.0);
+            if (enter >= leave) {
+                arc(p, q);
+            } else {
+                TPointF const in { p.X + enter * d.X, p.Y + enter * d.Y };
+                TPointF const out { p.X + leave * d.X, p.Y + leave * d.Y };
+                twiceStraight += in.X * out.Y - in.Y * out.X;
+                if (enter > 0)
+                    arc(p, in);
+                if (leave < 1)
+                    arc(out, q);
+            }
+        }
+        p = q;
+    }
+    double angle = turned ? std::atan2(turnY, turnX) : 0;
+    if (angle < -std::numbers::pi / 2)
+        angle += 2 * std::numbers::pi; // half a turn, read as its negative
+    return std::abs(twiceStraight / 2 + r2 / 2 * angle);
+}
+
+// The area of a pixel square on one side of a straight line, for the line's
+// unit normal n: Below(t) is the square's area where n · p ≤ t, p relative to
+// the square's centre (a ramp, quadratic where a corner crosses the line).
+class TStripArea {
+public:
+    explicit TStripArea(TPointF normal)
+        : m_long(std::max(std::abs(normal.X), std::abs(normal.Y)))
+        , m_short(std::min(std::abs(normal.X), std::abs(normal.Y)))
+        , m_reach((m_long + m_short) / 2)
+    {
+    }
+
+    // Half the square's extent along the normal.
+    double Reach() const { return m_reach; }
+
+    // The square's area where n · p ≤ t, p relative to its centre.
+    double Below(double t) const
+    {
+        if (t <= -m_reach)
+            return 0;
+        if (t >= m_reach)
+            return 1;
+        double const from = t + m_reach; // 0 … 2 reach
+        if (m_short == 0)
+            return from / m_long;
+        if (from <= m_short)
+            return from * from / (2 * m_long * m_short);
+        double const to = 2 * m_reach - from;
+        if (to <= m_short)
+            return 1 - to * to / (2 * m_long * m_short);
+        return (from - m_short / 2) / m_long;
+    }
+
+private:
+    double m_long, m_short, m_reach;
+};
 
 // What one pixel of a capsule covers, worked out from the pixel's place
 // relative to the segment's start.
