@@ -1,4 +1,5 @@
 #include "VelmorGauge.h"
+#include "VelmorGaugeNode.h"
 
 #include "classlib/controls/WinControl.h"
 #include "classlib/runtime/Exceptions.h"
@@ -11,20 +12,14 @@
 #include <QPalette>
 #include <QQmlContext>
 #include <QQuickWindow>
-#include <QPainter>
-#include <QSGRenderNode>
-#include <QSGRendererInterface>
-#include <QSGSimpleTextureNode>
-#include <QSGTexture>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
-// Contents: conversions; the scene graph node; construction; getters;
-// setters; refusals and the frame hook; geometry and the scene graph.
+// Contents: conversions; construction; getters; setters; refusals and the
+// frame hook; geometry and the scene graph (its node is VelmorGaugeNode).
 
 namespace {
 
@@ -38,61 +33,6 @@ TColor ToColor(const QColor& color) { return gauge::ColorOf(color); }
 constexpr int DefaultSide = 200;
 
 QRect ToQRect(const classlib::TRect& rect) { return { rect.Left, rect.Top, rect.Width(), rect.Height() }; }
-
-// The gauge's picture on a hardware scene graph: one texture of the frame,
-// which the node owns and replaces when the frame changed (Qt's public
-// textures take whole images).
-class TTextureGaugeNode : public QSGSimpleTextureNode {
-public:
-    std::unique_ptr<QSGTexture> Texture;
-};
-
-// The gauge's picture on the software scene graph: a copy of the frame that
-// each step renews only where it changed, painted straight onto the
-// window. It allocates nothing per step; a new texture per step would take
-// a whole image each time.
-class TSoftwareGaugeNode : public QSGRenderNode {
-public:
-    explicit TSoftwareGaugeNode(QQuickWindow& window) : m_window(window) { }
-
-    // Takes the part of frame that changed; a frame of a new size whole.
-    void Take(const QImage& frame, const QRect& change)
-    {
-        if (m_frame.size() != frame.size() || m_frame.format() != frame.format()) {
-            m_frame = frame.copy();
-            return;
-        }
-        QRect const part = change.intersected(frame.rect());
-        int const bytes = frame.depth() / 8;
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(m_frame.scanLine(y) + part.left() * bytes, frame.constScanLine(y) + part.left() * bytes,
-                static_cast<std::size_t>(part.width()) * bytes);
-    }
-    void SetTarget(const QRectF& target) { m_target = target; }
-
-    StateFlags changedStates() const override { return {}; }
-    RenderingFlags flags() const override { return BoundedRectRendering | OpaqueRendering; }
-    QRectF rect() const override { return m_target; }
-    void render(const RenderState* state) override
-    {
-        auto* painter = static_cast<QPainter*>(
-            m_window.rendererInterface()->getResource(&m_window, QSGRendererInterface::PainterResource));
-        if (painter == nullptr)
-            return;
-        // The clip goes first: it is given in the window's coordinates.
-        QRegion const* clip = state->clipRegion();
-        if (clip != nullptr && !clip->isEmpty())
-            painter->setClipRegion(*clip, Qt::ReplaceClip);
-        painter->setTransform(matrix()->toTransform());
-        painter->setOpacity(inheritedOpacity());
-        painter->drawImage(m_target, m_frame);
-    }
-
-private:
-    QQuickWindow& m_window;
-    QImage m_frame;
-    QRectF m_target;
-};
 
 }
 
@@ -527,28 +467,7 @@ QSGNode* VelmorGauge::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     const QImage& frame = m_gauge->FrameImage().Image();
     QRect const change = old == nullptr ? frame.rect() : m_pendingChange;
     m_pendingChange = QRect();
-    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
-        auto* node = static_cast<TSoftwareGaugeNode*>(old);
-        if (node == nullptr)
-            node = new TSoftwareGaugeNode(*window());
-        if (!change.isEmpty()) {
-            node->Take(frame, change);
-            node->markDirty(QSGNode::DirtyMaterial);
-            m_lastChangeTaken = change;
-        }
-        node->SetTarget(gaugeRect());
-        return node;
-    }
-    auto* node = static_cast<TTextureGaugeNode*>(old);
-    if (node == nullptr)
-        node = new TTextureGaugeNode;
-    if (!change.isEmpty()) {
-        std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(frame));
-        node->setTexture(texture.get());
-        node->Texture = std::move(texture);
+    if (!change.isEmpty())
         m_lastChangeTaken = change;
-    }
-    node->setRect(gaugeRect());
-    node->setFiltering(QSGTexture::Linear);
-    return node;
+    return VelmorGaugeNode::Update(old, *window(), frame, change, gaugeRect());
 }

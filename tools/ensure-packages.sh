@@ -1,5 +1,6 @@
 # Installs the Debian packages the project builds, tests and runs with, when
-# any is missing. Sourced by run-tests and run-demo.
+# any is missing. Sourced by run-tests and run-demo; bench/quick/run
+# installs VELMOR_BENCH_PACKAGES with it.
 
 VELMOR_PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -14,10 +15,17 @@ VELMOR_PACKAGES=(
   clang libclang-rt-dev
 )
 
+# What bench/quick/run needs beyond the build: a display server, and Mesa's
+# OpenGL driver (llvmpipe where there is no GPU) for Qt Quick to draw with.
+VELMOR_BENCH_PACKAGES=(xvfb libglx-mesa0 libgl1-mesa-dri)
+
+# ensure_packages [PACKAGE...]: the packages named, by default VELMOR_PACKAGES.
 ensure_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${VELMOR_PACKAGES[@]}")
   local missing=()
   local package
-  for package in "${VELMOR_PACKAGES[@]}"; do
+  for package in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi

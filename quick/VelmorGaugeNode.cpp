@@ -1,0 +1,312 @@
+#include "VelmorGaugeNode.h"
+
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QRect>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
+#include <QSGSimpleTextureNode>
+#include <QSGTexture>
+#include <QSysInfo>
+#include <QtQuick/qsgtexture_platform.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+// Contents: what the nodes share; the software node; the OpenGL node; the
+// texture node of any other back end; choosing and updating a node.
+
+// The names of OpenGL 1.2 and of OpenGL ES's BGRA extension, where Qt was
+// built on OpenGL ES and its headers lack the desktop ones.
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
+#ifndef GL_RGBA8
+#define GL_RGBA8 0x8058
+#endif
+#ifndef GL_UNSIGNED_INT_8_8_8_8_REV
+#define GL_UNSIGNED_INT_8_8_8_8_REV 0x8367
+#endif
+#ifndef GL_UNPACK_ROW_LENGTH
+#define GL_UNPACK_ROW_LENGTH 0x0CF2
+#endif
+
+namespace {
+
+// What every kind of node does with a frame.
+class TFrameNode {
+public:
+    virtual ~TFrameNode() = default;
+    // Whether the node can go on taking frames where it is called now.
+    virtual bool Usable() const { return true; }
+    // Shows frame in target, taking the part change of it (in its pixels).
+    virtual void Show(const QImage& frame, const QRect& change, const QRectF& target) = 0;
+};
+
+std::atomic<unsigned long long>& Uploaded()
+{
+    static std::atomic<unsigned long long> bytes { 0 };
+    return bytes;
+}
+
+// Four bytes a pixel.
+void CountUpload(const QRect& part)
+{
+    Uploaded().fetch_add(4ULL * part.width() * part.height(), std::memory_order_relaxed);
+}
+
+std::atomic<VelmorGaugeNode::TTextureUpdates>& Updates()
+{
+    static std::atomic<VelmorGaugeNode::TTextureUpdates> updates { VelmorGaugeNode::TTextureUpdates::Partial };
+    return updates;
+}
+
+// The software node ----------------------------------------------------------
+
+// The gauge's picture on the software scene graph: a copy of the frame that
+// each step renews only where it changed, painted straight onto the
+// window. It allocates nothing per step; a new texture per step would take
+// a whole image each time.
+class TSoftwareGaugeNode : public QSGRenderNode, public TFrameNode {
+public:
+    explicit TSoftwareGaugeNode(QQuickWindow& window) : m_window(window) { }
+
+    void Show(const QImage& frame, const QRect& change, const QRectF& target) override
+    {
+        if (!change.isEmpty()) {
+            Take(frame, change);
+            markDirty(QSGNode::DirtyMaterial);
+        }
+        m_target = target;
+    }
+
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering | OpaqueRendering; }
+    QRectF rect() const override { return m_target; }
+    void render(const RenderState* state) override
+    {
+        auto* painter = static_cast<QPainter*>(
+            m_window.rendererInterface()->getResource(&m_window, QSGRendererInterface::PainterResource));
+        if (painter == nullptr)
+            return;
+        // The clip goes first: it is given in the window's coordinates.
+        QRegion const* clip = state->clipRegion();
+        if (clip != nullptr && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        painter->drawImage(m_target, m_frame);
+    }
+
+private:
+    // Takes the part of frame that changed; a frame of a new size whole.
+    void Take(const QImage& frame, const QRect& change)
+    {
+        if (m_frame.size() != frame.size() || m_frame.format() != frame.format()) {
+            m_frame = frame.copy();
+            return;
+        }
+        QRect const part = change.intersected(frame.rect());
+        int const bytes = frame.depth() / 8;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(m_frame.scanLine(y) + part.left() * bytes, frame.constScanLine(y) + part.left() * bytes,
+                static_cast<std::size_t>(part.width()) * bytes);
+    }
+
+    QQuickWindow& m_window;
+    QImage m_frame;
+    QRectF m_target;
+};
+
+// The OpenGL node ------------------------------------------------------------
+
+// How the current OpenGL context takes a rectangle of a frame: the frame is
+// Format_RGB32, each pixel a 32-bit 0xffRRGGBB, and the rectangle's rows lie
+// within the frame's longer ones (GL_UNPACK_ROW_LENGTH).
+struct TUploadFormat {
+    GLint InternalFormat;
+    GLenum Format;
+    GLenum Type;
+};
+
+std::optional<TUploadFormat> UploadFormat(QOpenGLContext& context)
+{
+    // Desktop OpenGL 1.2 has both; its packed type reads the pixel as one
+    // 32-bit number on a machine of either byte order.
+    if (!context.isOpenGLES())
+        return TUploadFormat { GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV };
+    // OpenGL ES needs an extension for each; bytes B, G, R, A in memory are
+    // the frame's pixels on a little-endian machine only.
+    bool const rows = context.format().majorVersion() >= 3 || context.hasExtension("GL_EXT_unpack_subimage");
+    if (rows && context.hasExtension("GL_EXT_texture_format_BGRA8888") && QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        return TUploadFormat { GL_BGRA, GL_BGRA, GL_UNSIGNED_BYTE };
+    return std::nullopt;
+}
+
+// The gauge's picture on OpenGL: a texture of the node's own, of the
+// frame's size, into which each step uploads only the rectangle it changed;
+// the scene graph draws it as any texture, so the item's transform, clip
+// and opacity apply as they do to an Image. It allocates nothing per step:
+// the texture and Qt's wrapper of it are made again only for a frame of a
+// new size.
+class TOpenGLGaugeNode : public QSGSimpleTextureNode, public TFrameNode {
+public:
+    // Null where the current context cannot take parts of the frame.
+    static TOpenGLGaugeNode* Make(QQuickWindow& window, const QImage& frame)
+    {
+        QOpenGLContext* context = QOpenGLContext::currentContext();
+        if (context == nullptr || frame.format() != QImage::Format_RGB32)
+            return nullptr;
+        std::optional<TUploadFormat> const format = UploadFormat(*context);
+        if (!format)
+            return nullptr;
+        return new TOpenGLGaugeNode(window, *context, *format);
+    }
+
+    ~TOpenGLGaugeNode() override
+    {
+        m_wrapper.reset();
+        // The scene graph lets its nodes go with the window's context
+        // current; a texture left otherwise goes with its context.
+        if (m_texture != 0 && m_context != nullptr && QOpenGLContext::currentContext() == m_context)
+            m_context->functions()->glDeleteTextures(1, &m_texture);
+    }
+
+    // Its texture belongs to the context it was made in.
+    bool Usable() const override { return m_context != nullptr && m_context == QOpenGLContext::currentContext(); }
+    void Show(const QImage& frame, const QRect& change, const QRectF& target) override
+    {
+        if (!change.isEmpty())
+            Take(frame, change);
+        setRect(target);
+    }
+
+private:
+    TOpenGLGaugeNode(QQuickWindow& window, QOpenGLContext& context, TUploadFormat format)
+        : m_window(window), m_context(&context), m_format(format)
+    {
+        setFiltering(QSGTexture::Linear);
+    }
+
+    void Take(const QImage& frame, const QRect& change)
+    {
+        QOpenGLFunctions& gl = *m_context->functions();
+        // Raw OpenGL beside the scene graph's: Qt sets its own state again
+        // afterwards, and the state Qt does not track is put back here.
+        m_window.beginExternalCommands();
+        GLint binding = 0, alignment = 4, rowLength = 0;
+        gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+        gl.glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        gl.glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+        gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(frame.bytesPerLine() / 4));
+        if (m_texture == 0)
+            gl.glGenTextures(1, &m_texture);
+        gl.glBindTexture(GL_TEXTURE_2D, m_texture);
+        if (frame.size() != m_size) {
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            gl.glTexImage2D(GL_TEXTURE_2D, 0, m_format.InternalFormat, frame.width(), frame.height(), 0,
+                m_format.Format, m_format.Type, frame.constBits());
+            CountUpload(frame.rect());
+            m_size = frame.size();
+            std::unique_ptr<QSGTexture> wrapper(
+                QNativeInterface::QSGOpenGLTexture::fromNative(m_texture, &m_window, m_size));
+            setTexture(wrapper.get());
+            m_wrapper = std::move(wrapper);
+        } else {
+            QRect const part = change.intersected(frame.rect());
+            if (!part.isEmpty()) {
+                gl.glTexSubImage2D(GL_TEXTURE_2D, 0, part.x(), part.y(), part.width(), part.height(), m_format.Format,
+                    m_format.Type, frame.constScanLine(part.top()) + part.left() * 4);
+                CountUpload(part);
+            }
+            // The texture is the same; what it shows is not.
+            markDirty(DirtyMaterial);
+        }
+        gl.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(binding));
+        gl.glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+        m_window.endExternalCommands();
+    }
+
+    QQuickWindow& m_window;
+    QPointer<QOpenGLContext> m_context;
+    TUploadFormat m_format;
+    GLuint m_texture = 0;
+    QSize m_size;
+    std::unique_ptr<QSGTexture> m_wrapper;
+};
+
+// The texture node of any other back end ---------------------------------
+
+// The gauge's picture where the node cannot update a texture in part: one
+// texture of the whole frame, which the node owns and replaces each time
+// the frame changed (Qt's public textures take whole images), allocating a
+// texture per step.
+class TTextureGaugeNode : public QSGSimpleTextureNode, public TFrameNode {
+public:
+    explicit TTextureGaugeNode(QQuickWindow& window) : m_window(window) { setFiltering(QSGTexture::Linear); }
+
+    void Show(const QImage& frame, const QRect& change, const QRectF& target) override
+    {
+        if (!change.isEmpty()) {
+            std::unique_ptr<QSGTexture> texture(m_window.createTextureFromImage(frame));
+            setTexture(texture.get());
+            m_texture = std::move(texture);
+            CountUpload(frame.rect());
+        }
+        setRect(target);
+    }
+
+private:
+    QQuickWindow& m_window;
+    std::unique_ptr<QSGTexture> m_texture;
+};
+
+}
+
+// Choosing and updating a node ---------------------------------------------
+
+namespace {
+
+TFrameNode* MakeNode(QQuickWindow& window, const QImage& frame)
+{
+    QSGRendererInterface::GraphicsApi const api = window.rendererInterface()->graphicsApi();
+    if (api == QSGRendererInterface::Software)
+        return new TSoftwareGaugeNode(window);
+    bool const partial = VelmorGaugeNode::TextureUpdates() == VelmorGaugeNode::TTextureUpdates::Partial;
+    if (api == QSGRendererInterface::OpenGL && partial) {
+        if (TOpenGLGaugeNode* node = TOpenGLGaugeNode::Make(window, frame))
+            return node;
+    }
+    return new TTextureGaugeNode(window);
+}
+
+}
+
+QSGNode* VelmorGaugeNode::Update(
+    QSGNode* old, QQuickWindow& window, const QImage& frame, const QRect& change, const QRectF& target)
+{
+    auto* node = dynamic_cast<TFrameNode*>(old);
+    if (node != nullptr && node->Usable()) {
+        node->Show(frame, change, target);
+        return old;
+    }
+    delete old;
+    node = MakeNode(window, frame);
+    node->Show(frame, frame.rect(), target);
+    return dynamic_cast<QSGNode*>(node);
+}
+
+void VelmorGaugeNode::SetTextureUpdates(TTextureUpdates updates) { Updates().store(updates); }
+VelmorGaugeNode::TTextureUpdates VelmorGaugeNode::TextureUpdates() { return Updates().load(); }
+unsigned long long VelmorGaugeNode::UploadedBytes() { return Uploaded().load(std::memory_order_relaxed); }

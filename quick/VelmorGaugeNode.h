@@ -1,0 +1,53 @@
+// VelmorGaugeNode: the scene graph node that shows a VelmorGauge's frame.
+//
+// The gauge draws each frame into one image, in the window's device pixels,
+// and knows the part of it the frame changed. The node shows that image in
+// the item's square and takes from it only what changed since the scene
+// graph last took it, where the back end lets it:
+// - software: a copy of the frame, renewed in the changed part, painted
+//   onto the window;
+// - OpenGL: a texture of its own, into which the changed rectangle is
+//   uploaded, drawn by the scene graph as any texture;
+// - any other back end (Vulkan, Direct3D, Metal): a new texture of the
+//   whole frame each time it changed, as Qt's public textures take whole
+//   images.
+// After the first frame of a size, neither of the first two allocates.
+#pragma once
+
+class QImage;
+class QQuickWindow;
+class QRect;
+class QRectF;
+class QSGNode;
+
+class VelmorGaugeNode {
+public:
+    // How a node takes frames on a hardware scene graph.
+    enum class TTextureUpdates {
+        // The changed part, on OpenGL; the whole frame elsewhere.
+        Partial,
+        // A new texture of the whole frame each time, on every back end but
+        // the software one: what Partial is measured against.
+        WholeFrame,
+    };
+
+    // Returns the node that shows frame in target (in the item's
+    // coordinates), made from old: the node this function returned for the
+    // item the last time, or null. change is the part of frame, in its
+    // pixels, that differs from what old shows (the whole frame when old is
+    // null). The scene graph owns the node returned. Called from the item's
+    // updatePaintNode, on the render thread.
+    static QSGNode* Update(
+        QSGNode* old, QQuickWindow& window, const QImage& frame, const QRect& change, const QRectF& target);
+
+    // Chooses how the nodes made from now on take frames, for every window
+    // of the process. Default Partial.
+    static void SetTextureUpdates(TTextureUpdates updates);
+    static TTextureUpdates TextureUpdates();
+
+    // The bytes of frame pixels the process's nodes have handed to the
+    // graphics API since it started: each rectangle uploaded into a
+    // texture, each frame made into a new texture. The software scene graph
+    // hands none.
+    static unsigned long long UploadedBytes();
+};
