@@ -12,6 +12,7 @@ VELMOR_PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   fonts-wine                 # Tahoma to its metrics, which the application registers
   xvfb xauth
+  libglx-mesa0 libgl1-mesa-dri  # OpenGL on Xvfb for the QML gauge's OpenGL test
   clang libclang-rt-dev
 )
 
