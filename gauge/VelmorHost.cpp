@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace gauge {
 
@@ -56,6 +57,77 @@ bool Apply(TVelmor& gauge, classlib::TControl& host, const TAppearance& appearan
     if (newMargin && !drawn)
         gauge.Rebuild();
     return newColour;
+}
+
+bool TGaugeHost::Attempt(const std::function<void()>& change)
+{
+    bool const outer = !m_changing;
+    m_changing = true;
+    bool done = false;
+    try {
+        change();
+        done = true;
+    } catch (const classlib::Exception& exception) {
+        OnRefused(exception.Message());
+    } catch (const std::exception& exception) {
+        OnRefused(exception.what());
+    } catch (...) {
+        if (outer)
+            m_changing = false;
+        throw;
+    }
+    if (outer) {
+        m_changing = false;
+        OnChanged();
+    }
+    return done;
+}
+
+bool TGaugeHost::ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep, double requested)
+{
+    TVelmor& gauge = HostedGauge();
+    double const oldMin = gauge.ScaleMin(), oldMax = gauge.ScaleMax();
+    double const oldMajor = gauge.GratingPeriodBasic(), oldMinor = gauge.GratingPeriodSupplementary();
+    if (scaleMin == oldMin && scaleMax == oldMax && majorStep == oldMajor && minorStep == oldMinor)
+        return true;
+    if (auto const refusal = ScaleRefusal(scaleMin, scaleMax, majorStep, minorStep, gauge.Sweep())) {
+        OnRefused(*refusal);
+        return false;
+    }
+    double const oldValue = gauge.Value();
+    bool const changed = Attempt([&] {
+        gauge.SetScale(scaleMin, scaleMax, majorStep, minorStep);
+        // The value stays what was asked, within the new scale.
+        gauge.SetValue(requested);
+    });
+    if (!changed)
+        return false;
+    OnScaleChanged(scaleMin, scaleMax, majorStep, minorStep, scaleMin != oldMin || scaleMax != oldMax,
+        majorStep != oldMajor, minorStep != oldMinor);
+    ValueMayHaveChanged(oldValue);
+    return true;
+}
+
+void TGaugeHost::ValueMayHaveChanged(double oldValue)
+{
+    double const value = HostedGauge().Value();
+    if (value != oldValue)
+        OnValueChanged(value);
+}
+
+void TGaugeHost::ReportNeedle()
+{
+    TVelmor& gauge = HostedGauge();
+    int const position = gauge.CurrentPos();
+    if (position != m_toldPosition) {
+        m_toldPosition = position;
+        m_resting = false;
+        OnNeedleMoved(position);
+    }
+    if (!m_resting && !gauge.AnimationTimer().Enabled() && position == gauge.TargetPos()) {
+        m_resting = true;
+        OnNeedleArrived(position);
+    }
 }
 
 int DefaultLabelPixels(int side) { return std::max(1, static_cast<int>(std::lround(side * 19.0 / 200.0))); }

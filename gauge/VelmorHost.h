@@ -8,6 +8,7 @@
 #include "classlib/graphics/Font.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,56 @@ struct TAppearance {
 // draws it anew once. Returns whether any of the seven colours was new.
 // Raises what the gauge's setters raise.
 bool Apply(TVelmor& gauge, classlib::TControl& host, const TAppearance& appearance);
+
+// The part of a Qt host of the gauge that a widget and a QML item share.
+// Each change of the gauge runs so that an error refuses it rather than
+// leaving the host; a change within a change reports nothing of its own, so
+// a host reports only where a change ends up; and it tells which of the
+// host's signals a change or a frame calls for. A host derives from it and
+// answers the hooks.
+class TGaugeHost {
+public:
+    TGaugeHost() = default;
+    TGaugeHost(const TGaugeHost&) = delete;
+    TGaugeHost& operator=(const TGaugeHost&) = delete;
+    virtual ~TGaugeHost() = default;
+
+    // Runs change. An error it raises is refused (OnRefused) and nothing else
+    // leaves it; the outermost change then ends with OnChanged. Returns
+    // whether the change ran through.
+    bool Attempt(const std::function<void()>& change);
+    // Whether a change runs now.
+    bool Changing() const { return m_changing; }
+    // Gives the gauge that scale, the value asked for (`requested`) shown
+    // again within it, and reports what changed (OnScaleChanged,
+    // OnValueChanged). A scale the gauge could not draw is refused before
+    // anything changes. Returns false when refused.
+    bool ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep, double requested);
+    // Reports the stored value (OnValueChanged) when it is not oldValue.
+    void ValueMayHaveChanged(double oldValue);
+    // Reports where the needle stands: OnNeedleMoved when it moved since it
+    // was last told, OnNeedleArrived once each time it comes to rest.
+    void ReportNeedle();
+    // Takes the needle as told where it stands, as a host starts.
+    void NeedleToldAt(int position) { m_toldPosition = position; }
+
+protected:
+    virtual TVelmor& HostedGauge() = 0;
+    virtual void OnRefused(const std::string& message) = 0;
+    virtual void OnChanged() = 0;
+    // The scale's new limits and steps, and which of them changed.
+    virtual void OnScaleChanged(double scaleMin, double scaleMax, double majorStep, double minorStep, bool range,
+        bool major, bool minor)
+        = 0;
+    virtual void OnValueChanged(double value) = 0;
+    virtual void OnNeedleMoved(int position) = 0;
+    virtual void OnNeedleArrived(int position) = 0;
+
+private:
+    bool m_changing = false;
+    int m_toldPosition = 0;
+    bool m_resting = false;
+};
 
 // Why the gauge could not draw such a scale (limits that are not finite or
 // equal, a step of 0 or not finite, divisions its arithmetic cannot count),

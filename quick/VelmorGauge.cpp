@@ -18,8 +18,9 @@
 #include <cmath>
 #include <utility>
 
-// Contents: conversions; construction; getters; setters; refusals and the
-// frame hook; geometry and the scene graph (its node is VelmorGaugeNode).
+// Contents: conversions; the shared host part; construction; getters;
+// setters; refusals and the frame hook; geometry and the scene graph (its
+// node is VelmorGaugeNode).
 
 namespace {
 
@@ -36,10 +37,50 @@ QRect ToQRect(const classlib::TRect& rect) { return { rect.Left, rect.Top, rect.
 
 }
 
+// The shared host part ------------------------------------------------------
+
+// Refusals warn, a finished change reports the needle, and the news become
+// the item's signals; a new value also renews the accessible description.
+class VelmorGauge::THost final : public gauge::TGaugeHost {
+public:
+    explicit THost(VelmorGauge& item) : m_item(item) { }
+
+private:
+    gauge::TVelmor& HostedGauge() override { return *m_item.m_gauge; }
+    void OnRefused(const std::string& message) override { m_item.Refuse(QString::fromStdString(message)); }
+    // A change may have drawn several frames (a new body, then the value on
+    // it): the item reports only where the needle ended up.
+    void OnChanged() override { ReportNeedle(); }
+    void OnScaleChanged(double scaleMin, double scaleMax, double majorStep, double minorStep, bool range, bool major,
+        bool minor) override
+    {
+        if (range)
+            Q_EMIT m_item.rangeChanged(scaleMin, scaleMax);
+        if (major)
+            Q_EMIT m_item.majorStepChanged(majorStep);
+        if (minor)
+            Q_EMIT m_item.minorStepChanged(minorStep);
+    }
+    void OnValueChanged(double value) override
+    {
+        Q_EMIT m_item.valueChanged(value);
+        m_item.UpdateAccessibleText();
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(&m_item, value);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    void OnNeedleMoved(int position) override { Q_EMIT m_item.needleMoved(position); }
+    void OnNeedleArrived(int position) override { Q_EMIT m_item.needleArrived(position); }
+
+    VelmorGauge& m_item;
+};
+
 // Construction --------------------------------------------------------------
 
 VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent)
 {
+    m_shared = std::make_unique<THost>(*this);
     setFlag(ItemHasContents, true);
     setImplicitSize(DefaultSide, DefaultSide);
     // The gauge draws on a screen canvas, which needs a parent window: the
@@ -51,11 +92,11 @@ VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent)
     // The item sizes the gauge in device pixels itself.
     m_gauge->SetFollowsScreen(false);
     m_gauge->OnFrameDrawn = [this](classlib::TComponent*) { FrameDrawn(); };
-    m_lastPosition = m_gauge->CurrentPos();
+    m_shared->NeedleToldAt(m_gauge->CurrentPos());
     // Item.palette, which Qt Quick makes when it is first read; it follows
     // the item's ancestors, its window and the application.
     m_palette = property("palette").value<QObject*>();
-    Attempt([&] { ApplyAppearance(); });
+    m_shared->Attempt([&] { ApplyAppearance(); });
     m_followPalette = connect(this, &QQuickItem::paletteChanged, this, [this] { FollowPalette(); });
 }
 
@@ -193,7 +234,7 @@ void VelmorGauge::FollowPalette()
     // The palette has changed already: what changes is what the gauge is
     // given anew.
     bool newColour = false;
-    Attempt([&] { newColour = ApplyAppearance(); });
+    m_shared->Attempt([&] { newColour = ApplyAppearance(); });
     if (newColour)
         Q_EMIT colorsChanged();
 }
@@ -207,23 +248,32 @@ void VelmorGauge::setValue(double value)
         return;
     }
     double const oldValue = m_gauge->Value();
-    if (Attempt([&] { m_gauge->SetValue(value); })) {
+    if (m_shared->Attempt([&] { m_gauge->SetValue(value); })) {
         m_requestedValue = value;
-        ValueMayHaveChanged(oldValue);
+        m_shared->ValueMayHaveChanged(oldValue);
     }
 }
 
-void VelmorGauge::setRange(double scaleMin, double scaleMax) { ChangeScale(scaleMin, scaleMax, majorStep(), minorStep()); }
+void VelmorGauge::setRange(double scaleMin, double scaleMax)
+{
+    m_shared->ChangeScale(scaleMin, scaleMax, majorStep(), minorStep(), m_requestedValue);
+}
 void VelmorGauge::setScaleMin(double scaleMin) { setRange(scaleMin, scaleMax()); }
 void VelmorGauge::setScaleMax(double scaleMax) { setRange(scaleMin(), scaleMax); }
-void VelmorGauge::setMajorStep(double step) { ChangeScale(scaleMin(), scaleMax(), step, minorStep()); }
-void VelmorGauge::setMinorStep(double step) { ChangeScale(scaleMin(), scaleMax(), majorStep(), step); }
+void VelmorGauge::setMajorStep(double step)
+{
+    m_shared->ChangeScale(scaleMin(), scaleMax(), step, minorStep(), m_requestedValue);
+}
+void VelmorGauge::setMinorStep(double step)
+{
+    m_shared->ChangeScale(scaleMin(), scaleMax(), majorStep(), step, m_requestedValue);
+}
 
 void VelmorGauge::setUnit(const QString& unit)
 {
     if (unit == this->unit())
         return;
-    if (Attempt([&] { m_gauge->SetTypeVelmor(unit.toStdString()); })) {
+    if (m_shared->Attempt([&] { m_gauge->SetTypeVelmor(unit.toStdString()); })) {
         UpdateAccessibleText();
         Q_EMIT unitChanged(unit);
     }
@@ -240,14 +290,14 @@ void VelmorGauge::setBodyType(BodyType bodyType)
     double const oldValue = m_gauge->Value();
     // A new body starts its needle at the scale's start; the item then shows
     // the value it had on the new scale.
-    bool const changed = Attempt([&] {
+    bool const changed = m_shared->Attempt([&] {
         m_gauge->SetBodyType(static_cast<gauge::TBodyType>(bodyType));
         m_gauge->SetValue(m_requestedValue);
     });
     if (!changed)
         return;
     Q_EMIT bodyTypeChanged(bodyType);
-    ValueMayHaveChanged(oldValue);
+    m_shared->ValueMayHaveChanged(oldValue);
 }
 
 void VelmorGauge::setAnimated(bool animated)
@@ -255,7 +305,7 @@ void VelmorGauge::setAnimated(bool animated)
     if (animated == isAnimated())
         return;
     double const oldValue = m_gauge->Value();
-    bool const changed = Attempt([&] {
+    bool const changed = m_shared->Attempt([&] {
         m_gauge->SetEnableAnimation(animated);
         if (!animated) {
             // A sweep under way ends now, where it was heading.
@@ -266,7 +316,7 @@ void VelmorGauge::setAnimated(bool animated)
     if (!changed)
         return;
     Q_EMIT animatedChanged(animated);
-    ValueMayHaveChanged(oldValue);
+    m_shared->ValueMayHaveChanged(oldValue);
 }
 
 void VelmorGauge::SetColor(Colour which, const QColor& color)
@@ -277,7 +327,7 @@ void VelmorGauge::SetColor(Colour which, const QColor& color)
     slot = color;
     if (EffectiveColor(which) == before)
         return;
-    if (!Attempt([&] { ApplyAppearance(); })) {
+    if (!m_shared->Attempt([&] { ApplyAppearance(); })) {
         slot = previous;
         return;
     }
@@ -296,7 +346,7 @@ void VelmorGauge::setLabelFont(const QFont& font)
 {
     if (m_explicitFont && *m_explicitFont == font)
         return;
-    if (Attempt([&] { m_gauge->SetFont(GaugeFont(font, m_ratio, EffectiveColor(Colour::Stroke))); })) {
+    if (m_shared->Attempt([&] { m_gauge->SetFont(GaugeFont(font, m_ratio, EffectiveColor(Colour::Stroke))); })) {
         m_explicitFont = font;
         Q_EMIT labelFontChanged(font);
     }
@@ -308,7 +358,7 @@ void VelmorGauge::resetLabelFont()
         return;
     std::optional<QFont> const previous = std::exchange(m_explicitFont, std::nullopt);
     QFont const font = EffectiveLabelFont();
-    if (!Attempt([&] { m_gauge->SetFont(GaugeFont(font, m_ratio, EffectiveColor(Colour::Stroke))); })) {
+    if (!m_shared->Attempt([&] { m_gauge->SetFont(GaugeFont(font, m_ratio, EffectiveColor(Colour::Stroke))); })) {
         m_explicitFont = previous;
         return;
     }
@@ -324,96 +374,14 @@ bool VelmorGauge::Refuse(const QString& message)
     return false;
 }
 
-bool VelmorGauge::Attempt(const std::function<void()>& change)
-{
-    // A change may draw several frames (a new body, then the value on it);
-    // the item reports only where the needle ends up.
-    bool const outer = !m_changing;
-    m_changing = true;
-    bool done = false;
-    try {
-        change();
-        done = true;
-    } catch (const classlib::Exception& exception) {
-        Refuse(QString::fromStdString(exception.Message()));
-    } catch (const std::exception& exception) {
-        Refuse(QString::fromUtf8(exception.what()));
-    }
-    if (outer) {
-        m_changing = false;
-        ReportNeedle();
-    }
-    return done;
-}
-
-bool VelmorGauge::CheckScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
-{
-    if (auto const refusal = gauge::ScaleRefusal(scaleMin, scaleMax, majorStep, minorStep, m_gauge->Sweep()))
-        return Refuse(QString::fromStdString(*refusal));
-    return true;
-}
-
-bool VelmorGauge::ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
-{
-    double const oldMin = m_gauge->ScaleMin(), oldMax = m_gauge->ScaleMax();
-    double const oldMajor = m_gauge->GratingPeriodBasic(), oldMinor = m_gauge->GratingPeriodSupplementary();
-    if (scaleMin == oldMin && scaleMax == oldMax && majorStep == oldMajor && minorStep == oldMinor)
-        return true;
-    if (!CheckScale(scaleMin, scaleMax, majorStep, minorStep))
-        return false;
-    double const oldValue = m_gauge->Value();
-    bool const changed = Attempt([&] {
-        m_gauge->SetScale(scaleMin, scaleMax, majorStep, minorStep);
-        // The value stays what was asked, within the new scale.
-        m_gauge->SetValue(m_requestedValue);
-    });
-    if (!changed)
-        return false;
-    if (scaleMin != oldMin || scaleMax != oldMax)
-        Q_EMIT rangeChanged(scaleMin, scaleMax);
-    if (majorStep != oldMajor)
-        Q_EMIT majorStepChanged(majorStep);
-    if (minorStep != oldMinor)
-        Q_EMIT minorStepChanged(minorStep);
-    ValueMayHaveChanged(oldValue);
-    return true;
-}
-
-void VelmorGauge::ValueMayHaveChanged(double oldValue)
-{
-    double const value = m_gauge->Value();
-    if (value == oldValue)
-        return;
-    Q_EMIT valueChanged(value);
-    UpdateAccessibleText();
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, value);
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
 void VelmorGauge::FrameDrawn()
 {
     // What the scene graph has not taken yet grows by this frame's change:
     // the whole image after a new face, the needles' area after a step.
     m_pendingChange = m_pendingChange.united(ToQRect(m_gauge->LastFrameChange()));
     update();
-    if (!m_changing)
-        ReportNeedle();
-}
-
-void VelmorGauge::ReportNeedle()
-{
-    int const position = m_gauge->CurrentPos();
-    if (position != m_lastPosition) {
-        m_lastPosition = position;
-        m_resting = false;
-        Q_EMIT needleMoved(position);
-    }
-    if (!m_resting && !m_gauge->AnimationTimer().Enabled() && position == m_gauge->TargetPos()) {
-        m_resting = true;
-        Q_EMIT needleArrived(position);
-    }
+    if (!m_shared->Changing())
+        m_shared->ReportNeedle();
 }
 
 // Geometry and the scene graph ----------------------------------------------
@@ -435,7 +403,7 @@ void VelmorGauge::FollowGeometry()
     // The face is drawn at the window's own resolution, within the gauge's
     // largest side.
     int const deviceSide = std::clamp(static_cast<int>(std::lround(side * ratio)), 1, gauge::TVelmor::MaxSize);
-    Attempt([&] {
+    m_shared->Attempt([&] {
         m_gauge->SetSize(deviceSide);
         classlib::TFont const font = GaugeFont(EffectiveLabelFont(), m_ratio, EffectiveColor(Colour::Stroke));
         if (!SameFont(font, m_gauge->Font()))

@@ -34,7 +34,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -194,15 +193,8 @@ private:
     void SetColor(Colour which, const QColor& color);
     // Warns and emits errorOccurred; returns false.
     bool Refuse(const QString& message);
-    // Runs a change of the gauge; an error it raises is refused.
-    bool Attempt(const std::function<void()>& change);
-    bool CheckScale(double scaleMin, double scaleMax, double majorStep, double minorStep);
-    bool ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep);
-    void ValueMayHaveChanged(double oldValue);
     // Called after the gauge drew a frame.
     void FrameDrawn();
-    // Emits needleMoved and needleArrived for where the needle stands.
-    void ReportNeedle();
     // Sizes the gauge to the item's smaller side at the window's ratio.
     void FollowGeometry();
     // Keeps Accessible.name on the unit and .description on the value.
@@ -210,6 +202,11 @@ private:
 
     friend class VelmorGaugeTestAccess;
 
+    // The part of the host the item shares with VelmorWidget: it runs each
+    // change of the gauge, refusing what fails, and tells the item which
+    // signals a change or a frame calls for.
+    class THost;
+    std::unique_ptr<THost> m_shared;
     // The gauge's parent window, never shown; owns the gauge. Windowless
     // where the program runs no QApplication.
     std::unique_ptr<classlib::TWinControl> m_host;
@@ -225,10 +222,6 @@ private:
     // drawn for.
     int m_side = 200;
     double m_ratio = 1;
-    int m_lastPosition = 0;
-    bool m_resting = false;
-    // True while a change of settings runs, which reports its frames once.
-    bool m_changing = false;
     // The part of the gauge's image the scene graph has yet to take, in its
     // pixels; empty when the scene graph is current.
     QRect m_pendingChange;

@@ -47,7 +47,7 @@ VelmorWidgetPrivate::VelmorWidgetPrivate(VelmorWidget& widget) : q(widget), Host
     // The widget sizes the gauge in device pixels itself.
     Gauge->SetFollowsScreen(false);
     Gauge->OnFrameDrawn = [this](classlib::TComponent*) { FrameDrawn(); };
-    LastPosition = Gauge->CurrentPos();
+    NeedleToldAt(Gauge->CurrentPos());
 }
 
 VelmorWidgetPrivate::~VelmorWidgetPrivate()
@@ -114,85 +114,40 @@ bool VelmorWidgetPrivate::Refuse(const QString& message)
     return false;
 }
 
-bool VelmorWidgetPrivate::Attempt(const std::function<void()>& change)
+void VelmorWidgetPrivate::OnRefused(const std::string& message) { Refuse(QString::fromStdString(message)); }
+
+void VelmorWidgetPrivate::OnChanged()
 {
-    // A change may draw several frames (a new body, then the value on it);
-    // the widget reports only where the needle ends up.
-    struct Quiet {
-        VelmorWidgetPrivate& Private;
-        bool const Outer = !Private.Changing;
-        explicit Quiet(VelmorWidgetPrivate& p) : Private(p) { Private.Changing = true; }
-        ~Quiet()
-        {
-            if (Outer)
-                Private.Changing = false;
-        }
-    };
-    bool done = false;
-    {
-        Quiet const quiet(*this);
-        try {
-            change();
-            done = true;
-        } catch (const classlib::Exception& exception) {
-            Refuse(QString::fromStdString(exception.Message()));
-        } catch (const std::exception& exception) {
-            Refuse(QString::fromUtf8(exception.what()));
-        }
-    }
-    if (!Changing) {
-        q.update();
-        FrameDrawn();
-    }
-    return done;
+    // A change may have drawn several frames (a new body, then the value on
+    // it): the widget repaints and reports where the needle ended up.
+    q.update();
+    FrameDrawn();
 }
 
-bool VelmorWidgetPrivate::CheckScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
+void VelmorWidgetPrivate::OnScaleChanged(
+    double scaleMin, double scaleMax, double majorStep, double minorStep, bool range, bool major, bool minor)
 {
-    if (auto const refusal = gauge::ScaleRefusal(scaleMin, scaleMax, majorStep, minorStep, Gauge->Sweep()))
-        return Refuse(QString::fromStdString(*refusal));
-    return true;
-}
-
-bool VelmorWidgetPrivate::ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
-{
-    double const oldMin = Gauge->ScaleMin(), oldMax = Gauge->ScaleMax();
-    double const oldMajor = Gauge->GratingPeriodBasic(), oldMinor = Gauge->GratingPeriodSupplementary();
-    if (scaleMin == oldMin && scaleMax == oldMax && majorStep == oldMajor && minorStep == oldMinor)
-        return true;
-    if (!CheckScale(scaleMin, scaleMax, majorStep, minorStep))
-        return false;
-    double const oldValue = Gauge->Value();
-    bool const changed = Attempt([&] {
-        Gauge->SetScale(scaleMin, scaleMax, majorStep, minorStep);
-        // The value stays what was asked, within the new scale.
-        Gauge->SetValue(RequestedValue);
-    });
-    if (!changed)
-        return false;
-    if (scaleMin != oldMin || scaleMax != oldMax)
+    if (range)
         Q_EMIT q.rangeChanged(scaleMin, scaleMax);
-    if (majorStep != oldMajor)
+    if (major)
         Q_EMIT q.majorStepChanged(majorStep);
-    if (minorStep != oldMinor)
+    if (minor)
         Q_EMIT q.minorStepChanged(minorStep);
-    ValueMayHaveChanged(oldValue);
-    return true;
 }
 
-void VelmorWidgetPrivate::ValueMayHaveChanged(double oldValue)
+void VelmorWidgetPrivate::OnValueChanged(double value)
 {
-    double const value = Gauge->Value();
-    if (value == oldValue)
-        return;
     Q_EMIT q.valueChanged(value);
     QAccessibleValueChangeEvent event(&q, value);
     QAccessible::updateAccessibility(&event);
 }
 
+void VelmorWidgetPrivate::OnNeedleMoved(int position) { Q_EMIT q.needleMoved(position); }
+void VelmorWidgetPrivate::OnNeedleArrived(int position) { Q_EMIT q.needleArrived(position); }
+
 void VelmorWidgetPrivate::FrameDrawn()
 {
-    if (Changing) {
+    if (Changing()) {
         // A change of settings may have moved everything: it repaints whole.
         q.update();
         return;
@@ -203,16 +158,7 @@ void VelmorWidgetPrivate::FrameDrawn()
     q.update(QRectF(area.left() + change.Left / Ratio, area.top() + change.Top / Ratio, change.Width() / Ratio,
         change.Height() / Ratio)
                  .toAlignedRect());
-    int const position = Gauge->CurrentPos();
-    if (position != LastPosition) {
-        LastPosition = position;
-        Resting = false;
-        Q_EMIT q.needleMoved(position);
-    }
-    if (!Resting && !Gauge->AnimationTimer().Enabled() && position == Gauge->TargetPos()) {
-        Resting = true;
-        Q_EMIT q.needleArrived(position);
-    }
+    ReportNeedle();
 }
 
 void VelmorWidgetPrivate::FollowGeometry()
@@ -364,13 +310,19 @@ void VelmorWidget::setValue(double value)
 
 void VelmorWidget::setRange(double scaleMin, double scaleMax)
 {
-    d->ChangeScale(scaleMin, scaleMax, majorStep(), minorStep());
+    d->ChangeScale(scaleMin, scaleMax, majorStep(), minorStep(), d->RequestedValue);
 }
 
 void VelmorWidget::setScaleMin(double scaleMin) { setRange(scaleMin, scaleMax()); }
 void VelmorWidget::setScaleMax(double scaleMax) { setRange(scaleMin(), scaleMax); }
-void VelmorWidget::setMajorStep(double step) { d->ChangeScale(scaleMin(), scaleMax(), step, minorStep()); }
-void VelmorWidget::setMinorStep(double step) { d->ChangeScale(scaleMin(), scaleMax(), majorStep(), step); }
+void VelmorWidget::setMajorStep(double step)
+{
+    d->ChangeScale(scaleMin(), scaleMax(), step, minorStep(), d->RequestedValue);
+}
+void VelmorWidget::setMinorStep(double step)
+{
+    d->ChangeScale(scaleMin(), scaleMax(), majorStep(), step, d->RequestedValue);
+}
 
 void VelmorWidget::setUnit(const QString& unit)
 {
@@ -450,7 +402,10 @@ void VelmorWidgetPrivate::Pass(T wanted, T (gauge::TVelmor::*get)() const, void 
 {
     if ((Gauge->*get)() == wanted)
         return;
-    if (Attempt([&] { (Gauge->*set)(wanted); }))
+    // The gauge is named outside the lambda: GCC 12's vptr check misreads
+    // the `this` a lambda in a member template captures.
+    gauge::TVelmor& velmor = *Gauge;
+    if (Attempt([&] { (velmor.*set)(wanted); }))
         Q_EMIT(q.*changed)(wanted);
 }
 

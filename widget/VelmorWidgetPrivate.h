@@ -6,16 +6,16 @@
 
 #include "classlib/controls/WinControl.h"
 #include "gauge/Velmor.h"
+#include "gauge/VelmorHost.h"
 
 #include <QColor>
 #include <QFont>
 #include <QRectF>
 
 #include <array>
-#include <functional>
 #include <optional>
 
-class VelmorWidgetPrivate {
+class VelmorWidgetPrivate final : public gauge::TGaugeHost {
 public:
     enum class Colour { BorderIn, BorderOut, LineIn, LineMed, LineOut, Scale, Stroke };
 
@@ -34,13 +34,6 @@ public:
 
     // Warns and emits errorOccurred; returns false.
     bool Refuse(const QString& message);
-    // Runs a change of the gauge; an error it raises is refused.
-    bool Attempt(const std::function<void()>& change);
-    // Whether the gauge could draw such a scale; refuses it if not.
-    bool CheckScale(double scaleMin, double scaleMax, double majorStep, double minorStep);
-    bool ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep);
-    // Emits valueChanged and tells accessibility when the stored value moved.
-    void ValueMayHaveChanged(double oldValue);
 
     // The zones for the gauge, at the screen's pixel ratio.
     std::vector<gauge::TVelmorZone> GaugeZones(const QList<VelmorZone>& zones) const;
@@ -73,14 +66,22 @@ public:
     // it is drawn for.
     int Side = 200;
     double Ratio = 1;
-    int LastPosition = 0;
-    bool Resting = false;
     bool ReadOnly = true;
     QList<VelmorZone> Zones;
-    // True while a change of settings runs, which reports its frames once.
-    bool Changing = false;
 
 private:
+    // The hooks of the shared host: refusals warn, a finished change
+    // repaints, and the news become the widget's signals; valueChanged
+    // also tells accessibility.
+    gauge::TVelmor& HostedGauge() override { return *Gauge; }
+    void OnRefused(const std::string& message) override;
+    void OnChanged() override;
+    void OnScaleChanged(double scaleMin, double scaleMax, double majorStep, double minorStep, bool range, bool major,
+        bool minor) override;
+    void OnValueChanged(double value) override;
+    void OnNeedleMoved(int position) override;
+    void OnNeedleArrived(int position) override;
+
     QColor& ColorSlot(Colour which);
 };
 
