@@ -22,7 +22,7 @@ set(VELMOR_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Velmor" CACHE STRING
 # Our libraries in link order, the widget first: a static link needs every
 # one of them, in this order.
 set(velmor_libraries
-  velmor-widget velmor
+  velmor-widget velmor-host velmor
   classlib-forms classlib-controls classlib-qt classlib-graphics classlib-components classlib-runtime)
 
 # The gauge's target keeps its name in the build; in the package it is

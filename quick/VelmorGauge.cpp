@@ -1,103 +1,70 @@
 #include "VelmorGauge.h"
 #include "VelmorGaugeNode.h"
 
-#include "classlib/controls/WinControl.h"
-#include "classlib/runtime/Exceptions.h"
 #include "gauge/Velmor.h"
-#include "gauge/VelmorHost.h"
+#include "host/FrontEnd.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMetaEnum>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QTouchEvent>
+#include <QVariantMap>
+#include <QWheelEvent>
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <utility>
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
-// Contents: conversions; the shared host part; construction; getters;
-// setters; refusals and the frame hook; geometry and the scene graph (its
-// node is VelmorGaugeNode).
+// Contents: the shared host; construction; accessibility; getters; setters;
+// zones and the label formatter from QML; input; geometry and the scene
+// graph (its node is VelmorGaugeNode).
 
-namespace {
+// The shared host ------------------------------------------------------------
 
-using classlib::TColor;
-
-using gauge::DefaultLabelPixels;
-using gauge::SameFont;
-
-TColor ToColor(const QColor& color) { return gauge::ColorOf(color); }
-
-constexpr int DefaultSide = 200;
-
-QRect ToQRect(const classlib::TRect& rect) { return { rect.Left, rect.Top, rect.Width(), rect.Height() }; }
-
-}
-
-// The shared host part ------------------------------------------------------
-
-// Refusals warn, a finished change reports the needle, and the news become
-// the item's signals; a new value also renews the accessible description.
-class VelmorGauge::THost final : public gauge::TGaugeHost {
+class VelmorGauge::THost final : public host::TFrontEnd<VelmorGauge> {
 public:
-    explicit THost(VelmorGauge& item) : m_item(item) { }
+    explicit THost(VelmorGauge& item) : TFrontEnd(item) { }
 
 private:
-    gauge::TVelmor& HostedGauge() override { return *m_item.m_gauge; }
-    void OnRefused(const std::string& message) override { m_item.Refuse(QString::fromStdString(message)); }
-    // A change may have drawn several frames (a new body, then the value on
-    // it): the item reports only where the needle ended up.
-    void OnChanged() override { ReportNeedle(); }
-    void OnScaleChanged(double scaleMin, double scaleMax, double majorStep, double minorStep, bool range, bool major,
-        bool minor) override
-    {
-        if (range)
-            Q_EMIT m_item.rangeChanged(scaleMin, scaleMax);
-        if (major)
-            Q_EMIT m_item.majorStepChanged(majorStep);
-        if (minor)
-            Q_EMIT m_item.minorStepChanged(minorStep);
-    }
-    void OnValueChanged(double value) override
-    {
-        Q_EMIT m_item.valueChanged(value);
-        m_item.UpdateAccessibleText();
-        if (QAccessible::isActive()) {
-            QAccessibleValueChangeEvent event(&m_item, value);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
-    void OnNeedleMoved(int position) override { Q_EMIT m_item.needleMoved(position); }
-    void OnNeedleArrived(int position) override { Q_EMIT m_item.needleArrived(position); }
-
-    VelmorGauge& m_item;
+    QColor PaletteColor(QPalette::ColorRole role) const override { return q.PaletteColor(role); }
+    // Qt Quick items have no font of their own: the application's.
+    QFont BaseFont() const override { return QGuiApplication::font(); }
+    void FrameChanged(const QRect& part, bool whole) override { q.FrameChanged(part, whole); }
 };
 
 // Construction --------------------------------------------------------------
 
-VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent)
+namespace {
+constexpr int DefaultSide = 200;
+}
+
+VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent), d(std::make_unique<THost>(*this))
 {
-    m_shared = std::make_unique<THost>(*this);
     setFlag(ItemHasContents, true);
     setImplicitSize(DefaultSide, DefaultSide);
-    // The gauge draws on a screen canvas, which needs a parent window: the
-    // class library's, never shown, and windowless where the program runs
-    // no QApplication.
-    m_host = std::make_unique<classlib::TWinControl>(nullptr);
-    m_gauge = new gauge::TVelmor(m_host.get());
-    m_gauge->SetParent(m_host.get());
-    // The item sizes the gauge in device pixels itself.
-    m_gauge->SetFollowsScreen(false);
-    m_gauge->OnFrameDrawn = [this](classlib::TComponent*) { FrameDrawn(); };
-    m_shared->NeedleToldAt(m_gauge->CurrentPos());
     // Item.palette, which Qt Quick makes when it is first read; it follows
     // the item's ancestors, its window and the application.
     m_palette = property("palette").value<QObject*>();
-    m_shared->Attempt([&] { ApplyAppearance(); });
-    m_followPalette = connect(this, &QQuickItem::paletteChanged, this, [this] { FollowPalette(); });
+    d->Start();
+    m_followPalette = connect(this, &QQuickItem::paletteChanged, this, [this] { d->FollowAppearance(); });
+    // Qt Quick's own switch for smooth edges sets the gauge's.
+    m_followAntialiasing
+        = connect(this, &QQuickItem::antialiasingChanged, this, [this](bool on) { d->SetAntialiased(on); });
+    connect(this, &VelmorGauge::valueChanged, this, [this](double value) {
+        UpdateAccessible();
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(this, value);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
+    connect(this, &VelmorGauge::unitChanged, this, &VelmorGauge::UpdateAccessible);
 }
 
 VelmorGauge::~VelmorGauge()
@@ -105,8 +72,7 @@ VelmorGauge::~VelmorGauge()
     // QQuickItem's destructor still changes the palette as the item leaves
     // its parent, when this part of the item is gone.
     disconnect(m_followPalette);
-    // Frames drawn while the gauge goes are no news for an item that goes.
-    m_gauge->OnFrameDrawn = nullptr;
+    disconnect(m_followAntialiasing);
 }
 
 bool VelmorGauge::event(QEvent* event)
@@ -115,9 +81,13 @@ bool VelmorGauge::event(QEvent* event)
     // of it by paletteChanged; the event covers an item whose palette could
     // not be read.
     if (event->type() == QEvent::ApplicationPaletteChange)
-        FollowPalette();
+        d->FollowAppearance();
     return QQuickItem::event(event);
 }
+
+gauge::TVelmor& VelmorGauge::HostedGauge() const { return d->Gauge(); }
+
+// Accessibility -------------------------------------------------------------
 
 void VelmorGauge::componentComplete()
 {
@@ -125,18 +95,19 @@ void VelmorGauge::componentComplete()
     // Accessible.role, .name and .description, set as a QML document would
     // set them, so that Qt Quick's own accessibility describes the gauge; a
     // document that does not import QtQuick has no Accessible to set.
-    QQmlProperty role(this, QStringLiteral("Accessible.role"), qmlContext(this));
-    if (role.isValid() && role.read().toInt() == QAccessible::NoRole)
-        role.write(int(QAccessible::ProgressBar));
+    m_accessibleRole = QQmlProperty(this, QStringLiteral("Accessible.role"), qmlContext(this));
+    m_ownsAccessibleRole = m_accessibleRole.isValid() && m_accessibleRole.read().toInt() == QAccessible::NoRole;
     m_accessibleName = QQmlProperty(this, QStringLiteral("Accessible.name"), qmlContext(this));
     m_accessibleDescription = QQmlProperty(this, QStringLiteral("Accessible.description"), qmlContext(this));
-    UpdateAccessibleText();
+    UpdateAccessible();
 }
 
-void VelmorGauge::UpdateAccessibleText()
+void VelmorGauge::UpdateAccessible()
 {
-    // Qt Quick gives a progress bar no value interface: the value is read
-    // out in the description, with its unit.
+    // A read-only gauge shows a value; one the user may set is a dial.
+    if (m_ownsAccessibleRole)
+        m_accessibleRole.write(int(isReadOnly() ? QAccessible::ProgressBar : QAccessible::Dial));
+    // The value is read out in the description, with its unit.
     if (m_accessibleName.isValid())
         m_accessibleName.write(unit());
     if (m_accessibleDescription.isValid())
@@ -145,45 +116,32 @@ void VelmorGauge::UpdateAccessibleText()
 
 // Getters -------------------------------------------------------------------
 
-double VelmorGauge::value() const { return m_gauge->Value(); }
-double VelmorGauge::scaleMin() const { return m_gauge->ScaleMin(); }
-double VelmorGauge::scaleMax() const { return m_gauge->ScaleMax(); }
-double VelmorGauge::majorStep() const { return m_gauge->GratingPeriodBasic(); }
-double VelmorGauge::minorStep() const { return m_gauge->GratingPeriodSupplementary(); }
-QString VelmorGauge::unit() const { return QString::fromStdString(m_gauge->TypeVelmor()); }
-VelmorGauge::BodyType VelmorGauge::bodyType() const { return static_cast<BodyType>(m_gauge->BodyType()); }
-bool VelmorGauge::isAnimated() const { return m_gauge->EnableAnimation(); }
-QColor VelmorGauge::borderInColor() const { return EffectiveColor(Colour::BorderIn); }
-QColor VelmorGauge::borderOutColor() const { return EffectiveColor(Colour::BorderOut); }
-QColor VelmorGauge::lineInColor() const { return EffectiveColor(Colour::LineIn); }
-QColor VelmorGauge::lineMedColor() const { return EffectiveColor(Colour::LineMed); }
-QColor VelmorGauge::lineOutColor() const { return EffectiveColor(Colour::LineOut); }
-QColor VelmorGauge::scaleColor() const { return EffectiveColor(Colour::Scale); }
-QColor VelmorGauge::strokeColor() const { return EffectiveColor(Colour::Stroke); }
-QFont VelmorGauge::labelFont() const { return EffectiveLabelFont(); }
-int VelmorGauge::needlePosition() const { return m_gauge->CurrentPos(); }
+double VelmorGauge::value() const { return d->Value(); }
+double VelmorGauge::scaleMin() const { return d->ScaleMin(); }
+double VelmorGauge::scaleMax() const { return d->ScaleMax(); }
+double VelmorGauge::majorStep() const { return d->MajorStep(); }
+double VelmorGauge::minorStep() const { return d->MinorStep(); }
+QString VelmorGauge::unit() const { return d->Unit(); }
+VelmorGauge::BodyType VelmorGauge::bodyType() const { return static_cast<BodyType>(d->BodyType()); }
+bool VelmorGauge::isAnimated() const { return d->Animated(); }
+QColor VelmorGauge::borderInColor() const { return d->Color(host::TColour::BorderIn); }
+QColor VelmorGauge::borderOutColor() const { return d->Color(host::TColour::BorderOut); }
+QColor VelmorGauge::lineInColor() const { return d->Color(host::TColour::LineIn); }
+QColor VelmorGauge::lineMedColor() const { return d->Color(host::TColour::LineMed); }
+QColor VelmorGauge::lineOutColor() const { return d->Color(host::TColour::LineOut); }
+QColor VelmorGauge::scaleColor() const { return d->Color(host::TColour::Scale); }
+QColor VelmorGauge::strokeColor() const { return d->Color(host::TColour::Stroke); }
+QFont VelmorGauge::labelFont() const { return d->LabelFont(); }
+int VelmorGauge::needlePosition() const { return d->NeedlePosition(); }
 int VelmorGauge::maximumSide() { return gauge::TVelmor::MaxSize; }
-
-QColor VelmorGauge::EffectiveColor(Colour which) const
-{
-    QColor const& set = m_explicitColors[static_cast<int>(which)];
-    if (set.isValid())
-        return set;
-    switch (which) {
-    case Colour::BorderIn:
-        return PaletteColor(QPalette::Dark);
-    case Colour::BorderOut:
-    case Colour::LineIn:
-    case Colour::LineMed:
-    case Colour::LineOut:
-        return PaletteColor(QPalette::Shadow);
-    case Colour::Scale:
-        return PaletteColor(QPalette::Base);
-    case Colour::Stroke:
-        return PaletteColor(QPalette::Text);
-    }
-    return {};
-}
+bool VelmorGauge::isAntialiased() const { return d->Antialiased(); }
+bool VelmorGauge::showValue() const { return d->ShowValue(); }
+int VelmorGauge::valueDecimals() const { return d->ValueDecimals(); }
+int VelmorGauge::labelDecimals() const { return d->LabelDecimals(); }
+bool VelmorGauge::showOverRange() const { return d->ShowOverRange(); }
+int VelmorGauge::animationStep() const { return d->AnimationStep(); }
+bool VelmorGauge::isReadOnly() const { return d->ReadOnly(); }
+QJSValue VelmorGauge::labelFormatter() const { return m_labelFormatter; }
 
 QColor VelmorGauge::PaletteColor(QPalette::ColorRole role) const
 {
@@ -204,211 +162,212 @@ QColor VelmorGauge::PaletteColor(QPalette::ColorRole role) const
     return QGuiApplication::palette().color(role);
 }
 
-QFont VelmorGauge::EffectiveLabelFont() const
-{
-    if (m_explicitFont)
-        return *m_explicitFont;
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(DefaultLabelPixels(m_side));
-    return font;
-}
-
-namespace {
-classlib::TFont GaugeFont(const QFont& font, double ratio, const QColor& color) { return gauge::FontOf(font, ratio, color); }
-}
-
-bool VelmorGauge::ApplyAppearance()
-{
-    // Beside a round body the gauge shows its window's colour: the
-    // palette's, as a widget's window would show.
-    gauge::TAppearance appearance;
-    for (std::size_t i = 0; i < appearance.Colors.size(); ++i)
-        appearance.Colors[i] = ToColor(EffectiveColor(static_cast<Colour>(i)));
-    appearance.Margin = ToColor(PaletteColor(QPalette::Window));
-    appearance.Font = GaugeFont(EffectiveLabelFont(), m_ratio, EffectiveColor(Colour::Stroke));
-    return gauge::Apply(*m_gauge, *m_host, appearance);
-}
-
-void VelmorGauge::FollowPalette()
-{
-    // The palette has changed already: what changes is what the gauge is
-    // given anew.
-    bool newColour = false;
-    m_shared->Attempt([&] { newColour = ApplyAppearance(); });
-    if (newColour)
-        Q_EMIT colorsChanged();
-}
-
 // Setters -------------------------------------------------------------------
 
-void VelmorGauge::setValue(double value)
+void VelmorGauge::setValue(double value) { d->SetValue(value); }
+void VelmorGauge::setRange(double scaleMin, double scaleMax) { d->SetRange(scaleMin, scaleMax); }
+void VelmorGauge::setScaleMin(double scaleMin) { d->SetScaleMin(scaleMin); }
+void VelmorGauge::setScaleMax(double scaleMax) { d->SetScaleMax(scaleMax); }
+void VelmorGauge::setMajorStep(double step) { d->SetMajorStep(step); }
+void VelmorGauge::setMinorStep(double step) { d->SetMinorStep(step); }
+void VelmorGauge::setUnit(const QString& unit) { d->SetUnit(unit); }
+void VelmorGauge::setBodyType(BodyType bodyType) { d->SetBodyType(bodyType); }
+void VelmorGauge::setAnimated(bool animated) { d->SetAnimated(animated); }
+void VelmorGauge::setBorderInColor(const QColor& color) { d->SetColor(host::TColour::BorderIn, color); }
+void VelmorGauge::setBorderOutColor(const QColor& color) { d->SetColor(host::TColour::BorderOut, color); }
+void VelmorGauge::setLineInColor(const QColor& color) { d->SetColor(host::TColour::LineIn, color); }
+void VelmorGauge::setLineMedColor(const QColor& color) { d->SetColor(host::TColour::LineMed, color); }
+void VelmorGauge::setLineOutColor(const QColor& color) { d->SetColor(host::TColour::LineOut, color); }
+void VelmorGauge::setScaleColor(const QColor& color) { d->SetColor(host::TColour::Scale, color); }
+void VelmorGauge::setStrokeColor(const QColor& color) { d->SetColor(host::TColour::Stroke, color); }
+void VelmorGauge::setLabelFont(const QFont& font) { d->SetLabelFont(font); }
+void VelmorGauge::resetLabelFont() { d->ResetLabelFont(); }
+void VelmorGauge::setAntialiased(bool antialiased) { d->SetAntialiased(antialiased); }
+void VelmorGauge::setShowValue(bool show) { d->SetShowValue(show); }
+void VelmorGauge::setValueDecimals(int decimals) { d->SetValueDecimals(decimals); }
+void VelmorGauge::setLabelDecimals(int decimals) { d->SetLabelDecimals(decimals); }
+void VelmorGauge::setShowOverRange(bool show) { d->SetShowOverRange(show); }
+void VelmorGauge::setAnimationStep(int degrees) { d->SetAnimationStep(degrees); }
+
+void VelmorGauge::setReadOnly(bool readOnly)
 {
-    if (!std::isfinite(value)) {
-        Refuse(QStringLiteral("The value must be a finite number"));
+    if (readOnly == isReadOnly())
         return;
-    }
-    double const oldValue = m_gauge->Value();
-    if (m_shared->Attempt([&] { m_gauge->SetValue(value); })) {
-        m_requestedValue = value;
-        m_shared->ValueMayHaveChanged(oldValue);
-    }
+    d->SetReadOnly(readOnly);
+    FollowReadOnly();
+    UpdateAccessible();
 }
 
-void VelmorGauge::setRange(double scaleMin, double scaleMax)
+// Zones and the label formatter from QML -----------------------------------
+
+namespace {
+
+// A number field of a zone: absent or not a number is nothing.
+std::optional<double> NumberField(const QVariantMap& zone, const QString& name)
 {
-    m_shared->ChangeScale(scaleMin, scaleMax, majorStep(), minorStep(), m_requestedValue);
-}
-void VelmorGauge::setScaleMin(double scaleMin) { setRange(scaleMin, scaleMax()); }
-void VelmorGauge::setScaleMax(double scaleMax) { setRange(scaleMin(), scaleMax); }
-void VelmorGauge::setMajorStep(double step)
-{
-    m_shared->ChangeScale(scaleMin(), scaleMax(), step, minorStep(), m_requestedValue);
-}
-void VelmorGauge::setMinorStep(double step)
-{
-    m_shared->ChangeScale(scaleMin(), scaleMax(), majorStep(), step, m_requestedValue);
+    QVariant const field = zone.value(name);
+    bool ok = false;
+    double const number = field.toDouble(&ok);
+    if (!field.isValid() || !ok)
+        return std::nullopt;
+    return number;
 }
 
-void VelmorGauge::setUnit(const QString& unit)
+}
+
+QVariantList VelmorGauge::zones() const
 {
-    if (unit == this->unit())
-        return;
-    if (m_shared->Attempt([&] { m_gauge->SetTypeVelmor(unit.toStdString()); })) {
-        UpdateAccessibleText();
-        Q_EMIT unitChanged(unit);
+    QVariantList zones;
+    for (const host::TZone& zone : d->Zones()) {
+        zones.append(QVariantMap {
+            { QStringLiteral("from"), zone.From },
+            { QStringLiteral("to"), zone.To },
+            { QStringLiteral("color"), zone.Color },
+            { QStringLiteral("width"), zone.Width },
+        });
     }
+    return zones;
 }
 
-void VelmorGauge::setBodyType(BodyType bodyType)
+void VelmorGauge::setZones(const QVariantList& zones)
 {
-    if (bodyType == this->bodyType())
-        return;
-    if (bodyType < Rectangle || bodyType > Horizontal) {
-        Refuse(QStringLiteral("Unknown body type %1").arg(static_cast<int>(bodyType)));
-        return;
-    }
-    double const oldValue = m_gauge->Value();
-    // A new body starts its needle at the scale's start; the item then shows
-    // the value it had on the new scale.
-    bool const changed = m_shared->Attempt([&] {
-        m_gauge->SetBodyType(static_cast<gauge::TBodyType>(bodyType));
-        m_gauge->SetValue(m_requestedValue);
-    });
-    if (!changed)
-        return;
-    Q_EMIT bodyTypeChanged(bodyType);
-    m_shared->ValueMayHaveChanged(oldValue);
-}
-
-void VelmorGauge::setAnimated(bool animated)
-{
-    if (animated == isAnimated())
-        return;
-    double const oldValue = m_gauge->Value();
-    bool const changed = m_shared->Attempt([&] {
-        m_gauge->SetEnableAnimation(animated);
-        if (!animated) {
-            // A sweep under way ends now, where it was heading.
-            m_gauge->FinishAnimation();
-            m_gauge->SetValue(m_requestedValue);
+    // Each { from, to, color, width }: from and to are needed; color is a
+    // colour or its name, red where left out; width a whole number, 0 where
+    // left out. The host judges the values.
+    std::vector<host::TZone> bands;
+    for (const QVariant& entry : zones) {
+        QVariantMap const zone = entry.toMap();
+        std::optional<double> const from = NumberField(zone, QStringLiteral("from"));
+        std::optional<double> const to = NumberField(zone, QStringLiteral("to"));
+        if (!from || !to) {
+            d->Refuse(QStringLiteral("A zone needs the numbers from and to"));
+            return;
         }
-    });
-    if (!changed)
-        return;
-    Q_EMIT animatedChanged(animated);
-    m_shared->ValueMayHaveChanged(oldValue);
+        host::TZone band { *from, *to };
+        if (zone.contains(QStringLiteral("color"))) {
+            QVariant const color = zone.value(QStringLiteral("color"));
+            band.Color = color.typeId() == QMetaType::QString ? QColor(color.toString()) : color.value<QColor>();
+        }
+        if (zone.contains(QStringLiteral("width"))) {
+            std::optional<double> const width = NumberField(zone, QStringLiteral("width"));
+            if (!width || *width != std::floor(*width) || std::fabs(*width) > gauge::TVelmor::MaxSize) {
+                d->Refuse(QStringLiteral("A zone's width must be a whole number of pixels"));
+                return;
+            }
+            band.Width = static_cast<int>(*width);
+        }
+        bands.push_back(band);
+    }
+    d->SetZones(bands);
 }
 
-void VelmorGauge::SetColor(Colour which, const QColor& color)
+void VelmorGauge::setLabelFormatter(const QJSValue& formatter)
 {
-    QColor const before = EffectiveColor(which);
-    QColor& slot = m_explicitColors[static_cast<int>(which)];
-    QColor const previous = slot;
-    slot = color;
-    if (EffectiveColor(which) == before)
-        return;
-    if (!m_shared->Attempt([&] { ApplyAppearance(); })) {
-        slot = previous;
+    bool const none = formatter.isUndefined() || formatter.isNull();
+    if (!none && !formatter.isCallable()) {
+        d->Refuse(QStringLiteral("The label formatter must be a function"));
         return;
     }
-    Q_EMIT colorsChanged();
-}
-
-void VelmorGauge::setBorderInColor(const QColor& color) { SetColor(Colour::BorderIn, color); }
-void VelmorGauge::setBorderOutColor(const QColor& color) { SetColor(Colour::BorderOut, color); }
-void VelmorGauge::setLineInColor(const QColor& color) { SetColor(Colour::LineIn, color); }
-void VelmorGauge::setLineMedColor(const QColor& color) { SetColor(Colour::LineMed, color); }
-void VelmorGauge::setLineOutColor(const QColor& color) { SetColor(Colour::LineOut, color); }
-void VelmorGauge::setScaleColor(const QColor& color) { SetColor(Colour::Scale, color); }
-void VelmorGauge::setStrokeColor(const QColor& color) { SetColor(Colour::Stroke, color); }
-
-void VelmorGauge::setLabelFont(const QFont& font)
-{
-    if (m_explicitFont && *m_explicitFont == font)
+    if (formatter.strictlyEquals(m_labelFormatter) || (none && (m_labelFormatter.isUndefined() || m_labelFormatter.isNull())))
         return;
-    if (m_shared->Attempt([&] { m_gauge->SetFont(GaugeFont(font, m_ratio, EffectiveColor(Colour::Stroke))); })) {
-        m_explicitFont = font;
-        Q_EMIT labelFontChanged(font);
+    m_labelFormatter = formatter;
+    host::TGaugeHost::TFormatter text;
+    if (!none) {
+        // A function that throws hands back its error, which the host
+        // reports.
+        text = [function = formatter](double value) {
+            QJSValue const result = QJSValue(function).call({ QJSValue(value) });
+            if (result.isError())
+                throw std::runtime_error(result.toString().toStdString());
+            return result.toString();
+        };
     }
+    d->SetLabelFormatter(std::move(text));
+    Q_EMIT labelFormatterChanged();
 }
 
-void VelmorGauge::resetLabelFont()
+// Input ---------------------------------------------------------------------
+
+void VelmorGauge::FollowReadOnly()
 {
-    if (!m_explicitFont)
-        return;
-    std::optional<QFont> const previous = std::exchange(m_explicitFont, std::nullopt);
-    QFont const font = EffectiveLabelFont();
-    if (!m_shared->Attempt([&] { m_gauge->SetFont(GaugeFont(font, m_ratio, EffectiveColor(Colour::Stroke))); })) {
-        m_explicitFont = previous;
+    bool const interactive = !isReadOnly();
+    setAcceptedMouseButtons(interactive ? Qt::LeftButton : Qt::NoButton);
+    setAcceptTouchEvents(interactive);
+    setActiveFocusOnTab(interactive);
+}
+
+void VelmorGauge::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !d->Point(event->position())) {
+        event->ignore();
         return;
     }
-    Q_EMIT labelFontChanged(font);
+    forceActiveFocus(Qt::MouseFocusReason);
+    event->accept();
 }
 
-// Refusals and the frame hook -----------------------------------------------
-
-bool VelmorGauge::Refuse(const QString& message)
+void VelmorGauge::mouseMoveEvent(QMouseEvent* event)
 {
-    qWarning("VelmorGauge: %s", qUtf8Printable(message));
-    Q_EMIT errorOccurred(message);
-    return false;
+    if (!(event->buttons() & Qt::LeftButton) || !d->Point(event->position())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
-void VelmorGauge::FrameDrawn()
+void VelmorGauge::touchEvent(QTouchEvent* event)
 {
-    // What the scene graph has not taken yet grows by this frame's change:
-    // the whole image after a new face, the needles' area after a step.
-    m_pendingChange = m_pendingChange.united(ToQRect(m_gauge->LastFrameChange()));
-    update();
-    if (!m_shared->Changing())
-        m_shared->ReportNeedle();
+    // The first finger sets the value as the mouse does.
+    if (event->points().isEmpty() || event->type() == QEvent::TouchCancel) {
+        event->ignore();
+        return;
+    }
+    const QEventPoint& point = event->points().first();
+    if (point.state() == QEventPoint::Released || !d->Point(point.position())) {
+        event->setAccepted(!isReadOnly());
+        return;
+    }
+    if (point.state() == QEventPoint::Pressed)
+        forceActiveFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void VelmorGauge::wheelEvent(QWheelEvent* event)
+{
+    // One notch of 15 degrees is one minor step.
+    if (!d->Wheel(event->angleDelta().y() / 120.0)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void VelmorGauge::keyPressEvent(QKeyEvent* event)
+{
+    if (!d->Key(event->key())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 // Geometry and the scene graph ----------------------------------------------
 
-QRectF VelmorGauge::gaugeRect() const
+QRectF VelmorGauge::gaugeRect() const { return d->GaugeRect(); }
+
+void VelmorGauge::FrameChanged(const QRect& part, bool whole)
 {
-    double const side = m_gauge->Size() / m_ratio;
-    return { std::floor((width() - side) / 2), std::floor((height() - side) / 2), side, side };
+    // What the scene graph has not taken yet grows by this frame's change:
+    // the whole image after a change of settings, the needles' area after a
+    // step.
+    int const side = HostedGauge().Size();
+    m_pendingChange = m_pendingChange.united(whole ? QRect(0, 0, side, side) : part);
+    update();
 }
 
 void VelmorGauge::FollowGeometry()
 {
-    int const side = std::max(1, static_cast<int>(std::min(width(), height())));
-    double const ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    if (side == m_side && ratio == m_ratio)
-        return;
-    m_side = side;
-    m_ratio = ratio;
-    // The face is drawn at the window's own resolution, within the gauge's
-    // largest side.
-    int const deviceSide = std::clamp(static_cast<int>(std::lround(side * ratio)), 1, gauge::TVelmor::MaxSize);
-    m_shared->Attempt([&] {
-        m_gauge->SetSize(deviceSide);
-        classlib::TFont const font = GaugeFont(EffectiveLabelFont(), m_ratio, EffectiveColor(Colour::Stroke));
-        if (!SameFont(font, m_gauge->Font()))
-            m_gauge->SetFont(font);
-    });
+    d->FollowGeometry(size(), window() ? window()->effectiveDevicePixelRatio() : 1.0);
 }
 
 void VelmorGauge::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
@@ -428,11 +387,11 @@ void VelmorGauge::itemChange(ItemChange change, const ItemChangeData& data)
 
 QSGNode* VelmorGauge::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    if (!m_gauge || width() <= 0 || height() <= 0) {
+    if (width() <= 0 || height() <= 0) {
         delete old;
         return nullptr;
     }
-    const QImage& frame = m_gauge->FrameImage().Image();
+    const QImage& frame = HostedGauge().FrameImage().Image();
     QRect const change = old == nullptr ? frame.rect() : m_pendingChange;
     m_pendingChange = QRect();
     if (!change.isEmpty())

@@ -7,7 +7,8 @@
 //         value: slider.value
 //     }
 //
-// The same settings, slots and signals as VelmorWidget where they apply. The
+// The same settings, slots and signals as VelmorWidget, with the same
+// defaults and refusals: both are built on one host of the gauge. The
 // gauge is as large as the smaller of the item's width and height (at most
 // maximumSide pixels) and centred in it. Its face is drawn by the gauge
 // itself, in the window's device pixels, into one image that the scene graph
@@ -24,6 +25,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QJSValue>
 #include <QMetaObject>
 #include <QPalette>
 #include <QPointer>
@@ -31,15 +33,11 @@
 #include <QQuickItem>
 #include <QRect>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <array>
 #include <memory>
-#include <optional>
 
-namespace classlib {
-class TWinControl;
-}
 namespace gauge {
 class TVelmor;
 }
@@ -86,6 +84,36 @@ class VelmorGauge : public QQuickItem {
     Q_PROPERTY(int needlePosition READ needlePosition NOTIFY needleMoved)
     // The largest side the gauge takes, in device pixels.
     Q_PROPERTY(int maximumSide READ maximumSide CONSTANT)
+    // Coloured bands on the scale, beneath the ticks, drawn in list order and
+    // clipped to the scale: a list of { from, to, color, width } objects,
+    // from and to in scale units (either order), color red and width 0 (as
+    // long as the major ticks; otherwise pixels outwards from the needle
+    // tip's circle) where left out. Default none.
+    Q_PROPERTY(QVariantList zones READ zones WRITE setZones NOTIFY zonesChanged)
+    // Smooth (antialiased) rings, ticks, needle and hub. Default false; Qt
+    // Quick's own Item.antialiasing sets it too.
+    Q_PROPERTY(bool antialiased READ isAntialiased WRITE setAntialiased NOTIFY antialiasedChanged)
+    // The value written out on the face. Default false.
+    Q_PROPERTY(bool showValue READ showValue WRITE setShowValue NOTIFY showValueChanged)
+    // Decimals of the readout and of the labels, 0 to 15; −1 (the default)
+    // writes the shortest exact text. A label formatter, when set, decides.
+    Q_PROPERTY(int valueDecimals READ valueDecimals WRITE setValueDecimals NOTIFY valueDecimalsChanged)
+    Q_PROPERTY(int labelDecimals READ labelDecimals WRITE setLabelDecimals NOTIFY labelDecimalsChanged)
+    // A small red mark at the end of the scale a value was clamped to, until
+    // a value within the scale comes. Default false.
+    Q_PROPERTY(bool showOverRange READ showOverRange WRITE setShowOverRange NOTIFY showOverRangeChanged)
+    // Whole degrees per 10 ms step of a sweep, at least 1. Default 1.
+    Q_PROPERTY(int animationStep READ animationStep WRITE setAnimationStep NOTIFY animationStepChanged)
+    // Whether the user may set the value by pressing or dragging (mouse or
+    // touch), the wheel and the keys (arrows, Page Up and Down, Home, End).
+    // Default true: the gauge only shows.
+    Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
+    // Writes the labels and the readout: a function called with each value
+    // that returns the text to show, function (v) { return v + " %" }.
+    // undefined or null (the default) brings back the decimals rules. A
+    // function that throws is reported once (a warning and errorOccurred)
+    // and the values it fails on are written by the decimals rules.
+    Q_PROPERTY(QJSValue labelFormatter READ labelFormatter WRITE setLabelFormatter NOTIFY labelFormatterChanged)
 
 public:
     // The underlying type is fixed so that any number QML passes is a value
@@ -116,6 +144,16 @@ public:
     QFont labelFont() const;
     int needlePosition() const;
     static int maximumSide();
+    QVariantList zones() const;
+    bool isAntialiased() const;
+    bool showValue() const;
+    int valueDecimals() const;
+    int labelDecimals() const;
+    bool showOverRange() const;
+    int animationStep() const;
+    bool isReadOnly() const;
+    QJSValue labelFormatter() const;
+    void setLabelFormatter(const QJSValue& formatter);
 
     // Where the gauge's square lies in the item, in its coordinates: the
     // smaller side, centred, on whole pixels.
@@ -148,6 +186,14 @@ public Q_SLOTS:
     void resetStrokeColor() { setStrokeColor({}); }
     void setLabelFont(const QFont& font);
     void resetLabelFont();
+    void setZones(const QVariantList& zones);
+    void setAntialiased(bool antialiased);
+    void setShowValue(bool show);
+    void setValueDecimals(int decimals);
+    void setLabelDecimals(int decimals);
+    void setShowOverRange(bool show);
+    void setAnimationStep(int degrees);
+    void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
     // The stored value changed (after clamping to the scale).
@@ -165,8 +211,20 @@ Q_SIGNALS:
     void needleMoved(int position);
     // The needle came to rest at position.
     void needleArrived(int position);
-    // A setting was refused; message says why.
+    // A setting was refused, or the label formatter failed; message says
+    // why.
     void errorOccurred(const QString& message);
+    // The user set the value (pointer, wheel or keys), after valueChanged.
+    void valueEdited(double value);
+    void zonesChanged(const QVariantList& zones);
+    void antialiasedChanged(bool antialiased);
+    void showValueChanged(bool show);
+    void valueDecimalsChanged(int decimals);
+    void labelDecimalsChanged(int decimals);
+    void showOverRangeChanged(bool show);
+    void animationStepChanged(int degrees);
+    void readOnlyChanged(bool readOnly);
+    void labelFormatterChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
@@ -175,60 +233,53 @@ protected:
     void componentComplete() override;
     // Follows a change of the application's palette.
     bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void touchEvent(QTouchEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    enum class Colour { BorderIn, BorderOut, LineIn, LineMed, LineOut, Scale, Stroke };
-
-    QColor EffectiveColor(Colour which) const;
     // The role's colour in the item's palette, or the application's where
     // the item's cannot be read.
     QColor PaletteColor(QPalette::ColorRole role) const;
-    QFont EffectiveLabelFont() const;
-    // Gives the gauge the colours and the label font that differ from what
-    // it has, and the margin colour; returns whether one of the seven
-    // colours was new to it.
-    bool ApplyAppearance();
-    // The palette changed: the default colours follow it.
-    void FollowPalette();
-    void SetColor(Colour which, const QColor& color);
-    // Warns and emits errorOccurred; returns false.
-    bool Refuse(const QString& message);
-    // Called after the gauge drew a frame.
-    void FrameDrawn();
+    // Called after the gauge drew a frame, part of it or the whole.
+    void FrameChanged(const QRect& part, bool whole);
     // Sizes the gauge to the item's smaller side at the window's ratio.
     void FollowGeometry();
-    // Keeps Accessible.name on the unit and .description on the value.
-    void UpdateAccessibleText();
+    // Keeps Accessible.name on the unit, .description on the value and
+    // .role on whether the user may set it.
+    void UpdateAccessible();
+    // Takes the pointer, the wheel and the keys while the user may set the
+    // value.
+    void FollowReadOnly();
+
+    gauge::TVelmor& HostedGauge() const;
 
     friend class VelmorGaugeTestAccess;
 
-    // The part of the host the item shares with VelmorWidget: it runs each
-    // change of the gauge, refusing what fails, and tells the item which
-    // signals a change or a frame calls for.
+    // The shared host of the gauge, answering its hooks with the item's
+    // palette, the application's font and the scene graph's updates.
     class THost;
-    std::unique_ptr<THost> m_shared;
-    // The gauge's parent window, never shown; owns the gauge. Windowless
-    // where the program runs no QApplication.
-    std::unique_ptr<classlib::TWinControl> m_host;
-    gauge::TVelmor* m_gauge = nullptr;
-    double m_requestedValue = 0;
-    std::array<QColor, 7> m_explicitColors;
+    friend class THost;
+    std::unique_ptr<THost> d;
+    QJSValue m_labelFormatter;
     // Item.palette, the QQuickPalette that Qt Quick owns, and the connection
     // that follows its changes.
     QPointer<QObject> m_palette;
     QMetaObject::Connection m_followPalette;
-    std::optional<QFont> m_explicitFont;
-    // The gauge's side in the item's pixels and the device pixel ratio it is
-    // drawn for.
-    int m_side = 200;
-    double m_ratio = 1;
+    QMetaObject::Connection m_followAntialiasing;
     // The part of the gauge's image the scene graph has yet to take, in its
     // pixels; empty when the scene graph is current.
     QRect m_pendingChange;
-    // The item's Accessible.name and .description, where QtQuick is
+    // The item's Accessible.role, .name and .description, where QtQuick is
     // imported.
+    QQmlProperty m_accessibleRole;
     QQmlProperty m_accessibleName;
     QQmlProperty m_accessibleDescription;
+    // Whether the item chose Accessible.role, which then follows readOnly,
+    // rather than the document.
+    bool m_ownsAccessibleRole = false;
     // The change the last scene graph update took, for tests and tools.
     QRect m_lastChangeTaken;
 };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJSValue>
 #include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -25,7 +26,7 @@ QT_END_NAMESPACE
 
 class VelmorGaugeTestAccess {
 public:
-    static gauge::TVelmor& Gauge(VelmorGauge& item) { return *item.m_gauge; }
+    static gauge::TVelmor& Gauge(VelmorGauge& item) { return item.HostedGauge(); }
     static QRect LastChangeTaken(const VelmorGauge& item) { return item.m_lastChangeTaken; }
 };
 
@@ -53,13 +54,18 @@ protected:
     // The window as the scene graph draws it now.
     QImage Shot() { return window.grabWindow().convertToFormat(QImage::Format_RGB32); }
     gauge::TVelmor& Gauge() { return VelmorGaugeTestAccess::Gauge(*item); }
-    // Every readable property of the item, by name.
+    // Every readable property of the item, by name; the label formatter,
+    // a JavaScript value, as whether it is a function.
     QVariantMap Settings() const
     {
         QVariantMap settings;
         QMetaObject const* meta = item->metaObject();
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
-            settings[meta->property(i).name()] = meta->property(i).read(item.get());
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            QVariant value = meta->property(i).read(item.get());
+            if (value.metaType() == QMetaType::fromType<QJSValue>())
+                value = value.value<QJSValue>().isCallable();
+            settings[meta->property(i).name()] = value;
+        }
         return settings;
     }
 

@@ -27,7 +27,7 @@ Q_IMPORT_QML_PLUGIN(VelmorPlugin)
 
 class VelmorGaugeTestAccess {
 public:
-    static gauge::TVelmor& Gauge(VelmorGauge& item) { return *item.m_gauge; }
+    static gauge::TVelmor& Gauge(VelmorGauge& item) { return item.HostedGauge(); }
     static QRect LastChangeTaken(const VelmorGauge& item) { return item.m_lastChangeTaken; }
 };
 

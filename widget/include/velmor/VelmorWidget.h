@@ -72,14 +72,15 @@ class VelmorWidget : public QWidget {
     // The body's colours. By default from the palette: the inner frame from
     // Dark, the outer frame and the outlines from Shadow, the scale's face
     // from Base, ticks, labels and needle from Text (on Qt's light palette,
-    // the classic gray, black and white gauge).
-    Q_PROPERTY(QColor borderInColor READ borderInColor WRITE setBorderInColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor borderOutColor READ borderOutColor WRITE setBorderOutColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor lineInColor READ lineInColor WRITE setLineInColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor lineMedColor READ lineMedColor WRITE setLineMedColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor lineOutColor READ lineOutColor WRITE setLineOutColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor scaleColor READ scaleColor WRITE setScaleColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY colorsChanged)
+    // the classic gray, black and white gauge). A colour that is set stays;
+    // an invalid colour, or its reset, brings the palette's back.
+    Q_PROPERTY(QColor borderInColor READ borderInColor WRITE setBorderInColor RESET resetBorderInColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor borderOutColor READ borderOutColor WRITE setBorderOutColor RESET resetBorderOutColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor lineInColor READ lineInColor WRITE setLineInColor RESET resetLineInColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor lineMedColor READ lineMedColor WRITE setLineMedColor RESET resetLineMedColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor lineOutColor READ lineOutColor WRITE setLineOutColor RESET resetLineOutColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor scaleColor READ scaleColor WRITE setScaleColor RESET resetScaleColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor RESET resetStrokeColor NOTIFY colorsChanged)
     // The font of the labels and the caption. By default the widget's font at
     // a pixel size that grows with the side (19 px at a side of 200); a font
     // that is set keeps its own size.
@@ -141,7 +142,9 @@ public:
 
     // Writes the labels and the readout: called with each value, it returns
     // the text to show (a unit, a thousands separator ...). An empty
-    // function (the default) brings back the decimals rules.
+    // function (the default) brings back the decimals rules. A formatter
+    // that throws is reported once (a warning and errorOccurred) and the
+    // values it fails on are written by the decimals rules.
     using Formatter = std::function<QString(double value)>;
     void setLabelFormatter(Formatter formatter);
 
@@ -172,6 +175,13 @@ public Q_SLOTS:
     void setLineOutColor(const QColor& color);
     void setScaleColor(const QColor& color);
     void setStrokeColor(const QColor& color);
+    void resetBorderInColor();
+    void resetBorderOutColor();
+    void resetLineInColor();
+    void resetLineMedColor();
+    void resetLineOutColor();
+    void resetScaleColor();
+    void resetStrokeColor();
     void setLabelFont(const QFont& font);
     void resetLabelFont();
     void setAntialiased(bool antialiased);
@@ -199,7 +209,8 @@ Q_SIGNALS:
     void needleMoved(int position);
     // The needle came to rest at position.
     void needleArrived(int position);
-    // A setting was refused; message says why.
+    // A setting was refused, or the label formatter failed; message says
+    // why.
     void errorOccurred(const QString& message);
     // The user set the value (pointer, wheel or keys), after valueChanged.
     void valueEdited(double value);

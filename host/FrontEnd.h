@@ -1,0 +1,95 @@
+// TFrontEnd: a TGaugeHost whose news are the signals of a Qt front end,
+// VelmorWidget or VelmorGauge alike. Both declare the same signals and
+// getters, so each news is emitted once, here, with what the getter reads.
+// The front end's own part derives from it and answers the toolkit hooks.
+#pragma once
+
+#include "host/GaugeHost.h"
+
+#include <QtGlobal>
+
+namespace host {
+
+template <typename Front>
+class TFrontEnd : public TGaugeHost {
+public:
+    explicit TFrontEnd(Front& front) : q(front) { }
+
+protected:
+    // Warns under the front end's class name and emits errorOccurred.
+    void Refused(const QString& message) override
+    {
+        qWarning("%s: %s", Front::staticMetaObject.className(), qUtf8Printable(message));
+        Q_EMIT q.errorOccurred(message);
+    }
+
+    void Tell(TNews news) override
+    {
+        switch (news) {
+        case TNews::Value:
+            Q_EMIT q.valueChanged(q.value());
+            break;
+        case TNews::Range:
+            Q_EMIT q.rangeChanged(q.scaleMin(), q.scaleMax());
+            break;
+        case TNews::MajorStep:
+            Q_EMIT q.majorStepChanged(q.majorStep());
+            break;
+        case TNews::MinorStep:
+            Q_EMIT q.minorStepChanged(q.minorStep());
+            break;
+        case TNews::Unit:
+            Q_EMIT q.unitChanged(q.unit());
+            break;
+        case TNews::BodyType:
+            Q_EMIT q.bodyTypeChanged(q.bodyType());
+            break;
+        case TNews::Animated:
+            Q_EMIT q.animatedChanged(q.isAnimated());
+            break;
+        case TNews::Colors:
+            Q_EMIT q.colorsChanged();
+            break;
+        case TNews::LabelFont:
+            Q_EMIT q.labelFontChanged(q.labelFont());
+            break;
+        case TNews::NeedleMoved:
+            Q_EMIT q.needleMoved(q.needlePosition());
+            break;
+        case TNews::NeedleArrived:
+            Q_EMIT q.needleArrived(q.needlePosition());
+            break;
+        case TNews::ValueEdited:
+            Q_EMIT q.valueEdited(q.value());
+            break;
+        case TNews::Antialiased:
+            Q_EMIT q.antialiasedChanged(q.isAntialiased());
+            break;
+        case TNews::Zones:
+            Q_EMIT q.zonesChanged(q.zones());
+            break;
+        case TNews::ShowValue:
+            Q_EMIT q.showValueChanged(q.showValue());
+            break;
+        case TNews::ValueDecimals:
+            Q_EMIT q.valueDecimalsChanged(q.valueDecimals());
+            break;
+        case TNews::LabelDecimals:
+            Q_EMIT q.labelDecimalsChanged(q.labelDecimals());
+            break;
+        case TNews::ShowOverRange:
+            Q_EMIT q.showOverRangeChanged(q.showOverRange());
+            break;
+        case TNews::AnimationStep:
+            Q_EMIT q.animationStepChanged(q.animationStep());
+            break;
+        case TNews::ReadOnly:
+            Q_EMIT q.readOnlyChanged(q.isReadOnly());
+            break;
+        }
+    }
+
+    Front& q;
+};
+
+}
