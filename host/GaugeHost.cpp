@@ -408,9 +408,12 @@ std::string TGaugeHost::FormattedText(double value, int decimals)
     try {
         return m_formatter(value).toStdString();
     } catch (const std::exception& exception) {
-        m_formatterFault = QString::fromUtf8(exception.what());
+        // The first fault of a drawing is the one told.
+        if (m_formatterFault.isEmpty())
+            m_formatterFault = QString::fromUtf8(exception.what());
     } catch (...) {
-        m_formatterFault = QStringLiteral("an unknown error");
+        if (m_formatterFault.isEmpty())
+            m_formatterFault = QStringLiteral("an unknown error");
     }
     // The gauge is drawing: the fault is reported once it is done, and the
     // value is written as it would be without a formatter.

@@ -16,6 +16,7 @@
 #include <QVariantMap>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -65,6 +66,9 @@ VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent), d(std::make_u
         }
     });
     connect(this, &VelmorGauge::unitChanged, this, &VelmorGauge::UpdateAccessible);
+    UpdateAccessibleRange();
+    connect(this, &VelmorGauge::rangeChanged, this, &VelmorGauge::UpdateAccessibleRange);
+    connect(this, &VelmorGauge::minorStepChanged, this, &VelmorGauge::UpdateAccessibleRange);
 }
 
 VelmorGauge::~VelmorGauge()
@@ -112,6 +116,15 @@ void VelmorGauge::UpdateAccessible()
         m_accessibleName.write(unit());
     if (m_accessibleDescription.isValid())
         m_accessibleDescription.write(QStringLiteral("%1 %2").arg(value()).arg(unit()));
+}
+
+void VelmorGauge::UpdateAccessibleRange()
+{
+    // Qt Quick's value interface reads the value from `value` and the rest
+    // from properties of these names, which the item keeps as dynamic ones.
+    setProperty("minimumValue", std::min(scaleMin(), scaleMax()));
+    setProperty("maximumValue", std::max(scaleMin(), scaleMax()));
+    setProperty("stepSize", std::fabs(minorStep()));
 }
 
 // Getters -------------------------------------------------------------------

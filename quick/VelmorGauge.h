@@ -19,6 +19,11 @@
 // settings and picture, prints a warning and emits errorOccurred(). Nothing
 // throws into the QML engine.
 //
+// Assistive tools see a progress bar (a dial while the user may set it)
+// named by the unit, its description the value and the unit, and Qt Quick's
+// value interface: the value, the scale's lower and upper end and the minor
+// step.
+//
 // The program may run a QGuiApplication or a QApplication: the gauge draws
 // on a hidden window of the class library's, which needs no widget.
 #pragma once
@@ -250,6 +255,8 @@ private:
     // Keeps Accessible.name on the unit, .description on the value and
     // .role on whether the user may set it.
     void UpdateAccessible();
+    // Keeps the limits and the step that assistive tools read.
+    void UpdateAccessibleRange();
     // Takes the pointer, the wheel and the keys while the user may set the
     // value.
     void FollowReadOnly();
