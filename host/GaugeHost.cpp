@@ -6,6 +6,8 @@
 #include "gauge/Velmor.h"
 #include "gauge/VelmorGeometry.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <Qt>
 
 #include <algorithm>
@@ -127,6 +129,28 @@ constexpr std::array<TColourSetting, ColourCount> ColourSettings { {
 
 // Construction --------------------------------------------------------------
 
+// Marks a setting of the host's: the outermost one settles as it ends, if
+// the host still exists.
+class TGaugeHost::TEntry {
+public:
+    explicit TEntry(TGaugeHost& host) : m_host(host)
+    {
+        ++host.m_entries;
+        ++host.m_busy;
+    }
+    TEntry(const TEntry&) = delete;
+    TEntry& operator=(const TEntry&) = delete;
+    ~TEntry()
+    {
+        --m_host.m_busy;
+        if (--m_host.m_entries == 0 && m_host.m_frontAlive)
+            m_host.Settle();
+    }
+
+private:
+    TGaugeHost& m_host;
+};
+
 TGaugeHost::TGaugeHost() : m_window(std::make_unique<classlib::TWinControl>(nullptr))
 {
     // The gauge draws on a screen canvas, which needs a parent window: the
@@ -138,27 +162,46 @@ TGaugeHost::TGaugeHost() : m_window(std::make_unique<classlib::TWinControl>(null
     m_gauge->SetFollowsScreen(false);
     m_gauge->OnFrameDrawn = [this](classlib::TComponent*) { FrameDrawn(); };
     m_toldPosition = m_gauge->CurrentPos();
+    m_scale = { m_gauge->ScaleMin(), m_gauge->ScaleMax(), m_gauge->GratingPeriodBasic(),
+        m_gauge->GratingPeriodSupplementary() };
 }
 
 TGaugeHost::~TGaugeHost()
 {
-    // Frames drawn while the gauge goes are no news for a front end that
-    // goes; the window frees the gauge.
+    // Frames drawn while the gauge goes are no news.
     m_gauge->OnFrameDrawn = nullptr;
 }
 
+void TGaugeHost::Dispose(std::unique_ptr<TGaugeHost> host)
+{
+    host->m_frontAlive = false;
+    // A slot that deletes the front end while the host works (a signal of a
+    // setting, a frame's news, a formatter) returns into the host, which
+    // finishes telling nobody and is freed once control is back in the
+    // event loop.
+    if (host->m_busy > 0 && QCoreApplication::instance() != nullptr) {
+        TGaugeHost* const busy = host.release();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [busy] { delete busy; }, Qt::QueuedConnection);
+    }
+}
+
+QColor TGaugeHost::FrontPalette(QPalette::ColorRole role) const
+{
+    return m_frontAlive ? PaletteColor(role) : QColor(Qt::black);
+}
+
+QFont TGaugeHost::FrontFont() const { return m_frontAlive ? BaseFont() : QFont(); }
+
 void TGaugeHost::Start()
 {
+    TEntry entry(*this);
     Attempt([&] { ApplyAppearance(); });
 }
 
 // The settings --------------------------------------------------------------
 
 double TGaugeHost::Value() const { return m_gauge->Value(); }
-double TGaugeHost::ScaleMin() const { return m_gauge->ScaleMin(); }
-double TGaugeHost::ScaleMax() const { return m_gauge->ScaleMax(); }
-double TGaugeHost::MajorStep() const { return m_gauge->GratingPeriodBasic(); }
-double TGaugeHost::MinorStep() const { return m_gauge->GratingPeriodSupplementary(); }
 QString TGaugeHost::Unit() const { return QString::fromStdString(m_gauge->TypeVelmor()); }
 int TGaugeHost::BodyType() const { return static_cast<int>(m_gauge->BodyType()); }
 bool TGaugeHost::Animated() const { return m_gauge->EnableAnimation(); }
@@ -172,8 +215,9 @@ int TGaugeHost::AnimationStep() const { return m_gauge->AnimationStep(); }
 
 void TGaugeHost::SetValue(double value)
 {
+    TEntry entry(*this);
     if (!std::isfinite(value)) {
-        Refused(QStringLiteral("The value must be a finite number"));
+        SayRefused(QStringLiteral("The value must be a finite number"));
         return;
     }
     double const oldValue = Value();
@@ -183,52 +227,125 @@ void TGaugeHost::SetValue(double value)
     }
 }
 
-void TGaugeHost::SetRange(double scaleMin, double scaleMax) { ChangeScale(scaleMin, scaleMax, MajorStep(), MinorStep()); }
-void TGaugeHost::SetMajorStep(double step) { ChangeScale(ScaleMin(), ScaleMax(), step, MinorStep()); }
-void TGaugeHost::SetMinorStep(double step) { ChangeScale(ScaleMin(), ScaleMax(), MajorStep(), step); }
-
-bool TGaugeHost::ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep)
+void TGaugeHost::SetRange(double scaleMin, double scaleMax)
 {
-    double const oldMin = ScaleMin(), oldMax = ScaleMax();
-    double const oldMajor = MajorStep(), oldMinor = MinorStep();
-    if (scaleMin == oldMin && scaleMax == oldMax && majorStep == oldMajor && minorStep == oldMinor)
-        return true;
-    if (auto const refusal = ScaleRefusal(scaleMin, scaleMax, majorStep, minorStep, m_gauge->Sweep())) {
-        Refused(QString::fromStdString(*refusal));
-        return false;
+    TEntry entry(*this);
+    ChangeScale({ scaleMin, scaleMax, m_scale.Major, m_scale.Minor });
+}
+
+void TGaugeHost::SetMajorStep(double step)
+{
+    TEntry entry(*this);
+    ChangeScale({ m_scale.Min, m_scale.Max, step, m_scale.Minor });
+}
+
+void TGaugeHost::SetMinorStep(double step)
+{
+    TEntry entry(*this);
+    ChangeScale({ m_scale.Min, m_scale.Max, m_scale.Major, step });
+}
+
+void TGaugeHost::ChangeScale(TScale scale)
+{
+    if (scale == m_scale)
+        return;
+    // What no other setting could make good is refused at once.
+    if (!std::isfinite(scale.Min) || !std::isfinite(scale.Max)) {
+        SayRefused(QStringLiteral("The scale's limits must be finite numbers"));
+        return;
     }
+    if (!std::isfinite(scale.Major) || scale.Major == 0 || !std::isfinite(scale.Minor) || scale.Minor == 0) {
+        SayRefused(QStringLiteral("A scale step must be a finite number other than 0"));
+        return;
+    }
+    TScale const old = std::exchange(m_scale, scale);
     double const oldValue = Value();
-    bool const changed = Attempt([&] {
-        m_gauge->SetScale(scaleMin, scaleMax, majorStep, minorStep);
+    if (!ShowAskedScale())
+        return;
+    if ((scale.Min != old.Min || scale.Max != old.Max) && !Say(TNews::Range))
+        return;
+    if (scale.Major != old.Major && !Say(TNews::MajorStep))
+        return;
+    if (scale.Minor != old.Minor && !Say(TNews::MinorStep))
+        return;
+    TellValueIfChanged(oldValue);
+}
+
+bool TGaugeHost::ShowAskedScale()
+{
+    TScale const shown { m_gauge->ScaleMin(), m_gauge->ScaleMax(), m_gauge->GratingPeriodBasic(),
+        m_gauge->GratingPeriodSupplementary() };
+    if (m_scale == shown) {
+        m_scaleHeld = false;
+        return true;
+    }
+    // A scale the gauge cannot draw yet is held: a later setting may make it
+    // good, as a form tool sets one property after another.
+    if (ScaleRefusal(m_scale.Min, m_scale.Max, m_scale.Major, m_scale.Minor, m_gauge->Sweep())) {
+        HoldScale();
+        return true;
+    }
+    m_scaleHeld = !Attempt([&] {
+        m_gauge->SetScale(m_scale.Min, m_scale.Max, m_scale.Major, m_scale.Minor);
         // The value stays what was asked, within the new scale.
         m_gauge->SetValue(m_requestedValue);
     });
-    if (!changed)
-        return false;
-    if (scaleMin != oldMin || scaleMax != oldMax)
-        Tell(TNews::Range);
-    if (majorStep != oldMajor)
-        Tell(TNews::MajorStep);
-    if (minorStep != oldMinor)
-        Tell(TNews::MinorStep);
-    TellValueIfChanged(oldValue);
+    if (m_scaleHeld) {
+        // The gauge found a fault its divisions did not: the scale is held
+        // all the same, and reported with the others.
+        m_refusal.reset();
+        HoldScale();
+    }
     return true;
+}
+
+void TGaugeHost::HoldScale()
+{
+    m_scaleHeld = true;
+    // One report for the changes made before control returns to the event
+    // loop.
+    if (!m_checkPending && m_frontAlive) {
+        m_checkPending = true;
+        ScheduleCheck();
+    }
+}
+
+void TGaugeHost::CheckHeldScale()
+{
+    TEntry entry(*this);
+    m_checkPending = false;
+    if (!m_scaleHeld)
+        return;
+    std::optional<std::string> refusal
+        = ScaleRefusal(m_scale.Min, m_scale.Max, m_scale.Major, m_scale.Minor, m_gauge->Sweep());
+    if (!refusal) {
+        // The divisions can be counted, and yet the gauge refused to draw:
+        // its own message says why.
+        Attempt([&] { m_gauge->SetScale(m_scale.Min, m_scale.Max, m_scale.Major, m_scale.Minor); });
+        return;
+    }
+    SayRefused(QStringLiteral("%1; the gauge shows %2 … %3 until the scale can be drawn")
+                   .arg(QString::fromStdString(*refusal))
+                   .arg(m_gauge->ScaleMin())
+                   .arg(m_gauge->ScaleMax()));
 }
 
 void TGaugeHost::SetUnit(const QString& unit)
 {
+    TEntry entry(*this);
     if (unit == Unit())
         return;
     if (Attempt([&] { m_gauge->SetTypeVelmor(unit.toStdString()); }))
-        Tell(TNews::Unit);
+        Say(TNews::Unit);
 }
 
 void TGaugeHost::SetBodyType(int bodyType)
 {
+    TEntry entry(*this);
     if (bodyType == BodyType())
         return;
     if (bodyType < static_cast<int>(gauge::btRectangle) || bodyType > static_cast<int>(gauge::btHorizontal)) {
-        Refused(QStringLiteral("Unknown body type %1").arg(bodyType));
+        SayRefused(QStringLiteral("Unknown body type %1").arg(bodyType));
         return;
     }
     double const oldValue = Value();
@@ -240,12 +357,16 @@ void TGaugeHost::SetBodyType(int bodyType)
     });
     if (!changed)
         return;
-    Tell(TNews::BodyType);
-    TellValueIfChanged(oldValue);
+    // The new body's sweep may divide a held scale.
+    if (m_scaleHeld && !ShowAskedScale())
+        return;
+    if (Say(TNews::BodyType))
+        TellValueIfChanged(oldValue);
 }
 
 void TGaugeHost::SetAnimated(bool animated)
 {
+    TEntry entry(*this);
     if (animated == Animated())
         return;
     double const oldValue = Value();
@@ -257,20 +378,19 @@ void TGaugeHost::SetAnimated(bool animated)
             m_gauge->SetValue(m_requestedValue);
         }
     });
-    if (!changed)
-        return;
-    Tell(TNews::Animated);
-    TellValueIfChanged(oldValue);
+    if (changed && Say(TNews::Animated))
+        TellValueIfChanged(oldValue);
 }
 
 QColor TGaugeHost::Color(TColour which) const
 {
     QColor const& set = m_explicitColors[static_cast<std::size_t>(which)];
-    return set.isValid() ? set : PaletteColor(RoleOf(which));
+    return set.isValid() ? set : FrontPalette(RoleOf(which));
 }
 
 void TGaugeHost::SetColor(TColour which, const QColor& color)
 {
+    TEntry entry(*this);
     QColor const before = Color(which);
     QColor& slot = m_explicitColors[static_cast<std::size_t>(which)];
     QColor const previous = std::exchange(slot, color);
@@ -280,30 +400,32 @@ void TGaugeHost::SetColor(TColour which, const QColor& color)
         slot = previous;
         return;
     }
-    Tell(TNews::Colors);
+    Say(TNews::Colors);
 }
 
 QFont TGaugeHost::LabelFont() const
 {
     if (m_explicitFont)
         return *m_explicitFont;
-    QFont font = BaseFont();
+    QFont font = FrontFont();
     font.setPixelSize(DefaultLabelPixels(m_side));
     return font;
 }
 
 void TGaugeHost::SetLabelFont(const QFont& font)
 {
+    TEntry entry(*this);
     if (m_explicitFont && *m_explicitFont == font)
         return;
     if (Attempt([&] { m_gauge->SetFont(FontOf(font, m_ratio, Color(TColour::Stroke))); })) {
         m_explicitFont = font;
-        Tell(TNews::LabelFont);
+        Say(TNews::LabelFont);
     }
 }
 
 void TGaugeHost::ResetLabelFont()
 {
+    TEntry entry(*this);
     if (!m_explicitFont)
         return;
     std::optional<QFont> const previous = std::exchange(m_explicitFont, std::nullopt);
@@ -312,7 +434,7 @@ void TGaugeHost::ResetLabelFont()
         m_explicitFont = previous;
         return;
     }
-    Tell(TNews::LabelFont);
+    Say(TNews::LabelFont);
 }
 
 namespace {
@@ -329,13 +451,14 @@ std::vector<gauge::TVelmorZone> GaugeZones(const std::vector<TZone>& zones, doub
 
 void TGaugeHost::SetZones(const std::vector<TZone>& zones)
 {
+    TEntry entry(*this);
     for (const TZone& zone : zones) {
         if (!std::isfinite(zone.From) || !std::isfinite(zone.To) || zone.Width < 0) {
-            Refused(QStringLiteral("A zone needs finite limits and a width of 0 or more"));
+            SayRefused(QStringLiteral("A zone needs finite limits and a width of 0 or more"));
             return;
         }
         if (!zone.Color.isValid()) {
-            Refused(QStringLiteral("A zone needs a valid colour"));
+            SayRefused(QStringLiteral("A zone needs a valid colour"));
             return;
         }
     }
@@ -343,20 +466,21 @@ void TGaugeHost::SetZones(const std::vector<TZone>& zones)
         return;
     if (Attempt([&] { m_gauge->SetZones(GaugeZones(zones, m_ratio)); })) {
         m_zones = zones;
-        Tell(TNews::Zones);
+        Say(TNews::Zones);
     }
 }
 
 template <typename T>
 void TGaugeHost::Pass(T wanted, T (gauge::TVelmor::*get)() const, void (gauge::TVelmor::*set)(T), TNews news)
 {
+    TEntry entry(*this);
     if ((m_gauge->*get)() == wanted)
         return;
     // The gauge is named outside the lambda: GCC 12's vptr check misreads
     // the `this` a lambda in a member template captures.
     gauge::TVelmor& velmor = *m_gauge;
     if (Attempt([&] { (velmor.*set)(wanted); }))
-        Tell(news);
+        Say(news);
 }
 
 void TGaugeHost::SetAntialiased(bool on)
@@ -386,50 +510,76 @@ void TGaugeHost::SetAnimationStep(int degrees)
 
 void TGaugeHost::SetReadOnly(bool readOnly)
 {
+    TEntry entry(*this);
     if (readOnly == m_readOnly)
         return;
     m_readOnly = readOnly;
-    Tell(TNews::ReadOnly);
+    Say(TNews::ReadOnly);
 }
 
 void TGaugeHost::SetLabelFormatter(TFormatter formatter)
 {
-    m_formatter = std::move(formatter);
+    TEntry entry(*this);
+    TFormatter previous = std::exchange(m_formatter, std::move(formatter));
     m_formatterFault.clear();
-    m_formatterReported.clear();
     gauge::TVelmor::TTextFormatter text;
-    if (m_formatter)
+    if (m_formatter) {
+        // The gauge may outlive the host by a moment: it then writes the
+        // numbers by the rules.
         text = [this](double value, int decimals) { return FormattedText(value, decimals); };
+    }
     Attempt([&] { m_gauge->SetTextFormatter(std::move(text)); });
+    if (m_formatterFault.isEmpty())
+        return;
+    // A formatter that fails on the labels it is first given is refused:
+    // the one before it comes back.
+    QString const fault = std::exchange(m_formatterFault, QString());
+    m_formatter = std::move(previous);
+    gauge::TVelmor::TTextFormatter restored;
+    if (m_formatter) {
+        restored = [this](double value, int decimals) { return FormattedText(value, decimals); };
+    }
+    Attempt([&] { m_gauge->SetTextFormatter(std::move(restored)); });
+    m_formatterFault.clear();
+    if (!m_refusal)
+        m_refusal = QStringLiteral("The label formatter failed: %1").arg(fault);
 }
 
 std::string TGaugeHost::FormattedText(double value, int decimals)
 {
-    try {
-        return m_formatter(value).toStdString();
-    } catch (const std::exception& exception) {
-        // The first fault of a drawing is the one told.
-        if (m_formatterFault.isEmpty())
-            m_formatterFault = QString::fromUtf8(exception.what());
-    } catch (...) {
-        if (m_formatterFault.isEmpty())
-            m_formatterFault = QStringLiteral("an unknown error");
+    // The formatter may delete the front end: the host stays until it
+    // returns.
+    std::optional<QString> text;
+    if (m_frontAlive) {
+        ++m_busy;
+        try {
+            text = m_formatter(value);
+        } catch (const std::exception& exception) {
+            if (m_formatterFault.isEmpty())
+                m_formatterFault = QString::fromUtf8(exception.what());
+        } catch (...) {
+            if (m_formatterFault.isEmpty())
+                m_formatterFault = QStringLiteral("it threw something other than an exception");
+        }
+        --m_busy;
     }
-    // The gauge is drawing: the fault is reported once it is done, and the
-    // value is written as it would be without a formatter.
+    if (text)
+        return text->toStdString();
+    // The value is written as it would be without a formatter, which is
+    // dropped once the gauge is done.
     return decimals < 0 ? classlib::FloatToStr(value) : classlib::FixedToStr(value, decimals);
 }
 
-void TGaugeHost::ReportFormatterFault()
+void TGaugeHost::DropFaultyFormatter()
 {
-    if (m_formatterFault.isEmpty())
-        return;
+    // A formatter that failed on a later value is dropped, and the face
+    // written by the rules, so that no face mixes the two.
     QString const fault = std::exchange(m_formatterFault, QString());
-    // The same fault, for value after value, is told once.
-    if (fault == m_formatterReported)
-        return;
-    m_formatterReported = fault;
-    Refused(QStringLiteral("The label formatter failed: %1").arg(fault));
+    m_formatter = nullptr;
+    Attempt([&] { m_gauge->SetTextFormatter(nullptr); });
+    m_formatterFault.clear();
+    if (!m_refusal)
+        m_refusal = QStringLiteral("The label formatter failed: %1").arg(fault);
 }
 
 // Appearance ----------------------------------------------------------------
@@ -438,7 +588,7 @@ bool TGaugeHost::ApplyAppearance()
 {
     // Beside a round body the gauge shows its window's colour: the
     // palette's, as a widget's window shows.
-    TColor const margin = ColorOf(PaletteColor(QPalette::Window));
+    TColor const margin = ColorOf(FrontPalette(QPalette::Window));
     bool const newMargin = m_window->Color() != margin;
     m_window->SetColor(margin);
     // Each of the gauge's colour setters draws its face anew, so only the
@@ -465,32 +615,41 @@ bool TGaugeHost::ApplyAppearance()
 
 void TGaugeHost::FollowAppearance()
 {
+    TEntry entry(*this);
     // The palette or the font has changed already, so what is new is told
     // by what the gauge had: its colours, and its font but for the colour.
     classlib::TFont const oldFont = m_gauge->Font();
     bool newColour = false;
     Attempt([&] { newColour = ApplyAppearance(); });
-    if (newColour)
-        Tell(TNews::Colors);
+    if (newColour && !Say(TNews::Colors))
+        return;
     classlib::TFont font = m_gauge->Font();
     font.SetColor(oldFont.Color());
     if (!SameFont(font, oldFont))
-        Tell(TNews::LabelFont);
+        Say(TNews::LabelFont);
 }
 
 // Geometry ------------------------------------------------------------------
 
 void TGaugeHost::FollowGeometry(QSizeF size, double ratio)
 {
-    m_size = size;
-    int const side = std::max(1, static_cast<int>(std::min(size.width(), size.height())));
+    TEntry entry(*this);
+    // A size or ratio that is not a finite positive number (an item sized
+    // to infinity, say) is taken at the nearest one the gauge can draw.
+    auto const bounded = [](double value, double low, double high) {
+        return std::isfinite(value) ? std::clamp(value, low, high) : (value > 0 ? high : low);
+    };
+    constexpr double Largest = gauge::TVelmor::MaxSize;
+    m_size = QSizeF(bounded(size.width(), 0, 1e9), bounded(size.height(), 0, 1e9));
+    ratio = bounded(ratio, 1.0 / 64, 64);
+    int const side = static_cast<int>(bounded(std::min(m_size.width(), m_size.height()), 1, Largest));
     if (side == m_side && ratio == m_ratio)
         return;
     m_side = side;
     m_ratio = ratio;
     // The face is drawn at the screen's own resolution, within the gauge's
     // largest side.
-    int const deviceSide = std::clamp(static_cast<int>(std::lround(side * ratio)), 1, gauge::TVelmor::MaxSize);
+    int const deviceSide = static_cast<int>(bounded(std::round(side * ratio), 1, Largest));
     Attempt([&] {
         if (!m_zones.empty())
             m_gauge->SetZones(GaugeZones(m_zones, m_ratio));
@@ -531,7 +690,7 @@ double TGaugeHost::ValueAt(QPointF point) const
     if (degrees > sweep)
         degrees = degrees - sweep < 360 - degrees ? sweep : 0;
     double const position = std::round(degrees);
-    return ScaleMin() + position * (ScaleMax() - ScaleMin()) / sweep;
+    return m_gauge->ScaleMin() + position * (m_gauge->ScaleMax() - m_gauge->ScaleMin()) / sweep;
 }
 
 void TGaugeHost::Edit(double value)
@@ -539,18 +698,20 @@ void TGaugeHost::Edit(double value)
     double const before = Value();
     SetValue(value);
     if (Value() != before)
-        Tell(TNews::ValueEdited);
+        Say(TNews::ValueEdited);
 }
 
 double TGaugeHost::Towards(double steps, double period) const
 {
-    // Up moves towards ScaleMax, whichever way the scale runs.
-    double const direction = ScaleMax() >= ScaleMin() ? 1 : -1;
+    // Up moves towards ScaleMax, whichever way the scale the gauge shows
+    // runs.
+    double const direction = m_gauge->ScaleMax() >= m_gauge->ScaleMin() ? 1 : -1;
     return Value() + direction * steps * std::fabs(period);
 }
 
 bool TGaugeHost::Point(QPointF point)
 {
+    TEntry entry(*this);
     if (m_readOnly)
         return false;
     Edit(ValueAt(point));
@@ -559,6 +720,7 @@ bool TGaugeHost::Point(QPointF point)
 
 bool TGaugeHost::Wheel(double notches)
 {
+    TEntry entry(*this);
     if (m_readOnly)
         return false;
     Edit(Towards(notches, MinorStep()));
@@ -567,6 +729,7 @@ bool TGaugeHost::Wheel(double notches)
 
 bool TGaugeHost::Key(int key)
 {
+    TEntry entry(*this);
     if (m_readOnly)
         return false;
     switch (key) {
@@ -585,10 +748,10 @@ bool TGaugeHost::Key(int key)
         Edit(Towards(-1, MajorStep()));
         return true;
     case Qt::Key_Home:
-        Edit(ScaleMin());
+        Edit(m_gauge->ScaleMin());
         return true;
     case Qt::Key_End:
-        Edit(ScaleMax());
+        Edit(m_gauge->ScaleMax());
         return true;
     default:
         return false;
@@ -597,53 +760,72 @@ bool TGaugeHost::Key(int key)
 
 // Changes, refusals and the frame hook --------------------------------------
 
+bool TGaugeHost::Say(TNews news)
+{
+    if (m_frontAlive)
+        Tell(news);
+    return m_frontAlive;
+}
+
+bool TGaugeHost::SayRefused(const QString& message)
+{
+    if (m_frontAlive)
+        Refused(message);
+    return m_frontAlive;
+}
+
 bool TGaugeHost::Attempt(const std::function<void()>& change)
 {
-    // A change within a change reports nothing of its own, so the front end
-    // hears only where a change ends up.
+    // Frames drawn within a change are shown whole, and its news told when
+    // the setting that asked for it ends.
     bool const outer = !m_changing;
     m_changing = true;
     bool done = false;
+    std::optional<QString> refusal;
     try {
         change();
         done = true;
     } catch (const classlib::Exception& exception) {
-        Refused(QString::fromStdString(exception.Message()));
+        refusal = QString::fromStdString(exception.Message());
     } catch (const std::exception& exception) {
-        Refused(QString::fromUtf8(exception.what()));
+        refusal = QString::fromUtf8(exception.what());
     } catch (...) {
-        if (outer)
-            m_changing = false;
-        throw;
+        refusal = QStringLiteral("An unknown error");
     }
-    if (outer) {
+    if (outer)
         m_changing = false;
-        // A change may have drawn several frames (a new body, then the value
-        // on it): the needle is reported where it ended up.
-        ReportNeedle();
-        ReportFormatterFault();
-    }
+    if (refusal && !m_refusal)
+        m_refusal = std::move(refusal);
     return done;
 }
 
-void TGaugeHost::TellValueIfChanged(double oldValue)
+bool TGaugeHost::Settle()
 {
-    if (Value() != oldValue)
-        Tell(TNews::Value);
+    if (!m_formatterFault.isEmpty())
+        DropFaultyFormatter();
+    if (m_refusal && !SayRefused(*std::exchange(m_refusal, std::nullopt)))
+        return false;
+    // A change may have drawn several frames (a new body, then the value on
+    // it): the needle is reported where it ended up.
+    return ReportNeedle();
 }
 
-void TGaugeHost::ReportNeedle()
+bool TGaugeHost::TellValueIfChanged(double oldValue) { return Value() == oldValue || Say(TNews::Value); }
+
+bool TGaugeHost::ReportNeedle()
 {
     int const position = m_gauge->CurrentPos();
     if (position != m_toldPosition) {
         m_toldPosition = position;
         m_resting = false;
-        Tell(TNews::NeedleMoved);
+        if (!Say(TNews::NeedleMoved))
+            return false;
     }
     if (!m_resting && !m_gauge->AnimationTimer().Enabled() && position == m_gauge->TargetPos()) {
         m_resting = true;
-        Tell(TNews::NeedleArrived);
+        return Say(TNews::NeedleArrived);
     }
+    return true;
 }
 
 void TGaugeHost::FrameDrawn()
@@ -651,11 +833,16 @@ void TGaugeHost::FrameDrawn()
     classlib::TRect const change = m_gauge->LastFrameChange();
     // A change of settings may have moved everything: the front end shows
     // the whole frame; a needle step shows only what it changed.
+    if (!m_frontAlive)
+        return;
     FrameChanged(QRect(change.Left, change.Top, change.Width(), change.Height()), m_changing);
-    if (!m_changing) {
-        ReportNeedle();
-        ReportFormatterFault();
-    }
+    if (m_entries > 0)
+        return;
+    // A step of the needle's own, in the gauge's drawing: a slot may delete
+    // the front end, and the host stays until the gauge returns.
+    ++m_busy;
+    Settle();
+    --m_busy;
 }
 
 }

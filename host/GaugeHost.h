@@ -10,6 +10,17 @@
 // end derives from it (through TFrontEnd, which emits its signals) and
 // answers the toolkit hooks: its palette, its font and its repaints.
 //
+// Settings may come in any order, as a form tool sets them: a scale that
+// cannot be drawn on the way (equal limits, steps its divisions cannot
+// count) is held as asked while the gauge shows its last picture; it is
+// drawn as soon as the settings allow, and reported (a warning and
+// errorOccurred) if it still cannot be drawn when control returns to the
+// event loop (CheckHeldScale). A value that no other setting could make
+// good (not finite, a step of 0) is refused at once.
+//
+// A front end may be deleted by a slot of one of its own signals: the host
+// says nothing more after that, and is freed once it returns (Dispose).
+//
 // Colours are indexed in the order of the gauge's colour settings: the inner
 // frame, the outer frame, the inner, middle and outer outlines, the scale's
 // face, and ticks, labels and needle (TColour).
@@ -89,6 +100,10 @@ public:
     TGaugeHost(const TGaugeHost&) = delete;
     TGaugeHost& operator=(const TGaugeHost&) = delete;
     virtual ~TGaugeHost();
+    // Frees a front end's host as the front end goes: at once, or, where a
+    // slot deletes the front end while the host works, once control returns
+    // to the event loop.
+    static void Dispose(std::unique_ptr<TGaugeHost> host);
 
     // Gives the gauge its colours and font from the front end's palette and
     // font, as a front end starts.
@@ -103,10 +118,11 @@ public:
     // nothing changes), and tells what changed.
     double Value() const;
     void SetValue(double value);
-    double ScaleMin() const;
-    double ScaleMax() const;
-    double MajorStep() const;
-    double MinorStep() const;
+    // The scale as asked, which the gauge shows unless it is held.
+    double ScaleMin() const { return m_scale.Min; }
+    double ScaleMax() const { return m_scale.Max; }
+    double MajorStep() const { return m_scale.Major; }
+    double MinorStep() const { return m_scale.Minor; }
     void SetRange(double scaleMin, double scaleMax);
     void SetScaleMin(double scaleMin) { SetRange(scaleMin, ScaleMax()); }
     void SetScaleMax(double scaleMax) { SetRange(ScaleMin(), scaleMax); }
@@ -146,9 +162,14 @@ public:
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
     // An empty formatter brings back the decimals rules. A formatter that
-    // throws is reported once (Refused) and its values are written by the
-    // rules until it succeeds again; nothing is thrown into the gauge.
+    // throws, whatever it throws, is refused and dropped: the labels and
+    // the readout go back to the rules; nothing is thrown into the gauge.
     void SetLabelFormatter(TFormatter formatter);
+
+    // Whether the scale asked for cannot be drawn yet; and its report, which
+    // the front end asks for when control returns to the event loop.
+    bool ScaleHeld() const { return m_scaleHeld; }
+    void CheckHeldScale();
 
     // The palette or the front end's font changed: the colours and the font
     // that follow them are given anew, and their signals told.
@@ -184,15 +205,42 @@ protected:
     // A setting was refused, for message.
     virtual void Refused(const QString& message) = 0;
     virtual void Tell(TNews news) = 0;
+    // Has CheckHeldScale called once control returns to the event loop (a
+    // QML item: once its component is complete, and after each later
+    // change).
+    virtual void ScheduleCheck() = 0;
 
 private:
-    // Runs change; an error it raises is refused and nothing else leaves
-    // it. Returns whether the change ran through.
+    struct TScale {
+        double Min = 0;
+        double Max = 0;
+        double Major = 0;
+        double Minor = 0;
+        friend bool operator==(const TScale&, const TScale&) = default;
+    };
+    class TEntry;
+
+    // Each hook may delete the front end (a slot of its signal): these
+    // return whether it still exists, and after that say nothing.
+    bool Say(TNews news);
+    bool SayRefused(const QString& message);
+    QColor FrontPalette(QPalette::ColorRole role) const;
+    QFont FrontFont() const;
+    // Runs change. An error it raises is refused (reported when the setting
+    // that asked for it ends) and nothing else leaves it. Returns whether
+    // the change ran through.
     bool Attempt(const std::function<void()>& change);
-    bool ChangeScale(double scaleMin, double scaleMax, double majorStep, double minorStep);
-    void TellValueIfChanged(double oldValue);
-    void ReportNeedle();
-    void ReportFormatterFault();
+    // What an outermost setting reports as it ends: a refusal, where the
+    // needle went, a formatter's fault. Returns whether the host still
+    // exists.
+    bool Settle();
+    void ChangeScale(TScale scale);
+    // Gives the gauge the scale asked for where it can draw it, with the
+    // value asked for; returns whether the host still exists.
+    bool ShowAskedScale();
+    void HoldScale();
+    bool TellValueIfChanged(double oldValue);
+    bool ReportNeedle();
     void FrameDrawn();
     // A setting the gauge keeps itself: compare, set, tell.
     template <typename T>
@@ -206,6 +254,7 @@ private:
     void Edit(double value);
     double Towards(double steps, double period) const;
     std::string FormattedText(double value, int decimals);
+    void DropFaultyFormatter();
 
     // The gauge's parent window, never shown; it owns the gauge.
     std::unique_ptr<classlib::TWinControl> m_window;
@@ -216,9 +265,16 @@ private:
     std::optional<QFont> m_explicitFont;
     std::vector<TZone> m_zones;
     TFormatter m_formatter;
-    // The formatter's fault to report, and the one last reported.
+    // The fault of the formatter while the gauge drew: it is then refused
+    // and dropped.
     QString m_formatterFault;
-    QString m_formatterReported;
+    TScale m_scale;
+    bool m_scaleHeld = false;
+    bool m_checkPending = false;
+    // Whether the front end still exists, and how many of the host's calls
+    // run now: a front end deleted meanwhile leaves the host to finish.
+    bool m_frontAlive = true;
+    int m_busy = 0;
     QSizeF m_size { 200, 200 };
     // The gauge's side in the front end's pixels and the device pixel ratio
     // it is drawn for.
@@ -226,6 +282,10 @@ private:
     double m_ratio = 1;
     bool m_readOnly = true;
     bool m_changing = false;
+    // How many settings run now, one within another, and the first refusal
+    // among them.
+    int m_entries = 0;
+    std::optional<QString> m_refusal;
     int m_toldPosition = 0;
     bool m_resting = false;
 };

@@ -38,6 +38,14 @@ private:
     // Qt Quick items have no font of their own: the application's.
     QFont BaseFont() const override { return QGuiApplication::font(); }
     void FrameChanged(const QRect& part, bool whole) override { q.FrameChanged(part, whole); }
+    // While QML builds the item its settings come in the document's order:
+    // the scale is judged once the component is complete.
+    void ScheduleCheck() override
+    {
+        if (q.isComponentComplete())
+            QMetaObject::invokeMethod(
+                &q, [this] { CheckHeldScale(); }, Qt::QueuedConnection);
+    }
 };
 
 // Construction --------------------------------------------------------------
@@ -66,6 +74,12 @@ VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent), d(std::make_u
         }
     });
     connect(this, &VelmorGauge::unitChanged, this, &VelmorGauge::UpdateAccessible);
+    // The input the item takes follows readOnly, before any other slot hears
+    // of it.
+    connect(this, &VelmorGauge::readOnlyChanged, this, [this] {
+        FollowReadOnly();
+        UpdateAccessible();
+    });
     UpdateAccessibleRange();
     connect(this, &VelmorGauge::rangeChanged, this, &VelmorGauge::UpdateAccessibleRange);
     connect(this, &VelmorGauge::minorStepChanged, this, &VelmorGauge::UpdateAccessibleRange);
@@ -77,6 +91,9 @@ VelmorGauge::~VelmorGauge()
     // its parent, when this part of the item is gone.
     disconnect(m_followPalette);
     disconnect(m_followAntialiasing);
+    // The host may still be telling of a change when a slot deletes the
+    // item: it is freed once it is done.
+    host::TGaugeHost::Dispose(std::move(d));
 }
 
 bool VelmorGauge::event(QEvent* event)
@@ -104,6 +121,9 @@ void VelmorGauge::componentComplete()
     m_accessibleName = QQmlProperty(this, QStringLiteral("Accessible.name"), qmlContext(this));
     m_accessibleDescription = QQmlProperty(this, QStringLiteral("Accessible.description"), qmlContext(this));
     UpdateAccessible();
+    // A scale the document's settings left undrawable is told now, to the
+    // handlers the document connected.
+    d->CheckHeldScale();
 }
 
 void VelmorGauge::UpdateAccessible()
@@ -202,14 +222,7 @@ void VelmorGauge::setLabelDecimals(int decimals) { d->SetLabelDecimals(decimals)
 void VelmorGauge::setShowOverRange(bool show) { d->SetShowOverRange(show); }
 void VelmorGauge::setAnimationStep(int degrees) { d->SetAnimationStep(degrees); }
 
-void VelmorGauge::setReadOnly(bool readOnly)
-{
-    if (readOnly == isReadOnly())
-        return;
-    d->SetReadOnly(readOnly);
-    FollowReadOnly();
-    UpdateAccessible();
-}
+void VelmorGauge::setReadOnly(bool readOnly) { d->SetReadOnly(readOnly); }
 
 // Zones and the label formatter from QML -----------------------------------
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -40,6 +41,13 @@ void VelmorWidgetPrivate::FrameChanged(const QRect& part, bool whole)
         q.update(FrontRect(part).toAlignedRect());
 }
 
+void VelmorWidgetPrivate::ScheduleCheck()
+{
+    // Dropped with the widget, should it go first.
+    QMetaObject::invokeMethod(
+        &q, [this] { CheckHeldScale(); }, Qt::QueuedConnection);
+}
+
 // Construction --------------------------------------------------------------
 
 VelmorWidget::VelmorWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<VelmorWidgetPrivate>(*this))
@@ -60,7 +68,9 @@ VelmorWidget::VelmorWidget(QWidget* parent) : QWidget(parent), d(std::make_uniqu
     });
 }
 
-VelmorWidget::~VelmorWidget() = default;
+// The host may still be telling of a change when a slot deletes the widget:
+// it is freed once it is done.
+VelmorWidget::~VelmorWidget() { host::TGaugeHost::Dispose(std::move(d)); }
 
 // Getters -------------------------------------------------------------------
 
@@ -166,8 +176,12 @@ int VelmorWidget::heightForWidth(int width) const { return width; }
 
 void VelmorWidget::paintEvent(QPaintEvent* event)
 {
-    // A move to a screen of another pixel ratio shows at the next paint.
+    // A move to a screen of another pixel ratio shows at the next paint;
+    // a slot of the signals that may tell of may delete the widget.
+    QPointer<VelmorWidget> const self(this);
     d->FollowGeometry(size(), devicePixelRatioF());
+    if (self == nullptr)
+        return;
     QPainter painter(this);
     const QImage& frame = d->Gauge().FrameImage().Image();
     QRectF const area = d->GaugeRect();

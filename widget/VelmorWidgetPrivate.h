@@ -15,6 +15,7 @@ private:
     QColor PaletteColor(QPalette::ColorRole role) const override { return q.palette().color(role); }
     QFont BaseFont() const override { return q.font(); }
     void FrameChanged(const QRect& part, bool whole) override;
+    void ScheduleCheck() override;
 };
 
 // Tests drive the needle's animation tick by tick.

@@ -81,8 +81,9 @@ void ExpectSame(const std::map<std::string, T>& widget, const std::map<std::stri
         EXPECT_TRUE(found->second == what);
     }
     for (const auto& [name, what] : item) {
-        if (widget.count(name) == 0)
+        if (widget.count(name) == 0) {
             EXPECT_EQ(ItemOnly.count(name), 1u) << "VelmorWidget lacks " << name;
+        }
     }
 }
 

@@ -82,10 +82,9 @@ TEST_F(QuickGauge, AssignmentsEmitTheirSignalsAndRefusalsChangeNothing)
         { "strokeColor", QColor(Qt::red), {} },
         { "labelFont", QFont(QStringLiteral("DejaVu Sans"), 9), { "labelFontChanged" } },
         // Refused: each warns, emits errorOccurred and changes nothing.
-        { "scaleMin", 100.0, { "errorOccurred" } },
+        { "scaleMin", std::numeric_limits<double>::infinity(), { "errorOccurred" } },
         { "majorStep", 0.0, { "errorOccurred" } },
         { "minorStep", NaN, { "errorOccurred" } },
-        { "minorStep", 1e-300, { "errorOccurred" } }, // too many divisions to count
         { "value", NaN, { "errorOccurred" } },
         { "bodyType", 7, { "errorOccurred" } },
     };
