@@ -4,8 +4,11 @@
 #   lib/                               the widget's library and those it is built on
 #   lib/cmake/Velmor/                  find_package(Velmor CONFIG) -> Velmor::Velmor
 #   lib/pkgconfig/velmor.pc            pkg-config --cflags --libs velmor
-#   lib/qt6/qml/Velmor/                the QML module (import Velmor), where it is built
-#                                      shared: QML_IMPORT_PATH=<prefix>/lib/qt6/qml
+#   lib/qt6/qml/Velmor/                the QML module (import Velmor): qmldir and qmltypes
+#                                      for QML's tools (qmllint -I <prefix>/lib/qt6/qml),
+#                                      and its plugin: shared, loaded with
+#                                      QML_IMPORT_PATH=<prefix>/lib/qt6/qml; static, linked
+#                                      into the program as Velmor::QuickPlugin
 #
 # The class library and the gauge carry no installed include directory: their
 # headers are not part of what a user compiles against.
@@ -49,11 +52,15 @@ install(EXPORT VelmorTargets
   DESTINATION ${VELMOR_INSTALL_CMAKEDIR}
   COMPONENT Velmor_Development)
 # Whether the package holds the QML module, which the package file then
-# points a program to.
-if(TARGET velmor-quick AND BUILD_SHARED_LIBS)
+# points a program to, and whether it holds it as a static plugin, which the
+# program links.
+set(VELMOR_HAS_QML FALSE)
+set(VELMOR_STATIC_QML FALSE)
+if(TARGET velmor-quick)
   set(VELMOR_HAS_QML TRUE)
-else()
-  set(VELMOR_HAS_QML FALSE)
+  if(NOT BUILD_SHARED_LIBS)
+    set(VELMOR_STATIC_QML TRUE)
+  endif()
 endif()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/VelmorConfig.cmake.in
   ${PROJECT_BINARY_DIR}/VelmorConfig.cmake
@@ -98,19 +105,34 @@ install(FILES ${PROJECT_BINARY_DIR}/velmor.pc
 
 # The QML module: its plugin, qmldir and type description in the prefix's QML
 # import folder, as Qt lays out its own, and its backing library beside ours.
-# A static module would have to be linked into the program by hand, so only a
-# shared one is installed.
 if(VELMOR_HAS_QML)
   set(velmor_qml_module "${VELMOR_INSTALL_QMLDIR}/Velmor")
-  # The plugin finds the backing library from the module's folder.
-  file(RELATIVE_PATH plugin_to_libraries "/prefix/${velmor_qml_module}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
-  set_target_properties(velmor-quick PROPERTIES
-    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
-  set_target_properties(velmor-quick-plugin PROPERTIES INSTALL_RPATH "$ORIGIN/${plugin_to_libraries}")
-  install(TARGETS velmor-quick
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Velmor_Runtime NAMELINK_SKIP)
-  install(TARGETS velmor-quick-plugin
-    LIBRARY DESTINATION ${velmor_qml_module} COMPONENT Velmor_Runtime)
+  if(BUILD_SHARED_LIBS)
+    # The plugin finds the backing library from the module's folder.
+    file(RELATIVE_PATH plugin_to_libraries "/prefix/${velmor_qml_module}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
+    set_target_properties(velmor-quick PROPERTIES
+      VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
+    set_target_properties(velmor-quick-plugin PROPERTIES INSTALL_RPATH "$ORIGIN/${plugin_to_libraries}")
+    install(TARGETS velmor-quick
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Velmor_Runtime NAMELINK_SKIP)
+    install(TARGETS velmor-quick-plugin
+      LIBRARY DESTINATION ${velmor_qml_module} COMPONENT Velmor_Runtime)
+  else()
+    # A static plugin is linked into the program, as Velmor::QuickPlugin,
+    # which brings the backing library Velmor::Quick and the object files
+    # Qt's build gives the module (the plugin's initializer, the qmldir in
+    # the resources); CMake puts each object library's files in a folder of
+    # their own under objects-<config>.
+    set_target_properties(velmor-quick PROPERTIES EXPORT_NAME Quick)
+    set_target_properties(velmor-quick-plugin PROPERTIES EXPORT_NAME QuickPlugin)
+    install(TARGETS velmor-quick ${VELMOR_QUICK_OUTPUT_TARGETS}
+      EXPORT VelmorTargets
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Velmor_Development
+      OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Velmor_Development)
+    install(TARGETS velmor-quick-plugin
+      EXPORT VelmorTargets
+      ARCHIVE DESTINATION ${velmor_qml_module} COMPONENT Velmor_Development)
+  endif()
   install(FILES ${PROJECT_BINARY_DIR}/qml/Velmor/qmldir ${PROJECT_BINARY_DIR}/qml/Velmor/velmor-quick.qmltypes
     DESTINATION ${velmor_qml_module} COMPONENT Velmor_Runtime)
 endif()

@@ -6,6 +6,7 @@ VELMOR_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-tools-dev
   qt6-declarative-dev        # the QML module and the QML dashboard
+  qt6-declarative-dev-tools  # qmllint, which checks the QML files against the installed module
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   libgtest-dev libbenchmark-dev

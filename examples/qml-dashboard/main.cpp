@@ -20,6 +20,12 @@
 #include <cmath>
 #include <cstdio>
 
+#ifdef VELMOR_STATIC_QML
+// The static QML module Velmor, linked into the program (Velmor::QuickPlugin).
+#include <QtQml/qqmlextensionplugin.h>
+Q_IMPORT_QML_PLUGIN(VelmorPlugin)
+#endif
+
 namespace {
 
 // The gauges among the item and those beneath it, in the scene's order.
@@ -72,8 +78,10 @@ int main(int argc, char* argv[])
     bool const screenshot = parser.isSet("screenshot");
 
     QQmlApplicationEngine engine;
+#ifdef VELMOR_QML_IMPORT_DIR
     // The package's QML module, beside any folders QML_IMPORT_PATH names.
     engine.addImportPath(QStringLiteral(VELMOR_QML_IMPORT_DIR));
+#endif
     engine.setInitialProperties({ { "screenshot", screenshot } });
     engine.load(QDir(QCoreApplication::applicationDirPath()).filePath("main.qml"));
     if (engine.rootObjects().isEmpty())

@@ -16,26 +16,39 @@ Window {
     color: palette.window
     title: "Velmor QML dashboard"
 
+    // What the three gauges share; each is given its shape and its place.
+    // They are written out, not a Repeater's delegate, which would reach the
+    // window and the slider across its component's edge (qmllint warns).
+    component DashboardGauge: VelmorGauge {
+        scaleMin: 0
+        scaleMax: 100
+        majorStep: 20
+        minorStep: 5
+        unit: "%"
+    }
+
     Row {
         id: gauges
         objectName: "gauges"
+        // Each gauge's width.
+        readonly property real gaugeWidth: (width - 2 * spacing) / 3
         anchors { top: parent.top; left: parent.left; right: parent.right; margins: 10 }
         height: 240
         spacing: 10
-        Repeater {
-            model: [VelmorGauge.Circle, VelmorGauge.Rectangle, VelmorGauge.Horizontal]
-            VelmorGauge {
-                width: (gauges.width - 2 * gauges.spacing) / 3
-                height: gauges.height
-                bodyType: modelData
-                scaleMin: 0
-                scaleMax: 100
-                majorStep: 20
-                minorStep: 5
-                unit: "%"
-                animated: !window.screenshot
-                value: slider.value
-            }
+        DashboardGauge {
+            bodyType: VelmorGauge.Circle
+            width: gauges.gaugeWidth; height: gauges.height
+            animated: !window.screenshot; value: slider.value
+        }
+        DashboardGauge {
+            bodyType: VelmorGauge.Rectangle
+            width: gauges.gaugeWidth; height: gauges.height
+            animated: !window.screenshot; value: slider.value
+        }
+        DashboardGauge {
+            bodyType: VelmorGauge.Horizontal
+            width: gauges.gaugeWidth; height: gauges.height
+            animated: !window.screenshot; value: slider.value
         }
     }
     Slider {

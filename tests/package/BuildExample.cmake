@@ -39,13 +39,17 @@ endif()
 run(${CMAKE_COMMAND} --build ${BINARY_DIR})
 set(program ${BINARY_DIR}/${PROGRAM})
 
-# Shared, the program must find our libraries in the prefix by itself.
+# Shared, the program must find our libraries in the prefix by itself;
+# static, it holds them and loads none.
 set(loader ${program})
 if(LOADER)
   set(loader ${PREFIX}/${LOADER})
 endif()
+execute_process(COMMAND ldd ${loader} OUTPUT_VARIABLE libraries RESULT_VARIABLE result)
+if(NOT SHARED AND libraries MATCHES "(velmor|classlib)[^ ]*")
+  message(FATAL_ERROR "The example, built static, loads ${CMAKE_MATCH_0}")
+endif()
 if(SHARED)
-  execute_process(COMMAND ldd ${loader} OUTPUT_VARIABLE libraries RESULT_VARIABLE result)
   string(REPLACE "\n" ";" libraries "${libraries}")
   set(ours 0)
   foreach(line IN LISTS libraries)

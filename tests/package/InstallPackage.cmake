@@ -1,8 +1,12 @@
 # Builds the libraries, installs the project into PREFIX, and checks that the
 # prefix holds only what a user should see.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... -DCONFIG=... -DLIBDIR=lib -DCMAKEDIR=lib/cmake/Velmor
-#         [-DQMLDIR=lib/qt6/qml] -P InstallPackage.cmake
-# With QMLDIR the QML module is built and installed too.
+#         -DSHARED=ON|OFF [-DQMLDIR=lib/qt6/qml] [-DGENERATOR=... -DMAKE_PROGRAM=... -DCXX=...]
+#         -P InstallPackage.cmake
+# With QMLDIR the QML module is built and installed too. With GENERATOR,
+# BUILD_DIR is first configured from SOURCE_DIR as a build of the libraries
+# alone (no tests, demo, tools, benchmarks or Designer plugin), shared or
+# static as SHARED says; a build folder that is kept builds again in a moment.
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -13,11 +17,26 @@ function(run)
   endif()
 endfunction()
 
-set(targets velmor-widget)
-if(QMLDIR)
-  list(APPEND targets velmor-quick-plugin)
+if(GENERATOR)
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR} -G ${GENERATOR}
+    -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=${CONFIG}
+    -DBUILD_SHARED_LIBS=${SHARED} -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_DEMO=OFF -DVELMOR_BUILD_TOOLS=OFF
+    -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_DESIGNER=OFF)
 endif()
-run(${CMAKE_COMMAND} --build ${BUILD_DIR} --config ${CONFIG} --target ${targets})
+
+# A build of the libraries alone, or a static build, builds all it has: a
+# static QML module has object files besides its libraries that none of them
+# depends on.
+if(GENERATOR OR NOT SHARED)
+  set(targets all)
+else()
+  set(targets velmor-widget)
+  if(QMLDIR)
+    list(APPEND targets velmor-quick-plugin)
+  endif()
+endif()
+# At most eight jobs: the tests around this one share the machine.
+run(${CMAKE_COMMAND} --build ${BUILD_DIR} --config ${CONFIG} --parallel 8 --target ${targets})
 file(REMOVE_RECURSE ${PREFIX})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --config ${CONFIG})
 
@@ -45,11 +64,23 @@ foreach(file IN ITEMS ${CMAKEDIR}/VelmorConfig.cmake ${CMAKEDIR}/VelmorConfigVer
   endif()
 endforeach()
 
-# The QML module's folder holds what the QML engine loads for import Velmor.
+# The QML module's folder holds what the QML engine and QML's tools read for
+# import Velmor, and its plugin: shared, the engine loads it; static, a
+# program links it, with the backing library.
 if(QMLDIR)
-  foreach(file IN ITEMS qmldir velmor-quick.qmltypes libvelmor-quick-plugin.so)
-    if(NOT EXISTS ${PREFIX}/${QMLDIR}/Velmor/${file})
-      message(FATAL_ERROR "No ${QMLDIR}/Velmor/${file} in ${PREFIX}")
+  set(module_files ${QMLDIR}/Velmor/qmldir ${QMLDIR}/Velmor/velmor-quick.qmltypes)
+  if(SHARED)
+    list(APPEND module_files ${QMLDIR}/Velmor/libvelmor-quick-plugin.so)
+  else()
+    list(APPEND module_files ${QMLDIR}/Velmor/libvelmor-quick-plugin.a ${LIBDIR}/libvelmorquick.a)
+  endif()
+  foreach(file IN LISTS module_files)
+    if(NOT EXISTS ${PREFIX}/${file})
+      message(FATAL_ERROR "No ${file} in ${PREFIX}")
     endif()
   endforeach()
+  file(STRINGS ${PREFIX}/${QMLDIR}/Velmor/qmldir depends REGEX "^depends QtQuick")
+  if(NOT depends)
+    message(FATAL_ERROR "${QMLDIR}/Velmor/qmldir does not say that the module depends on QtQuick")
+  endif()
 endif()

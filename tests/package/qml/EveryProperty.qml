@@ -1,0 +1,38 @@
+// Every property of VelmorGauge, set or (read-only) read, for qmllint to
+// check against the installed module's type description (Package.QmlLint): a
+// property the module does not describe, or describes with another type, is
+// a warning and fails the test, and so does a property of the module that
+// this file leaves out. A property added to the gauge is added here.
+import QtQuick
+import Velmor
+
+Item {
+    width: 400
+    height: 200
+
+    VelmorGauge {
+        id: gauge
+        anchors.fill: parent
+        value: 35
+        scaleMin: -20
+        scaleMax: 80
+        majorStep: 20
+        minorStep: 5
+        unit: "°C"
+        bodyType: VelmorGauge.Angle
+        animated: false
+        borderInColor: "#404040"
+        borderOutColor: "#202020"
+        lineInColor: "#606060"
+        lineMedColor: "#808080"
+        lineOutColor: "#a0a0a0"
+        scaleColor: "ivory"
+        strokeColor: "darkred"
+        labelFont.family: "DejaVu Sans"
+        labelFont.pixelSize: 14
+    }
+    // The read-only ones are read.
+    Text {
+        text: "needle at " + gauge.needlePosition + " of at most " + gauge.maximumSide + " px"
+    }
+}
