@@ -30,6 +30,17 @@ Item {
         strokeColor: "darkred"
         labelFont.family: "DejaVu Sans"
         labelFont.pixelSize: 14
+        zones: [ { from: 40, to: 60, color: "orange" }, { from: 60, to: 80, color: "red", width: 6 } ]
+        antialiased: true
+        showValue: true
+        valueDecimals: 1
+        labelDecimals: 0
+        showOverRange: true
+        animationStep: 2
+        readOnly: false
+        labelFormatter: function (value) { return value + "°" }
+        onValueEdited: (value) => console.log("set to", value)
+        onErrorOccurred: (message) => console.log(message)
     }
     // The read-only ones are read.
     Text {
