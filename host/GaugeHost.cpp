@@ -723,29 +723,35 @@ bool TGaugeHost::Wheel(double notches)
     TEntry entry(*this);
     if (m_readOnly)
         return false;
-    Edit(Towards(notches, MinorStep()));
+    Edit(Towards(notches, m_gauge->GratingPeriodSupplementary()));
     return true;
 }
 
-bool TGaugeHost::Key(int key)
+bool TGaugeHost::Key(int key, bool rightToLeft)
 {
     TEntry entry(*this);
     if (m_readOnly)
         return false;
+    // Steps of the scale the gauge shows; in a right-to-left layout the
+    // left arrow moves up, as a dial's does.
+    double const minor = m_gauge->GratingPeriodSupplementary();
+    double const major = m_gauge->GratingPeriodBasic();
     switch (key) {
     case Qt::Key_Up:
-    case Qt::Key_Right:
-        Edit(Towards(1, MinorStep()));
+        Edit(Towards(1, minor));
         return true;
     case Qt::Key_Down:
+        Edit(Towards(-1, minor));
+        return true;
+    case Qt::Key_Right:
     case Qt::Key_Left:
-        Edit(Towards(-1, MinorStep()));
+        Edit(Towards((key == Qt::Key_Right) != rightToLeft ? 1 : -1, minor));
         return true;
     case Qt::Key_PageUp:
-        Edit(Towards(1, MajorStep()));
+        Edit(Towards(1, major));
         return true;
     case Qt::Key_PageDown:
-        Edit(Towards(-1, MajorStep()));
+        Edit(Towards(-1, major));
         return true;
     case Qt::Key_Home:
         Edit(m_gauge->ScaleMin());

@@ -190,10 +190,11 @@ public:
     // gauge is read-only. A point is in the front end's coordinates; a
     // pointer sets the value of its angle about the pivot, a wheel moves so
     // many minor steps (notches of 15 degrees), keys move a minor step (the
-    // arrows), a major one (Page Up, Page Down) or to the ends (Home, End).
+    // arrows, left and right mirrored in a right-to-left layout), a major
+    // one (Page Up, Page Down) or to the ends (Home, End).
     bool Point(QPointF point);
     bool Wheel(double notches);
-    bool Key(int key);
+    bool Key(int key, bool rightToLeft);
 
 protected:
     // The front end's palette and font.

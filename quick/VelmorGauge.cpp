@@ -63,6 +63,7 @@ VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent), d(std::make_u
     m_palette = property("palette").value<QObject*>();
     d->Start();
     m_followPalette = connect(this, &QQuickItem::paletteChanged, this, [this] { d->FollowAppearance(); });
+    m_followEnabled = connect(this, &QQuickItem::enabledChanged, this, [this] { d->FollowAppearance(); });
     // Qt Quick's own switch for smooth edges sets the gauge's.
     m_followAntialiasing
         = connect(this, &QQuickItem::antialiasingChanged, this, [this](bool on) { d->SetAntialiased(on); });
@@ -91,6 +92,7 @@ VelmorGauge::~VelmorGauge()
     // its parent, when this part of the item is gone.
     disconnect(m_followPalette);
     disconnect(m_followAntialiasing);
+    disconnect(m_followEnabled);
     // The host may still be telling of a change when a slot deletes the
     // item: it is freed once it is done.
     host::TGaugeHost::Dispose(std::move(d));
@@ -181,9 +183,11 @@ QColor VelmorGauge::PaletteColor(QPalette::ColorRole role) const
     // Qt Quick's palette has no public C++ type: it is read as QML reads
     // it, palette.active.<role>, its colours named as QPalette's roles in
     // lower camel case. The active group, as the application palette's
-    // colours are read, so that a window losing focus keeps its face.
+    // colours are read, so that a window losing focus keeps its face; a
+    // disabled item takes the disabled group.
+    QPalette::ColorGroup const group = isEnabled() ? QPalette::Active : QPalette::Disabled;
     if (m_palette != nullptr) {
-        if (auto* active = m_palette->property("active").value<QObject*>()) {
+        if (auto* active = m_palette->property(group == QPalette::Active ? "active" : "disabled").value<QObject*>()) {
             QByteArray name = QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role);
             if (!name.isEmpty())
                 name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
@@ -192,7 +196,7 @@ QColor VelmorGauge::PaletteColor(QPalette::ColorRole role) const
                 return color;
         }
     }
-    return QGuiApplication::palette().color(role);
+    return QGuiApplication::palette().color(group, role);
 }
 
 // Setters -------------------------------------------------------------------
@@ -370,7 +374,11 @@ void VelmorGauge::wheelEvent(QWheelEvent* event)
 
 void VelmorGauge::keyPressEvent(QKeyEvent* event)
 {
-    if (!d->Key(event->key())) {
+    // Qt Quick mirrors a layout by LayoutMirroring, which the item reads as
+    // QML does.
+    QQmlProperty const mirrored(this, QStringLiteral("LayoutMirroring.enabled"), qmlContext(this));
+    bool const rightToLeft = mirrored.isValid() ? mirrored.read().toBool() : QGuiApplication::isRightToLeft();
+    if (!d->Key(event->key(), rightToLeft)) {
         event->ignore();
         return;
     }

@@ -276,6 +276,7 @@ private:
     QPointer<QObject> m_palette;
     QMetaObject::Connection m_followPalette;
     QMetaObject::Connection m_followAntialiasing;
+    QMetaObject::Connection m_followEnabled;
     // The part of the gauge's image the scene graph has yet to take, in its
     // pixels; empty when the scene graph is current.
     QRect m_pendingChange;

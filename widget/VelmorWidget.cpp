@@ -154,8 +154,10 @@ void VelmorWidget::setReadOnly(bool readOnly)
 {
     if (readOnly == d->ReadOnly())
         return;
-    // An interactive gauge takes the focus and shows it.
-    setFocusPolicy(readOnly ? Qt::NoFocus : Qt::WheelFocus);
+    // An interactive gauge takes the focus and shows it; a focus policy the
+    // program chose stays.
+    if (focusPolicy() == (d->ReadOnly() ? Qt::NoFocus : Qt::WheelFocus))
+        setFocusPolicy(readOnly ? Qt::NoFocus : Qt::WheelFocus);
     update();
     d->SetReadOnly(readOnly);
 }
@@ -241,7 +243,7 @@ void VelmorWidget::wheelEvent(QWheelEvent* event)
 
 void VelmorWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (!d->Key(event->key())) {
+    if (!d->Key(event->key(), isRightToLeft())) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -255,6 +257,7 @@ void VelmorWidget::changeEvent(QEvent* event)
     case QEvent::PaletteChange:
     case QEvent::FontChange:
     case QEvent::StyleChange:
+    case QEvent::EnabledChange:
         d->FollowAppearance();
         break;
     default:

@@ -12,7 +12,11 @@ public:
     explicit VelmorWidgetPrivate(VelmorWidget& widget) : TFrontEnd(widget) { }
 
 private:
-    QColor PaletteColor(QPalette::ColorRole role) const override { return q.palette().color(role); }
+    // A disabled gauge takes the palette's disabled colours.
+    QColor PaletteColor(QPalette::ColorRole role) const override
+    {
+        return q.palette().color(q.isEnabled() ? QPalette::Active : QPalette::Disabled, role);
+    }
     QFont BaseFont() const override { return q.font(); }
     void FrameChanged(const QRect& part, bool whole) override;
     void ScheduleCheck() override;
