@@ -107,7 +107,9 @@ class VelmorWidget : public QWidget {
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
 
 public:
-    enum BodyType { Rectangle, Circle, Angle, Horizontal };
+    // The underlying type is fixed so that any number a form or the property
+    // system passes is a value of the type, which setBodyType can then refuse.
+    enum BodyType : int { Rectangle, Circle, Angle, Horizontal };
     Q_ENUM(BodyType)
 
     explicit VelmorWidget(QWidget* parent = nullptr);
