@@ -73,12 +73,7 @@ protected:
 std::string LoadError(std::string_view text)
 {
     TTestForm form(nullptr);
-    try {
-        form.Load(text);
-    } catch (const EFormError& error) {
-        return error.Message();
-    }
-    return "(loaded)";
+    return testsupport::MessageOf<EFormError>([&] { form.Load(text); });
 }
 
 }

@@ -23,6 +23,7 @@
 #include <fstream>
 
 using namespace classlib;
+using testsupport::MessageOf;
 
 namespace {
 
@@ -41,18 +42,6 @@ protected:
         gauge::RegisterVelmor();
     }
 };
-
-// The message of the Exception that function raises.
-template <typename Function>
-std::string MessageOf(Function function)
-{
-    try {
-        function();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return "(nothing raised)";
-}
 
 std::string LoadError(std::string_view text)
 {

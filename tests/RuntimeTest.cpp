@@ -18,23 +18,8 @@
 
 using namespace classlib;
 
+using testsupport::MessageOf;
 using testsupport::SeparatorScope;
-
-namespace {
-
-
-template <typename ExceptionType, typename Function>
-std::string MessageOf(Function function)
-{
-    try {
-        function();
-    } catch (const ExceptionType& error) {
-        return error.Message();
-    }
-    return "(nothing raised)";
-}
-
-}
 
 TEST(Round, TiesGoToEvenAndExtendedProductsRoundAsExtended)
 {

@@ -1,11 +1,13 @@
-// Shared helpers of the tests: capturing the error report, a gauge placed in
-// a window, and reading the canvas records.
+// Shared helpers of the tests: the message of an exception, capturing the
+// error report, a gauge placed in a window, and reading the canvas records.
+// Every test program may include it (the QML item's too).
 #pragma once
 
 #include "classlib/forms/PropertyText.h"
 #include "classlib/controls/WinControl.h"
 #include "classlib/graphics/CanvasRecord.h"
 #include "classlib/runtime/ErrorReport.h"
+#include "classlib/runtime/Exceptions.h"
 #include "classlib/runtime/NumberText.h"
 #include "gauge/Velmor.h"
 
@@ -17,6 +19,19 @@
 #include <vector>
 
 namespace testsupport {
+
+// The message of the ExceptionType that function raises; another exception
+// passes on to the test.
+template <typename ExceptionType = classlib::Exception, typename Function>
+std::string MessageOf(Function function)
+{
+    try {
+        function();
+    } catch (const ExceptionType& error) {
+        return error.Message();
+    }
+    return "(nothing raised)";
+}
 
 // Collects what the error report is given while it lives.
 class ErrorCapture {

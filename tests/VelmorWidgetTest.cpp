@@ -2,6 +2,8 @@
 // signals, refused settings, the square following the geometry, destruction
 // in every order, the palette, and accessibility.
 
+#include "SignalLog.h"
+
 #include "widget/VelmorWidgetPrivate.h"
 
 #include "classlib/graphics/CanvasRecord.h"
@@ -13,17 +15,24 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+using testsupport::Emission;
+using testsupport::PropertyValues;
+using testsupport::SignalLog;
 
 namespace {
 
@@ -37,39 +46,19 @@ std::unique_ptr<VelmorWidget> RestingGauge()
     return widget;
 }
 
-// Counts every notifying signal of one widget.
-struct SignalCounts {
-    explicit SignalCounts(VelmorWidget& widget)
-    {
-        for (const char* signal : { SIGNAL(valueChanged(double)), SIGNAL(rangeChanged(double, double)),
-                 SIGNAL(majorStepChanged(double)), SIGNAL(minorStepChanged(double)), SIGNAL(unitChanged(QString)),
-                 SIGNAL(bodyTypeChanged(VelmorWidget::BodyType)), SIGNAL(animatedChanged(bool)),
-                 SIGNAL(colorsChanged()), SIGNAL(labelFontChanged(QFont)), SIGNAL(needleMoved(int)),
-                 SIGNAL(needleArrived(int)), SIGNAL(errorOccurred(QString)) }) {
-            // SIGNAL() prefixes a code digit; the name alone reads better.
-            std::string name(signal + 1);
-            name = name.substr(0, name.find('('));
-            Spies.emplace(name, std::make_unique<QSignalSpy>(&widget, signal));
-        }
-    }
-    // The signals that fired, with their counts.
-    std::map<std::string, int> Fired() const
-    {
-        std::map<std::string, int> fired;
-        for (const auto& [name, spy] : Spies) {
-            if (spy->count() > 0)
-                fired[name] = static_cast<int>(spy->count());
-        }
-        return fired;
-    }
-    std::map<std::string, std::unique_ptr<QSignalSpy>> Spies;
-};
+// Emissions by signal name: which signal of a change comes first is not
+// part of the widget's promise, each signal's own order is.
+std::vector<Emission> ByName(std::vector<Emission> emissions)
+{
+    std::stable_sort(emissions.begin(), emissions.end(), [](const Emission& a, const Emission& b) { return a.Name < b.Name; });
+    return emissions;
+}
 
 struct EmissionCase {
     const char* Name;
     std::function<void(VelmorWidget&)> Prepare;
     std::function<void(VelmorWidget&)> Act;
-    std::map<std::string, int> Expected;
+    std::vector<Emission> Expected;
 };
 
 void PrintTo(const EmissionCase& c, std::ostream* out) { *out << c.Name; }
@@ -84,43 +73,86 @@ TEST_P(Emissions, EachAssignmentEmitsWhatChanged)
     auto widget = RestingGauge();
     if (c.Prepare)
         c.Prepare(*widget);
-    SignalCounts counts(*widget);
+    SignalLog log(*widget);
     c.Act(*widget);
-    EXPECT_EQ(counts.Fired(), c.Expected);
+    EXPECT_EQ(ByName(log.Take()), ByName(c.Expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(VelmorWidget, Emissions,
     testing::Values(
         EmissionCase { "NewValueMovesTheNeedle", nullptr, [](VelmorWidget& w) { w.setValue(25); },
-            { { "valueChanged", 1 }, { "needleMoved", 1 }, { "needleArrived", 1 } } },
+            { { "valueChanged", { 25.0 } }, { "needleMoved", { 135 } }, { "needleArrived", { 135 } } } },
         EmissionCase { "SameValueIsSilent", nullptr, [](VelmorWidget& w) { w.setValue(0); }, {} },
         EmissionCase { "ClampedToTheSameEndIsSilent", [](VelmorWidget& w) { w.setValue(70); },
             [](VelmorWidget& w) { w.setValue(90); }, {} },
         EmissionCase { "ValueInsideTheSameDegreeKeepsTheNeedle", nullptr, [](VelmorWidget& w) { w.setValue(0.05); },
-            { { "valueChanged", 1 } } },
+            { { "valueChanged", { 0.05 } } } },
         EmissionCase { "RangeClampsTheValue", nullptr, [](VelmorWidget& w) { w.setRange(10, 20); },
-            { { "rangeChanged", 1 }, { "valueChanged", 1 } } },
+            { { "rangeChanged", { 10.0, 20.0 } }, { "valueChanged", { 10.0 } } } },
         EmissionCase { "SameRangeIsSilent", nullptr, [](VelmorWidget& w) { w.setRange(0, 50); }, {} },
         EmissionCase { "RangeMovesTheNeedleOfAKeptValue", [](VelmorWidget& w) { w.setValue(25); },
             [](VelmorWidget& w) { w.setScaleMax(100); },
-            { { "rangeChanged", 1 }, { "needleMoved", 1 }, { "needleArrived", 1 } } },
-        EmissionCase { "MajorStep", nullptr, [](VelmorWidget& w) { w.setMajorStep(5); }, { { "majorStepChanged", 1 } } },
-        EmissionCase { "MinorStep", nullptr, [](VelmorWidget& w) { w.setMinorStep(0.5); }, { { "minorStepChanged", 1 } } },
-        EmissionCase { "Unit", nullptr, [](VelmorWidget& w) { w.setUnit("A"); }, { { "unitChanged", 1 } } },
+            { { "rangeChanged", { 0.0, 100.0 } }, { "needleMoved", { 68 } }, { "needleArrived", { 68 } } } },
+        EmissionCase { "MajorStep", nullptr, [](VelmorWidget& w) { w.setMajorStep(5); }, { { "majorStepChanged", { 5.0 } } } },
+        EmissionCase { "MinorStep", nullptr, [](VelmorWidget& w) { w.setMinorStep(0.5); },
+            { { "minorStepChanged", { 0.5 } } } },
+        EmissionCase { "Unit", nullptr, [](VelmorWidget& w) { w.setUnit("A"); }, { { "unitChanged", { QString("A") } } } },
         EmissionCase { "SameUnitIsSilent", nullptr, [](VelmorWidget& w) { w.setUnit("V"); }, {} },
         EmissionCase { "BodyKeepsTheValue", [](VelmorWidget& w) { w.setValue(25); },
             [](VelmorWidget& w) { w.setBodyType(VelmorWidget::Angle); },
-            { { "bodyTypeChanged", 1 }, { "needleMoved", 1 }, { "needleArrived", 1 } } },
-        EmissionCase { "Animated", nullptr, [](VelmorWidget& w) { w.setAnimated(true); }, { { "animatedChanged", 1 } } },
-        EmissionCase { "Colour", nullptr, [](VelmorWidget& w) { w.setStrokeColor(Qt::red); }, { { "colorsChanged", 1 } } },
+            { { "bodyTypeChanged", { QVariant::fromValue(VelmorWidget::Angle) } }, { "needleMoved", { 45 } },
+                { "needleArrived", { 45 } } } },
+        EmissionCase { "Animated", nullptr, [](VelmorWidget& w) { w.setAnimated(true); }, { { "animatedChanged", { true } } } },
+        EmissionCase { "Colour", nullptr, [](VelmorWidget& w) { w.setStrokeColor(Qt::red); }, { { "colorsChanged", {} } } },
         EmissionCase { "ColourAsThePaletteHasItIsSilent", nullptr,
             [](VelmorWidget& w) { w.setScaleColor(w.palette().color(QPalette::Base)); }, {} },
         EmissionCase { "ColourBackToThePalette", [](VelmorWidget& w) { w.setStrokeColor(Qt::red); },
-            [](VelmorWidget& w) { w.setStrokeColor(QColor()); }, { { "colorsChanged", 1 } } },
+            [](VelmorWidget& w) { w.setStrokeColor(QColor()); }, { { "colorsChanged", {} } } },
         EmissionCase { "LabelFont", nullptr, [](VelmorWidget& w) { w.setLabelFont(QFont("DejaVu Sans", 9)); },
-            { { "labelFontChanged", 1 } } },
-        EmissionCase { "RefusedRange", nullptr, [](VelmorWidget& w) { w.setRange(std::nan(""), 3); }, { { "errorOccurred", 1 } } }),
+            { { "labelFontChanged", { QFont("DejaVu Sans", 9) } } } }),
     [](const testing::TestParamInfo<EmissionCase>& info) { return std::string(info.param.Name); });
+
+namespace {
+
+// The settings that only store: a new value emits the setting's own signal
+// with it and changes no other property; the same value again emits nothing.
+struct SettingCase {
+    const char* Property;
+    QVariant Value;
+    const char* Signal;
+};
+
+void PrintTo(const SettingCase& c, std::ostream* out) { *out << c.Property; }
+
+class Settings : public testing::TestWithParam<SettingCase> { };
+
+}
+
+TEST_P(Settings, NewValueEmitsItsSignalOnceAndSameValueNothing)
+{
+    const SettingCase& c = GetParam();
+    auto widget = RestingGauge();
+    QVariantMap expected = PropertyValues(*widget);
+    ASSERT_NE(expected.value(c.Property), c.Value) << "the row must change the setting";
+    expected[c.Property] = c.Value;
+    SignalLog log(*widget);
+    ASSERT_TRUE(widget->setProperty(c.Property, c.Value));
+    EXPECT_EQ(log.Take(), (std::vector<Emission> { { c.Signal, { c.Value } } }));
+    EXPECT_EQ(PropertyValues(*widget), expected);
+    widget->setProperty(c.Property, c.Value);
+    EXPECT_EQ(log.Take(), std::vector<Emission> {});
+}
+
+INSTANTIATE_TEST_SUITE_P(VelmorWidget, Settings,
+    testing::Values(SettingCase { "zones",
+                        QVariant::fromValue(QList<VelmorZone> { { 40, 45, QColor(255, 255, 0), 0 }, { 50, 45, Qt::red, 6 } }),
+                        "zonesChanged" },
+        SettingCase { "antialiased", true, "antialiasedChanged" }, SettingCase { "showValue", true, "showValueChanged" },
+        SettingCase { "valueDecimals", 15, "valueDecimalsChanged" },
+        SettingCase { "labelDecimals", 0, "labelDecimalsChanged" },
+        SettingCase { "showOverRange", true, "showOverRangeChanged" },
+        SettingCase { "animationStep", 7, "animationStepChanged" }, SettingCase { "readOnly", false, "readOnlyChanged" }),
+    [](const testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.Property); });
 
 TEST(VelmorWidget, SweepsTickByTickAndArrivesOnce)
 {
@@ -174,22 +206,21 @@ class Refusals : public testing::TestWithParam<RefusalCase> { };
 
 }
 
-TEST_P(Refusals, KeepSettingsAndPicture)
+TEST_P(Refusals, EmitOnlyTheErrorAndKeepSettingsAndPicture)
 {
     auto widget = RestingGauge();
     widget->setValue(20);
     gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
     QImage const picture = gauge.FrameImage().Image().copy();
-    QSignalSpy errors(widget.get(), &VelmorWidget::errorOccurred);
+    QVariantMap const before = PropertyValues(*widget);
+    SignalLog log(*widget);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^VelmorWidget: "));
     GetParam().Act(*widget);
-    ASSERT_EQ(errors.count(), 1);
-    EXPECT_FALSE(errors.at(0).at(0).toString().isEmpty());
-    EXPECT_EQ(widget->value(), 20);
-    EXPECT_EQ(widget->scaleMin(), 0);
-    EXPECT_EQ(widget->scaleMax(), 50);
-    EXPECT_EQ(widget->majorStep(), 10);
-    EXPECT_EQ(widget->minorStep(), 1);
+    std::vector<Emission> const emitted = log.Take();
+    ASSERT_EQ(emitted.size(), 1u);
+    EXPECT_EQ(emitted[0].Name, "errorOccurred");
+    EXPECT_FALSE(emitted[0].Arguments.value(0).toString().isEmpty());
+    EXPECT_EQ(PropertyValues(*widget), before);
     EXPECT_EQ(gauge.FrameImage().Image(), picture);
 }
 
@@ -198,7 +229,18 @@ INSTANTIATE_TEST_SUITE_P(VelmorWidget, Refusals,
         RefusalCase { "ZeroMajorStep", [](VelmorWidget& w) { w.setMajorStep(0); } },
         RefusalCase { "NaNMinorStep", [](VelmorWidget& w) { w.setMinorStep(std::nan("")); } },
         RefusalCase { "NaNValue", [](VelmorWidget& w) { w.setValue(std::nan("")); } },
-        RefusalCase { "InfiniteValue", [](VelmorWidget& w) { w.setValue(-std::numeric_limits<double>::infinity()); } }),
+        RefusalCase { "InfiniteValue", [](VelmorWidget& w) { w.setValue(-std::numeric_limits<double>::infinity()); } },
+        RefusalCase { "UnknownBody", [](VelmorWidget& w) { w.setBodyType(static_cast<VelmorWidget::BodyType>(7)); } },
+        RefusalCase { "ValueDecimalsAbove15", [](VelmorWidget& w) { w.setValueDecimals(16); } },
+        RefusalCase { "ValueDecimalsBelowMinus1", [](VelmorWidget& w) { w.setValueDecimals(-2); } },
+        RefusalCase { "LabelDecimalsAbove15", [](VelmorWidget& w) { w.setLabelDecimals(16); } },
+        RefusalCase { "ZeroAnimationStep", [](VelmorWidget& w) { w.setAnimationStep(0); } },
+        // One bad zone refuses the whole list, good zones with it.
+        RefusalCase { "ZoneWithANaNLimit",
+            [](VelmorWidget& w) { w.setZones({ { 0, 10, Qt::green, 0 }, { 1, std::nan(""), Qt::red, 0 } }); } },
+        RefusalCase { "ZoneWithAnInfiniteLimit",
+            [](VelmorWidget& w) { w.setZones({ { -std::numeric_limits<double>::infinity(), 10, Qt::red, 0 } }); } },
+        RefusalCase { "ZoneOfNegativeWidth", [](VelmorWidget& w) { w.setZones({ { 0, 10, Qt::red, -1 } }); } }),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.Name); });
 
 TEST(VelmorWidget, SquareFollowsTheSmallerSideCentred)
@@ -242,55 +284,90 @@ TEST(VelmorWidget, GridCellOfAnyShapeShowsAWholeSquare)
 
 namespace {
 
-// A window with a layout holding a gauge; each order of taking them down
-// must be clean under the address sanitizer.
+// A window whose layout holds two gauges, the second mid-sweep with its
+// needle's timer running.
 struct Dashboard {
-    Dashboard() : Window(new QMainWindow), Central(new QWidget), Layout(new QVBoxLayout(Central)), Gauge(new VelmorWidget)
+    Dashboard() : Window(new QMainWindow), Central(new QWidget), Layout(new QVBoxLayout(Central))
     {
-        Layout->addWidget(Gauge);
+        for (VelmorWidget*& gauge : Gauges) {
+            gauge = new VelmorWidget;
+            Layout->addWidget(gauge);
+        }
         Window->setCentralWidget(Central);
         Window->show();
         QApplication::processEvents();
+        Gauges[1]->setValue(40);
+        VelmorWidgetTestAccess::Gauge(*Gauges[1]).AnimationTimer().Tick();
     }
     QMainWindow* Window;
     QWidget* Central;
     QVBoxLayout* Layout;
-    VelmorWidget* Gauge;
+    std::array<VelmorWidget*, 2> Gauges {};
 };
 
+struct TeardownCase {
+    const char* Name;
+    std::function<void(Dashboard&)> TearDown;
+};
+
+void PrintTo(const TeardownCase& c, std::ostream* out) { *out << c.Name; }
+
+class Teardown : public testing::TestWithParam<TeardownCase> { };
+
 }
 
-TEST(VelmorWidget, EveryDestructionOrderIsClean)
+// Whatever goes first, each gauge goes, taken by its owner, and emits none of
+// its signals on the way: no frame, needle or value news from a widget half
+// taken down (and, under the address sanitizer, no use of freed memory).
+TEST_P(Teardown, EachGaugeGoesSilently)
 {
-    {
-        Dashboard d;
-        delete d.Window;
+    Dashboard d;
+    std::vector<std::unique_ptr<SignalLog>> logs;
+    std::vector<QPointer<VelmorWidget>> alive;
+    for (VelmorWidget* gauge : d.Gauges) {
+        logs.push_back(std::make_unique<SignalLog>(*gauge));
+        alive.emplace_back(gauge);
     }
-    {
-        Dashboard d;
-        delete d.Layout;
-        delete d.Window;
-    }
-    {
-        Dashboard d;
-        delete d.Gauge;
-        delete d.Window;
-    }
-    {
-        Dashboard d;
-        d.Gauge->setParent(nullptr);
-        delete d.Window;
-        delete d.Gauge;
-    }
-    {
-        // Mid-sweep, with the needle's timer running.
-        Dashboard d;
-        d.Gauge->setValue(40);
-        VelmorWidgetTestAccess::Gauge(*d.Gauge).AnimationTimer().Tick();
-        delete d.Central;
-        delete d.Window;
+    GetParam().TearDown(d);
+    for (std::size_t i = 0; i < d.Gauges.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(alive[i].isNull());
+        EXPECT_EQ(logs[i]->Take(), std::vector<Emission> {});
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(VelmorWidget, Teardown,
+    testing::Values(TeardownCase { "WindowAlone", [](Dashboard& d) { delete d.Window; } },
+        TeardownCase { "LayoutFirst",
+            [](Dashboard& d) {
+                delete d.Layout;
+                delete d.Window;
+            } },
+        TeardownCase { "GaugesFirst",
+            [](Dashboard& d) {
+                delete d.Gauges[1];
+                delete d.Gauges[0];
+                delete d.Window;
+            } },
+        TeardownCase { "CentralWidgetFirst",
+            [](Dashboard& d) {
+                delete d.Central;
+                delete d.Window;
+            } },
+        TeardownCase { "GaugesTakenOutOutliveTheWindow",
+            [](Dashboard& d) {
+                for (VelmorWidget* gauge : d.Gauges)
+                    gauge->setParent(nullptr);
+                delete d.Window;
+                for (VelmorWidget* gauge : d.Gauges)
+                    delete gauge;
+            } },
+        TeardownCase { "DeferredDelete",
+            [](Dashboard& d) {
+                d.Window->deleteLater();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            } }),
+    [](const testing::TestParamInfo<TeardownCase>& info) { return std::string(info.param.Name); });
 
 TEST(VelmorWidget, FollowsThePaletteUntilAColourIsSet)
 {
@@ -489,19 +566,4 @@ TEST(VelmorWidget, FormatterWritesLabelsAndReadout)
     gauge.Rebuild();
     gauge.DialImage().Canvas().SetRecord(nullptr);
     EXPECT_TRUE(has("10"));
-}
-
-TEST(VelmorWidget, ZonesAsAProperty)
-{
-    auto widget = RestingGauge();
-    QSignalSpy changed(widget.get(), &VelmorWidget::zonesChanged);
-    QList<VelmorZone> const zones { { 40, 45, QColor(255, 255, 0), 0 }, { 45, 50, QColor(255, 0, 0), 6 } };
-    widget->setZones(zones);
-    widget->setZones(zones);
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(widget->zones(), zones);
-    EXPECT_EQ(widget->property("zones").value<QList<VelmorZone>>(), zones);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^VelmorWidget: "));
-    widget->setZones({ { 1, std::nan(""), Qt::red, 0 } });
-    EXPECT_EQ(widget->zones(), zones);
 }

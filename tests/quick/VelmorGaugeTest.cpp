@@ -3,21 +3,23 @@
 // of the frame each needle step hands to the scene graph, accessibility.
 
 #include "QuickGaugeTest.h"
+#include "SignalLog.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QMetaEnum>
-#include <QMetaMethod>
 #include <QPalette>
 #include <QQmlProperty>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #ifdef VELMOR_QUICK_STATIC
 #include <QtQml/qqmlextensionplugin.h>
@@ -28,33 +30,19 @@ namespace {
 
 using quicktest::QuickGauge;
 
-// Spies on every signal the item declares, by name.
-class SignalLog {
-public:
-    explicit SignalLog(QObject& object)
-    {
-        QMetaObject const* meta = object.metaObject();
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            QMetaMethod const method = meta->method(i);
-            if (method.methodType() == QMetaMethod::Signal)
-                m_spies.emplace_back(method.name(), std::make_unique<QSignalSpy>(&object, method));
-        }
-    }
-    // The signals emitted since the last call, in declaration order.
-    QStringList Take()
-    {
-        QStringList names;
-        for (auto& [name, spy] : m_spies) {
-            if (!spy->isEmpty())
-                names << QString::fromLatin1(name);
-            spy->clear();
-        }
-        return names;
-    }
+using testsupport::SignalLog;
 
-private:
-    std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
-};
+// The signals emitted since the last look, once each, in declaration order.
+QStringList Fired(SignalLog& log)
+{
+    std::vector<QByteArray> const emitted = log.TakeNames();
+    QStringList names;
+    for (const QByteArray& name : log.Signals()) {
+        if (std::find(emitted.begin(), emitted.end(), name) != emitted.end())
+            names << QString::fromLatin1(name);
+    }
+    return names;
+}
 
 TEST_F(QuickGauge, AssignmentsEmitTheirSignalsAndRefusalsChangeNothing)
 {
@@ -94,7 +82,7 @@ TEST_F(QuickGauge, AssignmentsEmitTheirSignalsAndRefusalsChangeNothing)
         QImage const picture = Gauge().FrameImage().Image().copy();
         bool const refused = row.Signals == QStringList { "errorOccurred" };
         ASSERT_TRUE(item->setProperty(row.Property, row.Value));
-        EXPECT_EQ(log.Take(), row.Signals);
+        EXPECT_EQ(Fired(log), row.Signals);
         if (refused) {
             EXPECT_EQ(Settings(), before);
             EXPECT_EQ(Gauge().FrameImage().Image(), picture);
@@ -111,7 +99,7 @@ TEST_F(QuickGauge, SetRangeMovesBothLimitsAtOnce)
     // From 0..50 to 50..100 scaleMin alone would pass through 50..50, which
     // is refused; setRange does not. The value is clamped to the new start.
     QMetaObject::invokeMethod(item.get(), "setRange", Q_ARG(double, 50), Q_ARG(double, 100));
-    EXPECT_EQ(log.Take(), (QStringList { "valueChanged", "rangeChanged", "needleMoved", "needleArrived" }));
+    EXPECT_EQ(Fired(log), (QStringList { "valueChanged", "rangeChanged", "needleMoved", "needleArrived" }));
     EXPECT_EQ(item->scaleMin(), 50);
     EXPECT_EQ(item->scaleMax(), 100);
     EXPECT_EQ(item->value(), 50);
