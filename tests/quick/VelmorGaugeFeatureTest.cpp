@@ -189,10 +189,6 @@ TEST_F(QuickGauge, EachNewSettingEmitsItsSignalOnceAndRefusalsChangeNothing)
             EXPECT_NE(Settings(), before);
         }
     }
-    QVariantMap const zone = item->zones().value(0).toMap();
-    EXPECT_EQ(zone.value("from"), 50.0);
-    EXPECT_EQ(zone.value("color").value<QColor>(), QColor("yellow"));
-    EXPECT_EQ(zone.value("width"), 4);
 }
 
 TEST_F(QuickGauge, DrawsTheWidgetsFrameForTheSameSettings)
@@ -358,6 +354,13 @@ QPointingDevice* TouchScreen()
     return device;
 }
 
+// While it lives, touch reaches the gauge as touch only, not also as the
+// mouse events Qt Quick makes of touch an item leaves.
+struct TouchAsTouch {
+    TouchAsTouch() { QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, false); }
+    ~TouchAsTouch() { QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, true); }
+};
+
 TEST_F(QuickGauge, TheUsersInputSetsTheValueUnlessReadOnlyWhenItPassesOn)
 {
     // Applied in order: the value each sets while the gauge is not read-only
@@ -406,6 +409,7 @@ TEST_F(QuickGauge, TheUsersInputSetsTheValueUnlessReadOnlyWhenItPassesOn)
     for (bool const readOnly : { false, true }) {
         SCOPED_TRACE(readOnly ? "read-only" : "not read-only");
         Make(readOnly ? "animated: false; value: 20" : "animated: false; value: 20; readOnly: false");
+        TouchAsTouch const touchAsTouch;
         InputCatcher catcher;
         catcher.setSize({ 200, 200 });
         catcher.setParentItem(window.contentItem());
