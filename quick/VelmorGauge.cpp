@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QJSEngine>
+#include <QJSManagedValue>
 #include <QKeyEvent>
 #include <QMetaEnum>
 #include <QMouseEvent>
@@ -303,12 +305,21 @@ void VelmorGauge::setLabelFormatter(const QJSValue& formatter)
     m_labelFormatter = formatter;
     host::TGaugeHost::TFormatter text;
     if (!none) {
-        // A function that throws hands back its error, which the host
-        // reports.
-        text = [function = formatter](double value) {
-            QJSValue const result = QJSValue(function).call({ QJSValue(value) });
-            if (result.isError())
-                throw std::runtime_error(result.toString().toStdString());
+        // A function that throws hands back what it threw, which the host
+        // reports. JavaScript throws any value, and a plain call returns a
+        // thrown string as if it were the text; a managed call leaves the
+        // exception in the engine, whatever its value.
+        text = [this, function = formatter](double value) {
+            QJSEngine* const engine = qjsEngine(this);
+            if (engine == nullptr) {
+                QJSValue const result = QJSValue(function).call({ QJSValue(value) });
+                if (result.isError())
+                    throw std::runtime_error(result.toString().toStdString());
+                return result.toString();
+            }
+            QJSValue const result = QJSManagedValue(QJSValue(function), engine).call({ QJSValue(value) });
+            if (engine->hasError())
+                throw std::runtime_error(engine->catchError().toString().toStdString());
             return result.toString();
         };
     }
