@@ -142,9 +142,12 @@ public:
     TEntry& operator=(const TEntry&) = delete;
     ~TEntry()
     {
-        --m_host.m_busy;
-        if (--m_host.m_entries == 0 && m_host.m_frontAlive)
+        // The host is busy while it settles: a slot may delete the front
+        // end there too.
+        if (m_host.m_entries == 1 && m_host.m_frontAlive)
             m_host.Settle();
+        --m_host.m_entries;
+        --m_host.m_busy;
     }
 
 private:
@@ -807,13 +810,21 @@ bool TGaugeHost::Attempt(const std::function<void()>& change)
 
 bool TGaugeHost::Settle()
 {
-    if (!m_formatterFault.isEmpty())
-        DropFaultyFormatter();
-    if (m_refusal && !SayRefused(*std::exchange(m_refusal, std::nullopt)))
-        return false;
-    // A change may have drawn several frames (a new body, then the value on
-    // it): the needle is reported where it ended up.
-    return ReportNeedle();
+    // A slot may make a change of its own, whose news are told here too; a
+    // slot that keeps doing so is heard out at the next setting.
+    for (int round = 0; round < 16; ++round) {
+        if (!m_formatterFault.isEmpty())
+            DropFaultyFormatter();
+        if (m_refusal && !SayRefused(*std::exchange(m_refusal, std::nullopt)))
+            return false;
+        // A change may have drawn several frames (a new body, then the value
+        // on it): the needle is reported where it ended up.
+        if (!ReportNeedle())
+            return false;
+        if (!m_refusal && m_formatterFault.isEmpty())
+            break;
+    }
+    return true;
 }
 
 bool TGaugeHost::TellValueIfChanged(double oldValue) { return Value() == oldValue || Say(TNews::Value); }

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QMetaProperty>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -124,5 +125,34 @@ inline QVariantMap PropertyValues(const QObject& object, const QMetaObject* decl
     }
     return values;
 }
+
+// Deletes an object from a slot of one of its signals, named, as a program
+// may: the object must survive telling of it. The deleter must outlive the
+// emission.
+class DeleteOnSignal : public QObject {
+public:
+    DeleteOnSignal(QObject& object, const QByteArray& signal) : m_target(&object)
+    {
+        QMetaObject const* meta = object.metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            if (meta->method(i).methodType() == QMetaMethod::Signal && meta->method(i).name() == signal)
+                QMetaObject::connect(&object, i, this, QObject::staticMetaObject.methodCount(), Qt::DirectConnection);
+        }
+    }
+    bool Deleted() const { return m_target.isNull(); }
+
+    int qt_metacall(QMetaObject::Call call, int id, void** arguments) override
+    {
+        id = QObject::qt_metacall(call, id, arguments);
+        if (id < 0 || call != QMetaObject::InvokeMetaMethod)
+            return id;
+        if (id == 0)
+            delete m_target.data();
+        return id - 1;
+    }
+
+private:
+    QPointer<QObject> m_target;
+};
 
 }
