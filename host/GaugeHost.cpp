@@ -167,6 +167,7 @@ TGaugeHost::TGaugeHost() : m_window(std::make_unique<classlib::TWinControl>(null
     m_toldPosition = m_gauge->CurrentPos();
     m_scale = { m_gauge->ScaleMin(), m_gauge->ScaleMax(), m_gauge->GratingPeriodBasic(),
         m_gauge->GratingPeriodSupplementary() };
+    m_decimalPoint = QString::fromStdString(classlib::FormatSettings().DecimalSeparator);
 }
 
 TGaugeHost::~TGaugeHost()
@@ -410,8 +411,12 @@ QFont TGaugeHost::LabelFont() const
 {
     if (m_explicitFont)
         return *m_explicitFont;
+    // The front end's font as the program set it (its own, a style
+    // sheet's, the application's); its size grows with the side unless one
+    // was set.
     QFont font = FrontFont();
-    font.setPixelSize(DefaultLabelPixels(m_side));
+    if (!(font.resolveMask() & QFont::SizeResolved))
+        font.setPixelSize(DefaultLabelPixels(m_side));
     return font;
 }
 
@@ -525,27 +530,52 @@ void TGaugeHost::SetLabelFormatter(TFormatter formatter)
     TEntry entry(*this);
     TFormatter previous = std::exchange(m_formatter, std::move(formatter));
     m_formatterFault.clear();
-    gauge::TVelmor::TTextFormatter text;
-    if (m_formatter) {
-        // The gauge may outlive the host by a moment: it then writes the
-        // numbers by the rules.
-        text = [this](double value, int decimals) { return FormattedText(value, decimals); };
-    }
-    Attempt([&] { m_gauge->SetTextFormatter(std::move(text)); });
+    InstallTextFormatter();
     if (m_formatterFault.isEmpty())
         return;
     // A formatter that fails on the labels it is first given is refused:
     // the one before it comes back.
     QString const fault = std::exchange(m_formatterFault, QString());
     m_formatter = std::move(previous);
-    gauge::TVelmor::TTextFormatter restored;
-    if (m_formatter) {
-        restored = [this](double value, int decimals) { return FormattedText(value, decimals); };
-    }
-    Attempt([&] { m_gauge->SetTextFormatter(std::move(restored)); });
+    InstallTextFormatter();
     m_formatterFault.clear();
     if (!m_refusal)
         m_refusal = QStringLiteral("The label formatter failed: %1").arg(fault);
+}
+
+void TGaugeHost::SetLocale(const QLocale& locale)
+{
+    TEntry entry(*this);
+    QString const point = locale.decimalPoint();
+    if (point == m_decimalPoint)
+        return;
+    m_decimalPoint = point;
+    // Without a formatter, the labels and the readout take the locale's
+    // decimal point; a formatter decides for itself.
+    if (!m_formatter)
+        InstallTextFormatter();
+}
+
+void TGaugeHost::InstallTextFormatter()
+{
+    // The gauge's own rules where they write what the host would, so that
+    // a gauge left alone draws as the classic one does.
+    gauge::TVelmor::TTextFormatter text;
+    if (m_formatter || m_decimalPoint != QString::fromStdString(classlib::FormatSettings().DecimalSeparator))
+        text = [this](double value, int decimals) { return FormattedText(value, decimals); };
+    Attempt([&] { m_gauge->SetTextFormatter(std::move(text)); });
+}
+
+std::string TGaugeHost::RuleText(double value, int decimals) const
+{
+    std::string text = decimals < 0 ? classlib::FloatToStr(value) : classlib::FixedToStr(value, decimals);
+    std::string const& separator = classlib::FormatSettings().DecimalSeparator;
+    std::string const point = m_decimalPoint.toStdString();
+    if (point != separator && !separator.empty()) {
+        if (auto const at = text.find(separator); at != std::string::npos)
+            text.replace(at, separator.size(), point);
+    }
+    return text;
 }
 
 std::string TGaugeHost::FormattedText(double value, int decimals)
@@ -553,7 +583,7 @@ std::string TGaugeHost::FormattedText(double value, int decimals)
     // The formatter may delete the front end: the host stays until it
     // returns.
     std::optional<QString> text;
-    if (m_frontAlive) {
+    if (m_formatter && m_frontAlive) {
         ++m_busy;
         try {
             text = m_formatter(value);
@@ -568,9 +598,9 @@ std::string TGaugeHost::FormattedText(double value, int decimals)
     }
     if (text)
         return text->toStdString();
-    // The value is written as it would be without a formatter, which is
-    // dropped once the gauge is done.
-    return decimals < 0 ? classlib::FloatToStr(value) : classlib::FixedToStr(value, decimals);
+    // The value is written by the rules: there is no formatter, or it
+    // failed, and is dropped once the gauge is done.
+    return RuleText(value, decimals);
 }
 
 void TGaugeHost::DropFaultyFormatter()
@@ -579,7 +609,7 @@ void TGaugeHost::DropFaultyFormatter()
     // written by the rules, so that no face mixes the two.
     QString const fault = std::exchange(m_formatterFault, QString());
     m_formatter = nullptr;
-    Attempt([&] { m_gauge->SetTextFormatter(nullptr); });
+    InstallTextFormatter();
     m_formatterFault.clear();
     if (!m_refusal)
         m_refusal = QStringLiteral("The label formatter failed: %1").arg(fault);

@@ -28,6 +28,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLocale>
 #include <QPalette>
 #include <QPointF>
 #include <QRect>
@@ -165,6 +166,9 @@ public:
     // throws, whatever it throws, is refused and dropped: the labels and
     // the readout go back to the rules; nothing is thrown into the gauge.
     void SetLabelFormatter(TFormatter formatter);
+    // The locale whose decimal point the labels and the readout take,
+    // where no formatter writes them.
+    void SetLocale(const QLocale& locale);
 
     // Whether the scale asked for cannot be drawn yet; and its report, which
     // the front end asks for when control returns to the event loop.
@@ -255,6 +259,9 @@ private:
     void Edit(double value);
     double Towards(double steps, double period) const;
     std::string FormattedText(double value, int decimals);
+    // The number text rules, with the locale's decimal point.
+    std::string RuleText(double value, int decimals) const;
+    void InstallTextFormatter();
     void DropFaultyFormatter();
 
     // The gauge's parent window, never shown; it owns the gauge.
@@ -266,6 +273,7 @@ private:
     std::optional<QFont> m_explicitFont;
     std::vector<TZone> m_zones;
     TFormatter m_formatter;
+    QString m_decimalPoint;
     // The fault of the formatter while the gauge drew: it is then refused
     // and dropped.
     QString m_formatterFault;

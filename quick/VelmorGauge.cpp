@@ -37,8 +37,7 @@ public:
 
 private:
     QColor PaletteColor(QPalette::ColorRole role) const override { return q.PaletteColor(role); }
-    // Qt Quick items have no font of their own: the application's.
-    QFont BaseFont() const override { return QGuiApplication::font(); }
+    QFont BaseFont() const override { return q.font(); }
     void FrameChanged(const QRect& part, bool whole) override { q.FrameChanged(part, whole); }
     // While QML builds the item its settings come in the document's order:
     // the scale is judged once the component is complete.
@@ -63,6 +62,7 @@ VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent), d(std::make_u
     // Item.palette, which Qt Quick makes when it is first read; it follows
     // the item's ancestors, its window and the application.
     m_palette = property("palette").value<QObject*>();
+    d->SetLocale(locale());
     d->Start();
     m_followPalette = connect(this, &QQuickItem::paletteChanged, this, [this] { d->FollowAppearance(); });
     m_followEnabled = connect(this, &QQuickItem::enabledChanged, this, [this] { d->FollowAppearance(); });
@@ -139,7 +139,7 @@ void VelmorGauge::UpdateAccessible()
     if (m_accessibleName.isValid())
         m_accessibleName.write(unit());
     if (m_accessibleDescription.isValid())
-        m_accessibleDescription.write(QStringLiteral("%1 %2").arg(value()).arg(unit()));
+        m_accessibleDescription.write(QStringLiteral("%1 %2").arg(locale().toString(value(), 'g', 15), unit()));
 }
 
 void VelmorGauge::UpdateAccessibleRange()
@@ -179,6 +179,55 @@ bool VelmorGauge::showOverRange() const { return d->ShowOverRange(); }
 int VelmorGauge::animationStep() const { return d->AnimationStep(); }
 bool VelmorGauge::isReadOnly() const { return d->ReadOnly(); }
 QJSValue VelmorGauge::labelFormatter() const { return m_labelFormatter; }
+QFont VelmorGauge::font() const
+{
+    if (m_font)
+        return *m_font;
+    // The application's font as a widget inherits it: nothing of it counts
+    // as set, so the labels' size follows the side.
+    QFont font = QGuiApplication::font();
+    font.setResolveMask(0);
+    return font;
+}
+QLocale VelmorGauge::locale() const { return m_locale.value_or(QLocale()); }
+
+void VelmorGauge::setFont(const QFont& font)
+{
+    if (m_font == font)
+        return;
+    m_font = font;
+    Q_EMIT fontChanged();
+    d->FollowAppearance();
+}
+
+void VelmorGauge::resetFont()
+{
+    if (!m_font)
+        return;
+    m_font.reset();
+    Q_EMIT fontChanged();
+    d->FollowAppearance();
+}
+
+void VelmorGauge::setLocale(const QLocale& locale)
+{
+    if (m_locale == locale)
+        return;
+    m_locale = locale;
+    d->SetLocale(locale);
+    UpdateAccessible();
+    Q_EMIT localeChanged();
+}
+
+void VelmorGauge::resetLocale()
+{
+    if (!m_locale)
+        return;
+    m_locale.reset();
+    d->SetLocale(locale());
+    UpdateAccessible();
+    Q_EMIT localeChanged();
+}
 
 QColor VelmorGauge::PaletteColor(QPalette::ColorRole role) const
 {

@@ -31,6 +31,7 @@
 #include <QColor>
 #include <QFont>
 #include <QJSValue>
+#include <QLocale>
 #include <QMetaObject>
 #include <QPalette>
 #include <QPointer>
@@ -42,6 +43,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 namespace gauge {
 class TVelmor;
@@ -81,10 +83,17 @@ class VelmorGauge : public QQuickItem {
     Q_PROPERTY(QColor lineOutColor READ lineOutColor WRITE setLineOutColor RESET resetLineOutColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor scaleColor READ scaleColor WRITE setScaleColor RESET resetScaleColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor RESET resetStrokeColor NOTIFY colorsChanged)
-    // The font of the labels and the caption. By default the application's
-    // font at a pixel size that grows with the side (19 px at a side of
-    // 200); a font that is set keeps its own size.
+    // The font of the labels and the caption. By default the item's font, at
+    // a pixel size that grows with the side (19 px at a side of 200) unless
+    // its size was set; a label font that is set keeps its own size.
     Q_PROPERTY(QFont labelFont READ labelFont WRITE setLabelFont RESET resetLabelFont NOTIFY labelFontChanged)
+    // The item's font, as a control's: the application's until it is set.
+    // The labels take it where labelFont is not set.
+    Q_PROPERTY(QFont font READ font WRITE setFont RESET resetFont NOTIFY fontChanged)
+    // The locale whose decimal point the labels, the readout and the
+    // accessible value take, where no label formatter writes them: the
+    // default locale (QLocale::setDefault) until it is set.
+    Q_PROPERTY(QLocale locale READ locale WRITE setLocale RESET resetLocale NOTIFY localeChanged)
     // Where the needle stands now, in whole degrees from the scale's start.
     Q_PROPERTY(int needlePosition READ needlePosition NOTIFY needleMoved)
     // The largest side the gauge takes, in device pixels.
@@ -159,6 +168,12 @@ public:
     bool isReadOnly() const;
     QJSValue labelFormatter() const;
     void setLabelFormatter(const QJSValue& formatter);
+    QFont font() const;
+    void setFont(const QFont& font);
+    void resetFont();
+    QLocale locale() const;
+    void setLocale(const QLocale& locale);
+    void resetLocale();
 
     // Where the gauge's square lies in the item, in its coordinates: the
     // smaller side, centred, on whole pixels.
@@ -230,6 +245,8 @@ Q_SIGNALS:
     void animationStepChanged(int degrees);
     void readOnlyChanged(bool readOnly);
     void labelFormatterChanged();
+    void fontChanged();
+    void localeChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
@@ -271,6 +288,8 @@ private:
     friend class THost;
     std::unique_ptr<THost> d;
     QJSValue m_labelFormatter;
+    std::optional<QFont> m_font;
+    std::optional<QLocale> m_locale;
     // Item.palette, the QQuickPalette that Qt Quick owns, and the connection
     // that follows its changes.
     QPointer<QObject> m_palette;

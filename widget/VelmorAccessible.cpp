@@ -1,8 +1,10 @@
 #include "widget/VelmorAccessible.h"
+#include "widget/VelmorWidgetPrivate.h"
 
 #include <velmor/VelmorWidget.h>
 
 #include <QAccessibleWidget>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -24,7 +26,7 @@ public:
         if (type == QAccessible::Name && gauge()->accessibleName().isEmpty())
             return gauge()->unit();
         if (type == QAccessible::Value)
-            return QString::number(gauge()->value());
+            return LocaleOf(*gauge()).toString(gauge()->value(), 'g', 15);
         return QAccessibleWidget::text(type);
     }
 

@@ -60,6 +60,7 @@ VelmorWidget::VelmorWidget(QWidget* parent) : QWidget(parent), d(std::make_uniqu
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     resize(DefaultSide, DefaultSide);
+    d->SetLocale(LocaleOf(*this));
     d->Start();
     // Assistive tools hear of each new value.
     connect(this, &VelmorWidget::valueChanged, this, [this](double value) {
@@ -182,6 +183,9 @@ void VelmorWidget::paintEvent(QPaintEvent* event)
     // a slot of the signals that may tell of may delete the widget.
     QPointer<VelmorWidget> const self(this);
     d->FollowGeometry(size(), devicePixelRatioF());
+    // QLocale::setDefault tells no widget: a new default shows here.
+    if (self != nullptr)
+        d->SetLocale(LocaleOf(*this));
     if (self == nullptr)
         return;
     QPainter painter(this);
@@ -259,6 +263,9 @@ void VelmorWidget::changeEvent(QEvent* event)
     case QEvent::StyleChange:
     case QEvent::EnabledChange:
         d->FollowAppearance();
+        break;
+    case QEvent::LocaleChange:
+        d->SetLocale(LocaleOf(*this));
         break;
     default:
         break;

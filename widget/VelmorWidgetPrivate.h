@@ -7,6 +7,20 @@
 #include "gauge/Velmor.h"
 #include "host/FrontEnd.h"
 
+#include <QLocale>
+
+// The widget's locale: one set on it or an ancestor, else the default
+// locale as it is now (a widget keeps the default it was made with, which
+// QLocale::setDefault does not change).
+inline QLocale LocaleOf(const QWidget& widget)
+{
+    for (const QWidget* w = &widget; w != nullptr; w = w->parentWidget()) {
+        if (w->testAttribute(Qt::WA_SetLocale))
+            return w->locale();
+    }
+    return QLocale();
+}
+
 class VelmorWidgetPrivate final : public host::TFrontEnd<VelmorWidget> {
 public:
     explicit VelmorWidgetPrivate(VelmorWidget& widget) : TFrontEnd(widget) { }

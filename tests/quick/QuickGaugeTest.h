@@ -4,6 +4,7 @@
 
 #include "VelmorGauge.h"
 
+#include "classlib/graphics/CanvasRecord.h"
 #include "gauge/Velmor.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,10 @@
 #include <QQuickWindow>
 #include <QRect>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
@@ -34,6 +38,29 @@ namespace quicktest {
 
 // The part of a frame that a needle step changed, in the image's pixels.
 inline QRect ToQRect(const classlib::TRect& rect) { return { rect.Left, rect.Top, rect.Width(), rect.Height() }; }
+
+// Every text the gauge writes when it draws its face and frame anew, sorted.
+inline std::vector<std::string> TextsWritten(gauge::TVelmor& gauge)
+{
+    classlib::TCanvasRecord record;
+    gauge.DialImage().Canvas().SetRecord(&record);
+    gauge.FrameImage().Canvas().SetRecord(&record);
+    gauge.Rebuild();
+    gauge.DialImage().Canvas().SetRecord(nullptr);
+    gauge.FrameImage().Canvas().SetRecord(nullptr);
+    std::vector<std::string> texts;
+    for (const std::string& line : record.Lines) {
+        if (line.starts_with("TextOut"))
+            texts.push_back(line.substr(line.find('"')));
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+inline bool Contains(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::find(texts.begin(), texts.end(), "\"" + text + "\"") != texts.end();
+}
 
 // A window with one gauge made from QML, on the software scene graph.
 class QuickGauge : public testing::Test {

@@ -32,7 +32,9 @@
 
 namespace {
 
+using quicktest::Contains;
 using quicktest::QuickGauge;
+using quicktest::TextsWritten;
 
 // Spies on every signal the item declares.
 class SignalLog {
@@ -102,28 +104,6 @@ std::unique_ptr<VelmorWidget> RestingWidget()
     return widget;
 }
 
-// Every text the gauge writes when it draws its face and frame anew, sorted.
-std::vector<std::string> TextsWritten(gauge::TVelmor& gauge)
-{
-    classlib::TCanvasRecord record;
-    gauge.DialImage().Canvas().SetRecord(&record);
-    gauge.FrameImage().Canvas().SetRecord(&record);
-    gauge.Rebuild();
-    gauge.DialImage().Canvas().SetRecord(nullptr);
-    gauge.FrameImage().Canvas().SetRecord(nullptr);
-    std::vector<std::string> texts;
-    for (const std::string& line : record.Lines) {
-        if (line.starts_with("TextOut"))
-            texts.push_back(line.substr(line.find('"')));
-    }
-    std::sort(texts.begin(), texts.end());
-    return texts;
-}
-
-bool Contains(const std::vector<std::string>& texts, const std::string& text)
-{
-    return std::find(texts.begin(), texts.end(), "\"" + text + "\"") != texts.end();
-}
 
 TEST_F(QuickGauge, EachNewSettingEmitsItsSignalOnceAndRefusalsChangeNothing)
 {

@@ -30,6 +30,7 @@ Item {
         strokeColor: "darkred"
         labelFont.family: "DejaVu Sans"
         labelFont.pixelSize: 14
+        font.bold: true
         zones: [ { from: 40, to: 60, color: "orange" }, { from: 60, to: 80, color: "red", width: 6 } ]
         antialiased: true
         showValue: true
@@ -42,7 +43,9 @@ Item {
         onValueEdited: (value) => console.log("set to", value)
         onErrorOccurred: (message) => console.log(message)
     }
-    // The read-only ones are read.
+    // The read-only ones are read. locale is left out: Qt 6.4's qmllint
+    // knows no type for a locale property, bound or read (it says so of Qt's
+    // own Control.locale too).
     Text {
         text: "needle at " + gauge.needlePosition + " of at most " + gauge.maximumSide + " px"
     }

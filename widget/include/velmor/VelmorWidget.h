@@ -81,9 +81,12 @@ class VelmorWidget : public QWidget {
     Q_PROPERTY(QColor lineOutColor READ lineOutColor WRITE setLineOutColor RESET resetLineOutColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor scaleColor READ scaleColor WRITE setScaleColor RESET resetScaleColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor RESET resetStrokeColor NOTIFY colorsChanged)
-    // The font of the labels and the caption. By default the widget's font at
-    // a pixel size that grows with the side (19 px at a side of 200); a font
-    // that is set keeps its own size.
+    // The font of the labels and the caption. By default the widget's font
+    // (setFont, a style sheet's, the application's), at a pixel size that
+    // grows with the side (19 px at a side of 200) unless its size was set;
+    // a label font that is set keeps its own size. Labels and the readout
+    // take the decimal point of the widget's locale() unless a label
+    // formatter writes them.
     Q_PROPERTY(QFont labelFont READ labelFont WRITE setLabelFont RESET resetLabelFont NOTIFY labelFontChanged)
     // Where the needle stands now, in whole degrees from the scale's start.
     Q_PROPERTY(int needlePosition READ needlePosition NOTIFY needleMoved)
