@@ -163,6 +163,9 @@ TGaugeHost::TGaugeHost() : m_window(std::make_unique<classlib::TWinControl>(null
     m_gauge->SetParent(m_window.get());
     // The front end sizes the gauge in device pixels itself.
     m_gauge->SetFollowsScreen(false);
+    // A Qt program's gauge is smooth from the start; the classic gauge's
+    // aliased face is a setting away.
+    m_gauge->SetAntialiased(true);
     m_gauge->OnFrameDrawn = [this](classlib::TComponent*) { FrameDrawn(); };
     m_toldPosition = m_gauge->CurrentPos();
     m_scale = { m_gauge->ScaleMin(), m_gauge->ScaleMax(), m_gauge->GratingPeriodBasic(),

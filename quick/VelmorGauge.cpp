@@ -66,7 +66,9 @@ VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent), d(std::make_u
     d->Start();
     m_followPalette = connect(this, &QQuickItem::paletteChanged, this, [this] { d->FollowAppearance(); });
     m_followEnabled = connect(this, &QQuickItem::enabledChanged, this, [this] { d->FollowAppearance(); });
-    // Qt Quick's own switch for smooth edges sets the gauge's.
+    // Qt Quick's own switch for smooth edges sets the gauge's, and starts as
+    // the gauge does, smooth.
+    setAntialiasing(true);
     m_followAntialiasing
         = connect(this, &QQuickItem::antialiasingChanged, this, [this](bool on) { d->SetAntialiased(on); });
     connect(this, &VelmorGauge::valueChanged, this, [this](double value) {

@@ -104,7 +104,7 @@ class VelmorGauge : public QQuickItem {
     // long as the major ticks; otherwise pixels outwards from the needle
     // tip's circle) where left out. Default none.
     Q_PROPERTY(QVariantList zones READ zones WRITE setZones NOTIFY zonesChanged)
-    // Smooth (antialiased) rings, ticks, needle and hub. Default false; Qt
+    // Smooth (antialiased) rings, ticks, needle and hub. Default true; Qt
     // Quick's own Item.antialiasing sets it too.
     Q_PROPERTY(bool antialiased READ isAntialiased WRITE setAntialiased NOTIFY antialiasedChanged)
     // The value written out on the face. Default false.

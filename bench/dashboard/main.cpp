@@ -200,10 +200,12 @@ int main(int argc, char* argv[])
             auto* gauge = new VelmorWidget(&window);
             gauge->setBodyType(Shapes[shape]);
             gauge->setGeometry(cell);
-            // Smooth edges where the widget offers them; the line says what was drawn.
-            antialiased = settings.Antialiased && gauge->metaObject()->indexOfProperty("antialiased") >= 0;
-            if (antialiased)
-                gauge->setProperty("antialiased", true);
+            // Smooth edges as asked, where the widget offers the setting (it
+            // is smooth by default); the line says what was drawn.
+            bool const offered = gauge->metaObject()->indexOfProperty("antialiased") >= 0;
+            antialiased = offered ? settings.Antialiased : false;
+            if (offered)
+                gauge->setProperty("antialiased", settings.Antialiased);
             gauge->setAnimated(false);
             gauge->setValue(gauge->scaleMin() + (gauge->scaleMax() - gauge->scaleMin()) * position / sweep);
             gauge->setAnimated(true);

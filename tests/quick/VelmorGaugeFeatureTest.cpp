@@ -120,8 +120,8 @@ TEST_F(QuickGauge, EachNewSettingEmitsItsSignalOnceAndRefusalsChangeNothing)
         { "zones = [{ from: 40, to: 50, color: \"red\", width: 0 }]", {} },
         { "zones = zones", {} },
         { "zones = [{ from: 50, to: 40, color: \"yellow\", width: 4 }]", { "zonesChanged" } },
-        { "antialiased = true", { "antialiasedChanged" } },
-        { "antialiased = true", {} },
+        { "antialiased = false", { "antialiasedChanged" } },
+        { "antialiased = false", {} },
         { "showValue = true", { "showValueChanged" } },
         { "showValue = true", {} },
         { "valueDecimals = 2", { "valueDecimalsChanged" } },
@@ -188,9 +188,9 @@ TEST_F(QuickGauge, DrawsTheWidgetsFrameForTheSameSettings)
                 widget.setZones({ { 40, 50, Qt::red, 0 }, { 5, 15, QColor("yellow"), 6 } });
                 widget.setValue(30);
             } },
-        { "antialiased", "value: 30; antialiased: true", "value: 30",
+        { "aliased", "value: 30; antialiased: false", "value: 30",
             [](VelmorWidget& widget) {
-                widget.setAntialiased(true);
+                widget.setAntialiased(false);
                 widget.setValue(30);
             } },
         { "showValue with decimals", "value: 12.5; showValue: true; valueDecimals: 3", "value: 12.5",
@@ -420,11 +420,14 @@ TEST_F(QuickGauge, TheUsersInputSetsTheValueUnlessReadOnlyWhenItPassesOn)
 
 TEST_F(QuickGauge, ItemAntialiasingSetsAntialiased)
 {
-    Make("animated: false; antialiasing: true");
+    // Smooth by default, as Item.antialiasing then reads.
+    Make("animated: false");
     EXPECT_TRUE(item->isAntialiased());
+    EXPECT_TRUE(item->antialiasing());
     item.reset();
     window.hide();
-    Make("animated: false");
+    Make("animated: false; antialiasing: false");
+    EXPECT_FALSE(item->isAntialiased());
     QImage const rough = Gauge().FrameImage().Image().copy();
     QSignalSpy changed(item.get(), &VelmorGauge::antialiasedChanged);
     item->setAntialiasing(true);

@@ -170,7 +170,8 @@ TEST_F(QuickGauge, DefaultColoursFollowThePaletteAndSetOnesStay)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         window.hide();
-        Make("animated: false; value: 20; bodyType: VelmorGauge.Circle; strokeColor: \"red\"");
+        // Aliased, so that each pixel shows one colour.
+        Make("animated: false; antialiased: false; value: 20; bodyType: VelmorGauge.Circle; strokeColor: \"red\"");
         QImage const before = Shot();
         QRgb const old = original.color(row.Role).rgb();
         int faces = 0;

@@ -93,7 +93,8 @@ class VelmorWidget : public QWidget {
     // Coloured bands on the scale, beneath the ticks, drawn in list order and
     // clipped to the scale. Default none.
     Q_PROPERTY(QList<VelmorZone> zones READ zones WRITE setZones NOTIFY zonesChanged)
-    // Smooth (antialiased) rings, ticks, needle and hub. Default false.
+    // Smooth (antialiased) rings, ticks, needle and hub. Default true; false
+    // draws the classic aliased face.
     Q_PROPERTY(bool antialiased READ isAntialiased WRITE setAntialiased NOTIFY antialiasedChanged)
     // The value written out on the face. Default false.
     Q_PROPERTY(bool showValue READ showValue WRITE setShowValue NOTIFY showValueChanged)
