@@ -200,6 +200,8 @@ std::string MessageOf(Function function)
 
 TEST_F(GaugeTest, AScaleThatCannotBeDrawnIsRefusedAndChangesNothing)
 {
+    // A zone, whose drawing once met a limit that is not a number first.
+    Gauge->SetZones({ { 10, 20, clRed, 0 } });
     Gauge->SetEnableAnimation(false);
     Gauge->SetValue(20);
     Gauge->Paint();
