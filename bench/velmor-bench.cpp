@@ -15,6 +15,12 @@
 //   Rebuild/S    one whole face rebuild
 //   RebuildDense/200  a rebuild whose grating periods ask for hundreds of
 //                millions of marks and labels (bounded by the gauge)
+//   RebuildZones.../S  a rebuild with MaxZones bands: Tiled along the scale,
+//                Stacked (the same band again and again, each covering the
+//                last), Nested (each full-scale band narrower than the one
+//                before, so none is covered); RebuildZonesWide/4096 thirty
+//                full-scale bands as wide as the gauge, aliased (/0) or
+//                smooth (/1)
 // DrawFrame also reports allocations per frame, counted by operator new.
 
 #include "classlib/controls/WinControl.h"
@@ -35,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -251,6 +258,53 @@ void RebuildDense(benchmark::State& state)
         placed.Gauge->Rebuild();
 }
 
+// A rebuild with the given bands on the scale's 0 to 50.
+void RebuildWithZones(benchmark::State& state, std::vector<gauge::TVelmorZone> zones, bool antialiased = false)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    placed.Gauge->SetAntialiased(antialiased);
+    placed.Gauge->SetZones(std::move(zones));
+    for (auto _ : state)
+        placed.Gauge->Rebuild();
+}
+
+// The most bands a gauge takes.
+constexpr int ManyZones = 256;
+
+void RebuildZonesTiled(benchmark::State& state)
+{
+    std::vector<gauge::TVelmorZone> zones;
+    for (int i = 0; i < ManyZones; ++i)
+        zones.push_back({ 50.0 * i / ManyZones, 50.0 * (i + 1) / ManyZones, static_cast<TColor>(i * 0x010203), 0 });
+    RebuildWithZones(state, std::move(zones));
+}
+
+void RebuildZonesStacked(benchmark::State& state)
+{
+    std::vector<gauge::TVelmorZone> zones;
+    for (int i = 0; i < ManyZones; ++i)
+        zones.push_back({ 0, 50, static_cast<TColor>(i * 0x010203), 0 });
+    RebuildWithZones(state, std::move(zones));
+}
+
+void RebuildZonesNested(benchmark::State& state)
+{
+    int const size = static_cast<int>(state.range(0));
+    std::vector<gauge::TVelmorZone> zones;
+    for (int i = 0; i < ManyZones; ++i)
+        zones.push_back({ 0, 50, static_cast<TColor>(i * 0x010203), std::max(1, size - i * size / ManyZones) });
+    RebuildWithZones(state, std::move(zones));
+}
+
+void RebuildZonesWide(benchmark::State& state)
+{
+    int const size = static_cast<int>(state.range(0));
+    std::vector<gauge::TVelmorZone> zones;
+    for (int i = 0; i < 30; ++i)
+        zones.push_back({ 0, 50, static_cast<TColor>(i * 0x010203), size });
+    RebuildWithZones(state, std::move(zones), state.range(1) != 0);
+}
+
 // Antialiased shapes, ours beside QPainter's on the same images:
 //
 //   SmoothNeedle/S          one needle step of an S × S face: the area of the
@@ -415,6 +469,10 @@ BENCHMARK(QPainterRebuildAntialiased)->Arg(141)->Arg(200);
 BENCHMARK(DrawFrameScaled2)->Arg(141)->Arg(200);
 BENCHMARK(Rebuild)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildDense)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(RebuildZonesTiled)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RebuildZonesStacked)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RebuildZonesNested)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RebuildZonesWide)->Args({ 4096, 0 })->Args({ 4096, 1 })->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SmoothNeedle)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(QPainterSmoothNeedle)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(SmoothRing)->Arg(200);

@@ -8,7 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
+#include <utility>
 
 // Contents: construction; published property setters;
 // rebuild, paint and resize; value and needle motion; face drawing; frame
@@ -64,50 +66,62 @@ TVelmor::TVelmor(TComponent* owner) : TGraphicControl(owner)
 
 // Published property setters ----------------------------------------------
 
+template <typename Undo>
+void TVelmor::RebuildOrUndo(Undo undo)
+{
+    // The face drawing changes nothing until it cannot fail, so putting the
+    // settings back leaves the gauge as it was before the setter.
+    try {
+        DrawFace();
+    } catch (...) {
+        undo();
+        throw;
+    }
+    Paint();
+}
+
+template <typename T, typename U>
+void TVelmor::ChangeAndRebuild(T& field, U&& value)
+{
+    T old = std::exchange(field, std::forward<U>(value));
+    RebuildOrUndo([&] { field = std::move(old); });
+}
+
 void TVelmor::SetEnableAnimation(bool enable)
 {
     if (enable == m_enableAnimation)
         return;
-    m_enableAnimation = enable;
-    Rebuild();
+    ChangeAndRebuild(m_enableAnimation, enable);
 }
 
-void TVelmor::SetTypeVelmor(const std::string& text)
-{
-    m_typeVelmor = text;
-    Rebuild();
-}
+void TVelmor::SetTypeVelmor(const std::string& text) { ChangeAndRebuild(m_typeVelmor, text); }
 
 void TVelmor::SetScaleMin(double value)
 {
     if (value == m_scaleMin)
         return;
-    m_scaleMin = value;
-    Rebuild();
+    ChangeAndRebuild(m_scaleMin, value);
 }
 
 void TVelmor::SetScaleMax(double value)
 {
     if (value == m_scaleMax)
         return;
-    m_scaleMax = value;
-    Rebuild();
+    ChangeAndRebuild(m_scaleMax, value);
 }
 
 void TVelmor::SetGratingPeriodBasic(double period)
 {
     if (period == m_gratingPeriodBasic)
         return;
-    m_gratingPeriodBasic = period;
-    Rebuild();
+    ChangeAndRebuild(m_gratingPeriodBasic, period);
 }
 
 void TVelmor::SetGratingPeriodSupplementary(double period)
 {
     if (period == m_gratingPeriodSupplementary)
         return;
-    m_gratingPeriodSupplementary = period;
-    Rebuild();
+    ChangeAndRebuild(m_gratingPeriodSupplementary, period);
 }
 
 void TVelmor::SetScale(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary)
@@ -115,11 +129,17 @@ void TVelmor::SetScale(double scaleMin, double scaleMax, double periodBasic, dou
     if (scaleMin == m_scaleMin && scaleMax == m_scaleMax && periodBasic == m_gratingPeriodBasic
         && periodSupplementary == m_gratingPeriodSupplementary)
         return;
+    double const old[] = { m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary };
     m_scaleMin = scaleMin;
     m_scaleMax = scaleMax;
     m_gratingPeriodBasic = periodBasic;
     m_gratingPeriodSupplementary = periodSupplementary;
-    Rebuild();
+    RebuildOrUndo([&] {
+        m_scaleMin = old[0];
+        m_scaleMax = old[1];
+        m_gratingPeriodBasic = old[2];
+        m_gratingPeriodSupplementary = old[3];
+    });
 }
 
 void TVelmor::SetSize(int size)
@@ -130,53 +150,56 @@ void TVelmor::SetSize(int size)
         throw EArgumentOutOfRange("Size " + IntToStr(size) + " is too large; a gauge is at most "
             + IntToStr(MaxSize) + " pixels");
     }
-    // The images are sized first: where memory refuses them, nothing has
-    // changed yet but what is put back.
-    int const previous = m_dialImage.Width();
-    int const device = DeviceSideOf(size);
-    m_dialImage.SetSize(device, device);
-    try {
-        m_frameImage.SetSize(device, device);
-    } catch (const classlib::EOutOfResources&) {
-        m_dialImage.SetSize(previous, previous);
-        throw;
-    }
-    m_size = size;
-    Rebuild();
+    // Images beyond the image memory budget fail the face drawing before it
+    // changes anything.
+    ChangeAndRebuild(m_size, size);
 }
 
 void TVelmor::SetBodyType(TBodyType body)
 {
     if (body == m_bodyType)
         return;
-    m_bodyType = body;
+    TBodyType const oldBody = std::exchange(m_bodyType, body);
     // The needle restarts from the new scale's start; TargetPos and a running
     // animation are left as they are.
-    m_value = 0;
-    m_currentPos = 0;
-    Rebuild();
+    double const oldValue = std::exchange(m_value, 0);
+    int const oldPosition = std::exchange(m_currentPos, 0);
+    RebuildOrUndo([&] {
+        m_bodyType = oldBody;
+        m_value = oldValue;
+        m_currentPos = oldPosition;
+    });
 }
 
 void TVelmor::SetFont(const TFont& font)
 {
+    TFont const old = m_font;
     m_font.Assign(font);
-    Rebuild();
+    RebuildOrUndo([&] { m_font.Assign(old); });
 }
 
 void TVelmor::SetAntialiased(bool antialiased)
 {
     if (antialiased == m_antialiased)
         return;
-    m_antialiased = antialiased;
-    Rebuild();
+    ChangeAndRebuild(m_antialiased, antialiased);
 }
 
 void TVelmor::SetZones(std::vector<TVelmorZone> zones)
 {
     if (zones == m_zones)
         return;
-    m_zones = std::move(zones);
-    Rebuild();
+    if (zones.size() > MaxZones) {
+        throw EArgumentOutOfRange(IntToStr(static_cast<std::int64_t>(zones.size())) + " zones are too many; a gauge takes at most "
+            + IntToStr(MaxZones));
+    }
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        if (!ZoneWidthFits(zones[i].Width, m_size)) {
+            throw EArgumentOutOfRange("Zone " + IntToStr(static_cast<std::int64_t>(i + 1)) + ": width "
+                + IntToStr(zones[i].Width) + " is out of range; it is 0 to " + IntToStr(m_size));
+        }
+    }
+    ChangeAndRebuild(m_zones, std::move(zones));
 }
 
 classlib::TRecords TVelmor::ZoneRecords() const
@@ -215,7 +238,7 @@ void TVelmor::SetZoneRecords(const classlib::TRecords& records)
         }
         if (fields.size() == 4) {
             std::optional<double> const width = ParseCNumber(fields[3]);
-            if (!width || *width != std::floor(*width) || *width < 0 || *width > m_size)
+            if (!width || !ZoneWidthFits(*width, m_size))
                 throw EConvertError(zone + "'" + fields[3] + "' is not a width from 0 to " + IntToStr(m_size));
             parsed.Width = static_cast<int>(*width);
         }
@@ -248,8 +271,7 @@ void TVelmor::SetLabelDecimals(int decimals)
     if (decimals == m_labelDecimals)
         return;
     CheckDecimals("LabelDecimals", decimals);
-    m_labelDecimals = decimals;
-    Rebuild();
+    ChangeAndRebuild(m_labelDecimals, decimals);
 }
 
 void TVelmor::SetShowOverRange(bool show)
@@ -269,11 +291,7 @@ void TVelmor::SetAnimationStep(int degrees)
     m_animationStep = degrees;
 }
 
-void TVelmor::SetColorProperty(TColor& field, TColor color)
-{
-    field = color;
-    Rebuild();
-}
+void TVelmor::SetColorProperty(TColor& field, TColor color) { ChangeAndRebuild(field, color); }
 
 void TVelmor::SetBorderInColor(TColor color) { SetColorProperty(m_borderInColor, color); }
 void TVelmor::SetBorderOutColor(TColor color) { SetColorProperty(m_borderOutColor, color); }
@@ -293,14 +311,35 @@ void TVelmor::Rebuild()
 
 void TVelmor::DrawFace()
 {
+    // First what can fail, changing nothing the gauge shows: the scale, the
+    // label and readout texts (a formatter may raise), then the images.
+    TDivisions const divisions = CheckedDivisionsOf(
+        m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, SweepOf(m_bodyType));
+    m_labelTexts.clear();
+    for (const TLabelPlace& label : TLabelSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic))
+        m_labelTexts.push_back(LabelText(label.Value));
+    std::string readout = m_showValue ? ReadoutText() : std::string();
+    // The face is drawn in the screen's device pixels: at a pixel ratio
+    // above 1 the same layout rules at a larger side give a crisp picture.
+    double const ratio = ScreenRatio();
+    int const device = ratio == 1 ? m_size : std::max(1, static_cast<int>(std::lround(m_size * ratio)));
+    // Either image refused leaves both as they were: growing keeps the old
+    // pixels, so the dial shrinks back to its picture.
+    int const previous = m_dialImage.Width();
+    m_dialImage.SetSize(device, device);
+    try {
+        m_frameImage.SetSize(device, device);
+    } catch (...) {
+        m_dialImage.SetSize(previous, previous);
+        throw;
+    }
+
     // Each bounds change calls Resize, which finds Size equal to the width
     // and so starts no second rebuild.
     SetWidth(m_size);
     SetHeight(m_size);
-    // The face is drawn in the screen's device pixels: at a pixel ratio
-    // above 1 the same layout rules at a larger side give a crisp picture.
-    m_ratio = ScreenRatio();
-    m_device = DeviceSideOf(m_size);
+    m_ratio = ratio;
+    m_device = device;
     m_needleLength = NeedleLengthOf(m_bodyType, m_device);
     TPoint const pivot = PivotOf(m_bodyType, m_device, m_device, m_device);
     m_centerX = pivot.X;
@@ -316,15 +355,19 @@ void TVelmor::DrawFace()
     m_frameImage.Canvas().SetAntialiased(m_antialiased);
     // The readout is written in the labels' font made bold, so it does not
     // read as one of them.
-    TFont readout = DeviceFont(m_font);
-    readout.SetStyle(m_font.Style() | classlib::fsBold);
-    m_frameImage.Canvas().SetFont(readout);
-    m_dialImage.SetSize(m_device, m_device);
+    TFont readoutFont = DeviceFont(m_font);
+    readoutFont.SetStyle(m_font.Style() | classlib::fsBold);
+    m_frameImage.Canvas().SetFont(readoutFont);
+    if (m_showValue) {
+        m_readoutText = std::move(readout);
+        m_readoutTextBox = ReadoutBox(m_readoutText);
+        m_readoutTextValue = m_value;
+        m_readoutTextValid = true;
+    }
     m_dialImage.Canvas().FillRect(ClientRect());
-    m_frameImage.SetSize(m_device, m_device);
 
     DrawBody();
-    DrawScale();
+    DrawScale(divisions);
     DrawTypeCaption();
 }
 
@@ -344,7 +387,10 @@ void TVelmor::SetFollowsScreen(bool follows)
         return;
     m_followsScreen = follows;
     SetDevicePixels(follows);
-    Rebuild();
+    RebuildOrUndo([&] {
+        m_followsScreen = !follows;
+        SetDevicePixels(!follows);
+    });
 }
 
 double TVelmor::ScreenRatio() const { return m_followsScreen ? DevicePixelRatio() : 1.0; }
@@ -357,11 +403,6 @@ TFont TVelmor::DeviceFont(const TFont& font) const
     long const height = std::lround(font.Height() * m_ratio);
     scaled.SetHeight(static_cast<int>(std::clamp<long>(height, -TFont::MaxHeight, TFont::MaxHeight)));
     return scaled;
-}
-
-int TVelmor::DeviceSideOf(int size) const
-{
-    return m_ratio == 1 ? size : std::max(1, static_cast<int>(std::lround(size * m_ratio)));
 }
 
 bool TVelmor::ScreenIsCurrent() const { return m_frameComposed && m_shownPosition == m_currentPos; }
@@ -473,13 +514,12 @@ void TVelmor::DrawBody()
     shape(m_scaleBkColor, m_lineInColor, scale, scale, width - scale, height - scale);
 }
 
-void TVelmor::DrawScale()
+void TVelmor::DrawScale(const TDivisions& divisions)
 {
     int const majorLength = MajorTickLength(m_device);
     int const majorWidth = MajorTickWidth(m_device);
     int const minorLength = MinorTickLength(m_device);
     DrawZones();
-    TDivisions const divisions = DivisionsOf(m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, m_sweep);
     DrawTicks(TMarkSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_sweep), majorLength, majorWidth);
     // Minor ticks go over the major ones.
     DrawTicks(TMarkSeries(divisions.MinorSeriesCount, divisions.MinorStep, m_sweep), minorLength, 1);
@@ -501,6 +541,52 @@ void TVelmor::DrawTicks(const TMarkSeries& marks, int length, int penWidth)
     }
 }
 
+namespace {
+
+// How far, at each part of the scale, the bands drawn after the one at hand
+// reach outwards: a step function of degrees, 0 where none lies.
+class TCoverage {
+public:
+    // The least reach over [from, to).
+    int Least(Extended from, Extended to) const
+    {
+        int least = std::numeric_limits<int>::max();
+        for (std::size_t k = First(from); k < m_starts.size() && m_starts[k] < to; ++k)
+            least = std::min(least, m_reach[k]);
+        return least;
+    }
+    // Raises the reach over [from, to) to at least reach.
+    void Raise(Extended from, Extended to, int reach)
+    {
+        Split(from);
+        Split(to);
+        for (std::size_t k = First(from); k < m_starts.size() && m_starts[k] < to; ++k)
+            m_reach[k] = std::max(m_reach[k], reach);
+    }
+
+private:
+    // The piece holding degrees.
+    std::size_t First(Extended degrees) const
+    {
+        auto const after = std::upper_bound(m_starts.begin(), m_starts.end(), degrees);
+        return static_cast<std::size_t>(after - m_starts.begin()) - 1;
+    }
+    void Split(Extended degrees)
+    {
+        std::size_t const k = First(degrees);
+        if (m_starts[k] == degrees)
+            return;
+        m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(k) + 1, degrees);
+        m_reach.insert(m_reach.begin() + static_cast<std::ptrdiff_t>(k) + 1, m_reach[k]);
+    }
+    // Piece k covers [m_starts[k], m_starts[k + 1]); the first starts below
+    // every scale position.
+    std::vector<Extended> m_starts { -std::numeric_limits<Extended>::infinity() };
+    std::vector<int> m_reach { 0 };
+};
+
+}
+
 void TVelmor::DrawZones()
 {
     if (m_zones.empty())
@@ -509,29 +595,69 @@ void TVelmor::DrawZones()
     Extended const low = std::min(m_scaleMin, m_scaleMax);
     Extended const high = std::max(m_scaleMin, m_scaleMax);
     Extended const range = Extended { m_scaleMax } - m_scaleMin;
-    Extended const inner = m_needleLength;
-    std::vector<TPoint> band;
-    for (const TVelmorZone& zone : m_zones) {
+    int const inner = m_needleLength;
+    // No pixel of the image lies further from the pivot than its farthest
+    // corner: a band reaching beyond it is drawn as far as that.
+    auto const farthest = [this](int pivot) { return std::max(pivot, m_device - pivot); };
+    int const reach = static_cast<int>(std::ceil(std::hypot(farthest(m_centerX), farthest(m_centerY)))) + 2;
+    struct TBand {
+        Extended First, Last;
+        int Inner, Outer;
+        bool Shown;
+    };
+    std::vector<TBand> bands(m_zones.size());
+    for (std::size_t i = 0; i < m_zones.size(); ++i) {
+        const TVelmorZone& zone = m_zones[i];
+        TBand& band = bands[i];
+        band.Shown = false;
         Extended const from = std::max<Extended>(std::min(zone.From, zone.To), low);
         Extended const to = std::min<Extended>(std::max(zone.From, zone.To), high);
         if (!(from < to) || range == 0)
             continue;
-        Extended first = (from - m_scaleMin) * m_sweep / range;
-        Extended last = (to - m_scaleMin) * m_sweep / range;
-        if (first > last)
-            std::swap(first, last);
-        Extended const outer = inner + (zone.Width > 0 ? zone.Width : MajorTickLength(m_device));
+        band.First = (from - m_scaleMin) * m_sweep / range;
+        band.Last = (to - m_scaleMin) * m_sweep / range;
+        if (band.First > band.Last)
+            std::swap(band.First, band.Last);
+        // A width is at most Size when set; a smaller Size later draws it
+        // only as far as the image goes.
+        int const width = zone.Width > 0 ? std::min(zone.Width, m_device) : MajorTickLength(m_device);
+        band.Outer = std::min(inner + width, std::max(reach, inner + 1));
+        band.Inner = inner;
+        band.Shown = true;
+    }
+    // Later bands cover earlier ones: from the last, each band needs drawing
+    // only beyond what the bands after it already cover over its whole arc,
+    // and not at all where they cover it to its outer edge. So a face with
+    // many bands costs no more than the bands that show.
+    TCoverage coverage;
+    for (std::size_t i = bands.size(); i-- > 0;) {
+        TBand& band = bands[i];
+        if (!band.Shown)
+            continue;
+        int const covered = coverage.Least(band.First, band.Last);
+        coverage.Raise(band.First, band.Last, band.Outer);
+        if (covered >= band.Outer)
+            band.Shown = false;
+        else
+            band.Inner = std::max(inner, covered);
+    }
+    std::vector<TPoint> points;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const TBand& band = bands[i];
+        if (!band.Shown)
+            continue;
+        Extended const first = band.First, last = band.Last;
         // Chords of at most two pixels keep the arc round at any size.
-        int const steps = std::max(1, static_cast<int>(std::ceil((last - first) * classlib::PiOver180 * outer / 2)));
-        band.clear();
-        for (int i = 0; i <= steps; ++i)
-            band.push_back(TDirection(PositionAngle(first + (last - first) * i / steps, m_startAngle)).At(Pivot(), outer));
-        for (int i = steps; i >= 0; --i)
-            band.push_back(TDirection(PositionAngle(first + (last - first) * i / steps, m_startAngle)).At(Pivot(), inner));
-        canvas.Brush().SetColor(zone.Color);
-        canvas.Pen().SetColor(zone.Color);
+        int const steps = std::max(1, static_cast<int>(std::ceil((last - first) * classlib::PiOver180 * band.Outer / 2)));
+        points.clear();
+        for (int k = 0; k <= steps; ++k)
+            points.push_back(TDirection(PositionAngle(first + (last - first) * k / steps, m_startAngle)).At(Pivot(), band.Outer));
+        for (int k = steps; k >= 0; --k)
+            points.push_back(TDirection(PositionAngle(first + (last - first) * k / steps, m_startAngle)).At(Pivot(), band.Inner));
+        canvas.Brush().SetColor(m_zones[i].Color);
+        canvas.Pen().SetColor(m_zones[i].Color);
         canvas.Pen().SetWidth(1);
-        canvas.Polygon(band);
+        canvas.Polygon(points);
     }
 }
 
@@ -547,9 +673,11 @@ void TVelmor::DrawCentredText(TPoint centre, const std::string& text)
 
 void TVelmor::DrawLabels(const TLabelSeries& labels)
 {
+    // The texts were written before the drawing began, one a label.
     int const radius = LabelRadius(m_bodyType, m_needleLength);
+    std::size_t index = 0;
     for (const TLabelPlace& label : labels)
-        DrawCentredText(PointAt(Pivot(), PositionAngle(label.Degrees, m_startAngle), radius), LabelText(label.Value));
+        DrawCentredText(PointAt(Pivot(), PositionAngle(label.Degrees, m_startAngle), radius), m_labelTexts[index++]);
 }
 
 void TVelmor::DrawTypeCaption() { DrawCentredText(CaptionAnchor(m_bodyType, m_device, Pivot(), m_startAngle), m_typeVelmor); }
@@ -636,11 +764,7 @@ TRect TVelmor::RenewedArea(const TRect& needleBounds, const std::string& readout
     return change;
 }
 
-void TVelmor::SetTextFormatter(TTextFormatter formatter)
-{
-    m_textFormatter = std::move(formatter);
-    Rebuild();
-}
+void TVelmor::SetTextFormatter(TTextFormatter formatter) { ChangeAndRebuild(m_textFormatter, std::move(formatter)); }
 
 std::string TVelmor::LabelText(double value) const
 {

@@ -10,8 +10,13 @@
 // (the compared ones only when the value changes); Value only moves the
 // needle. Angles and positions follow the conventions of VelmorGeometry.h.
 //
-// A setter that rebuilds stores its value first and then raises whatever
-// Rebuild raises (see there); the property keeps the value it was given.
+// A setter that rebuilds is all or nothing: where the face cannot be drawn
+// for the new value (a scale that fails CheckedDivisionsOf, a text formatter
+// that raises, images beyond the image memory budget), it raises the face
+// drawing's exception and the gauge is as it was: every property, the
+// layout, the needle and both images. Only showing the new face can fail
+// after it is drawn (no parent window, see Rebuild); the gauge then keeps
+// the new value and face, which agree.
 #pragma once
 
 #include "classlib/components/Properties.h"
@@ -67,31 +72,34 @@ public:
     const std::string& TypeVelmor() const { return m_typeVelmor; }
     void SetTypeVelmor(const std::string& text);
     // The scale's ends, in the scale's own units; defaults 0 and 50.
-    // Compared; neither moves the needle. Equal ends make the rebuild raise
-    // EZeroDivide (EInvalidOp with a zero period too).
+    // Compared; neither moves the needle. Equal ends raise EZeroDivide
+    // (EInvalidOp with a zero period too), ends that are not finite numbers
+    // EInvalidOp, and the scale keeps its ends.
     double ScaleMin() const { return m_scaleMin; }
     void SetScaleMin(double value);
     double ScaleMax() const { return m_scaleMax; }
     void SetScaleMax(double value);
     // The value step between major ticks and labels, in scale units; default
-    // 10. Compared. Zero makes the rebuild raise EZeroDivide; a negative step
-    // runs the marks backwards from the scale start.
+    // 10. Compared. Zero raises EZeroDivide, and so does an infinite step;
+    // NaN raises EInvalidOp. A negative step runs the marks backwards from
+    // the scale start.
     double GratingPeriodBasic() const { return m_gratingPeriodBasic; }
     void SetGratingPeriodBasic(double period);
     // The value step between minor ticks, in scale units; default 1.
-    // Compared; zero makes the rebuild raise EZeroDivide.
+    // Compared; zero or an infinite step raises EZeroDivide, NaN EInvalidOp.
     double GratingPeriodSupplementary() const { return m_gratingPeriodSupplementary; }
     void SetGratingPeriodSupplementary(double period);
     // The side of the square control and of its images, in pixels; default
     // 200. Compared; values below 1 are ignored; beyond MaxSize it raises
-    // EArgumentOutOfRange and changes nothing.
+    // EArgumentOutOfRange, and images beyond the image memory budget
+    // EOutOfResources, each changing nothing.
     int Size() const { return m_size; }
     void SetSize(int size);
     // The value shown, in scale units; default 0. It is clamped to the scale
     // (to ScaleMin when the scale falls), then the needle sweeps towards it,
     // or jumps there and is shown without animation. Does not rebuild. A
-    // position that cannot be computed (equal scale ends, a value that is
-    // not a number) raises EInvalidOp after the clamped value is stored; a
+    // position that cannot be computed (a value that is not a number)
+    // raises EInvalidOp after the clamped value is stored; a
     // jump without a parent window raises EInvalidOperation after the needle
     // moved; a sweep that cannot get a system timer raises EOutOfResources.
     double Value() const { return m_value; }
@@ -142,9 +150,15 @@ public:
     // of from, to, colour and an optional width: ((40, 45, clYellow),
     // (45, 50, clRed, 6)); a field that is not a number (a colour name or
     // number for the colour, a whole number from 0 to Size for the width)
-    // raises EConvertError naming the zone, and nothing changes.
+    // raises EConvertError naming the zone, and nothing changes. SetZones
+    // holds widths to the same rule (ZoneWidthFits), and the list to
+    // MaxZones bands, raising EArgumentOutOfRange otherwise; a band set
+    // wider than a later, smaller Size is drawn as far as the face goes.
     const std::vector<TVelmorZone>& Zones() const { return m_zones; }
     void SetZones(std::vector<TVelmorZone> zones);
+    // The most zones a gauge takes: more bands than that could not be told
+    // apart on a scale arc, and each costs a face drawing its pixels.
+    static constexpr std::size_t MaxZones = 256;
 
     // Whether the value is written out on the face (the readout): the stored
     // Value, which the needle is heading for, in the labels' font in bold, below
@@ -192,7 +206,8 @@ public:
 
     // Sets the scale's limits and periods together, with one rebuild (none
     // when all four are as they were), so that no intermediate scale is ever
-    // drawn. Raises what the rebuild raises for a scale that divides by zero.
+    // drawn. A scale that cannot be drawn raises what CheckedDivisionsOf
+    // raises, and all four stay as they were.
     void SetScale(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary);
 
     // Called after each frame is drawn (a needle step, a jump, a rebuild), so
@@ -226,12 +241,14 @@ public:
     TBitmap& FrameImage() { return m_frameImage; }
 
     // Renews the layout, redraws the face and shows it with the needle at
-    // CurrentPos. A scale whose divisions cannot be computed raises
-    // EZeroDivide or EInvalidOp (a zero range or period, a division count
-    // beyond 64 bits), and a label value beyond the double range raises
-    // EOverflow, each after the body is drawn and before the screen changes.
-    // Without a parent window it raises EInvalidOperation once the images
-    // are redrawn; images that cannot be allocated raise EOutOfResources.
+    // CurrentPos. A scale that cannot be drawn raises what
+    // CheckedDivisionsOf raises (EZeroDivide or EInvalidOp for a zero range
+    // or period or a division count beyond 64 bits, EOverflow for a label
+    // value beyond the double range), a text formatter's fault is raised as
+    // it is, and images that cannot be allocated raise EOutOfResources: each
+    // before anything is drawn, leaving the face, the layout and the screen
+    // as they were. Without a parent window it raises EInvalidOperation once
+    // the images are redrawn.
     void Rebuild();
     // Shows the needle at position, in degrees from the scale start.
     // Raises EInvalidOperation without a parent window, after FrameImage is
@@ -275,11 +292,22 @@ private:
     void StepNeedle();
 
     // Renews the bounds and the layout from Size and BodyType and redraws
-    // the face into DialImage; the screen is left as it is.
+    // the face into DialImage; the screen is left as it is. All or nothing:
+    // what can fail (the scale, the texts, the images) is done before
+    // anything the gauge shows changes.
     void DrawFace();
+    // A setter's rebuild: draws the face for the settings just stored or,
+    // where that fails, calls undo to put them back and raises the same
+    // exception; then shows the face.
+    template <typename Undo>
+    void RebuildOrUndo(Undo undo);
+    // Stores value in field and rebuilds, putting the old value back if the
+    // face cannot be drawn.
+    template <typename T, typename U>
+    void ChangeAndRebuild(T& field, U&& value);
     // The steps of the face drawing, in the order DrawFace runs them.
     void DrawBody();
-    void DrawScale();
+    void DrawScale(const TDivisions& divisions);
     void DrawTicks(const TMarkSeries& marks, int length, int penWidth);
     void DrawLabels(const TLabelSeries& labels);
     void DrawTypeCaption();
@@ -295,8 +323,7 @@ private:
     void DrawCentredText(TPoint centre, const std::string& text);
     // The device pixel ratio the face is to be drawn for.
     double ScreenRatio() const;
-    // A side, and a font, in the device pixels the face is drawn in.
-    int DeviceSideOf(int size) const;
+    // A font in the device pixels the face is drawn in.
     TFont DeviceFont(const TFont& font) const;
     // A label's text, as LabelDecimals asks.
     std::string LabelText(double value) const;
@@ -374,6 +401,8 @@ private:
     // The readout the frame shows, and its pixels.
     std::string m_readoutShown;
     TRect m_readoutBox;
+    // The labels' texts of the face being drawn, written before it.
+    std::vector<std::string> m_labelTexts;
     // The readout's text for the value it was written for.
     std::string m_readoutText;
     TRect m_readoutTextBox;

@@ -1,5 +1,7 @@
 #include "gauge/VelmorGeometry.h"
 
+#include "classlib/runtime/Exceptions.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -152,6 +154,28 @@ TDivisions DivisionsOf(double scaleMin, double scaleMax, double periodBasic, dou
     divisions.MinorSeriesCount = static_cast<int>(static_cast<std::uint32_t>(CountOf(Divide(range, periodSupplementary))) + 1u);
     divisions.MajorStep = Divide(sweep, Divide(range, periodBasic));
     divisions.MinorStep = Divide(sweep, Divide(range, periodSupplementary));
+    return divisions;
+}
+
+TDivisions CheckedDivisionsOf(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary, int sweep)
+{
+    TDivisions const divisions = DivisionsOf(scaleMin, scaleMax, periodBasic, periodSupplementary, sweep);
+    // A mark is drawn at its angle's sine and cosine: an angle beyond the
+    // double range has none, and its point fails to round. The start angle
+    // is too small to move an angle across that bound.
+    auto checkAngle = [](Extended degrees) {
+        if (!std::isfinite(PositionAngle(degrees, 0)))
+            throw classlib::EInvalidOp();
+    };
+    // The major ticks, the minor ones, then the labels, as the face draws them;
+    // stepping through the labels raises their overflow.
+    for (Extended const degrees : TMarkSeries(divisions.MajorSeriesCount, divisions.MajorStep, sweep))
+        checkAngle(degrees);
+    for (Extended const degrees : TMarkSeries(divisions.MinorSeriesCount, divisions.MinorStep, sweep))
+        checkAngle(degrees);
+    for (const TLabelPlace& label :
+        TLabelSeries(divisions.MajorSeriesCount, divisions.MajorStep, scaleMin, scaleMax, periodBasic))
+        checkAngle(label.Degrees);
     return divisions;
 }
 

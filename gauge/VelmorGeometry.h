@@ -92,6 +92,17 @@ struct TDivisions {
 // serve as a signed count (so a huge quotient can leave a negative count,
 // which draws nothing).
 TDivisions DivisionsOf(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary, int sweep);
+// The divisions of a scale whose ticks and labels can be drawn, or the fault
+// its drawing would meet, raised in the order the face is drawn: those of
+// DivisionsOf (a limit or period that is not a finite number among them:
+// EInvalidOp, or EZeroDivide for an infinite period, whose quotient is 0),
+// then a tick whose angle is beyond the double range (EInvalidOp; a range so
+// small that a step of degrees overflows, as 1e-320 to 5e-324), then a label
+// whose value passes the double range (EOverflow). It depends on the limits,
+// the periods and the sweep only, not on the side or the font, so a host can
+// judge a scale before it hands it to the gauge; the gauge's face drawing
+// asks it before it draws anything.
+TDivisions CheckedDivisionsOf(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary, int sweep);
 
 // At most this many marks in one tick series and this many labels: a denser
 // series is thinned evenly to the bound, its marks then being far closer
@@ -199,6 +210,10 @@ struct TOverRangeMark {
     TRect Bounds(int size) const;
 };
 TOverRangeMark OverRangeMarkAt(TPoint pivot, int needleLength, int size, double startAngle, int position, int direction);
+
+// Whether a zone of that radial width, in pixels, fits a gauge of that
+// side: a whole number from 0 (the major ticks' length) to the side.
+inline bool ZoneWidthFits(double width, int side) { return width >= 0 && width <= side && width == static_cast<int>(width); }
 
 // The smallest rectangle holding both.
 TRect Union(const TRect& a, const TRect& b);

@@ -70,8 +70,9 @@ bool SameFont(const classlib::TFont& a, const classlib::TFont& b)
 }
 
 // Why the gauge could not draw such a scale (limits that are not finite or
-// equal, a step of 0 or not finite, divisions its arithmetic cannot count),
-// or nothing when it could; the gauge is not touched.
+// equal, a step of 0 or not finite, divisions its arithmetic cannot count,
+// ticks or labels it cannot place), or nothing when it could; the gauge is
+// not touched.
 std::optional<std::string> ScaleRefusal(double scaleMin, double scaleMax, double majorStep, double minorStep, int sweep)
 {
     if (!std::isfinite(scaleMin) || !std::isfinite(scaleMax))
@@ -80,10 +81,10 @@ std::optional<std::string> ScaleRefusal(double scaleMin, double scaleMax, double
         return QStringLiteral("The scale's limits must differ (both are %1)").arg(scaleMin).toStdString();
     if (!std::isfinite(majorStep) || majorStep == 0 || !std::isfinite(minorStep) || minorStep == 0)
         return "A scale step must be a finite number other than 0";
-    // The gauge's own arithmetic decides the rest (a quotient too large for
-    // a count, say).
+    // The gauge's own check decides the rest (a quotient too large for a
+    // count, a label beyond the double range, say).
     try {
-        gauge::DivisionsOf(scaleMin, scaleMax, majorStep, minorStep, sweep);
+        gauge::CheckedDivisionsOf(scaleMin, scaleMax, majorStep, minorStep, sweep);
     } catch (const classlib::Exception& exception) {
         return exception.Message();
     }

@@ -219,17 +219,18 @@ TEST_F(DemoTest, SetValueClampsAndSweeps)
     EXPECT_EQ(DemoGauge->CurrentPos(), 270);
 }
 
-TEST_F(DemoTest, EqualScaleLimitsReportTheErrorAndKeepTheValueTyped)
+TEST_F(DemoTest, EqualScaleLimitsReportTheErrorAndKeepTheScale)
 {
     Enter(Form->Edit8, "0", Form->Button8);
     EXPECT_EQ(Errors.Messages, (std::vector<std::string> { "Floating point division by zero" }));
-    EXPECT_EQ(DemoGauge->ScaleMax(), 0);
+    EXPECT_EQ(DemoGauge->ScaleMax(), 50);
+    EXPECT_EQ(Form->Edit8->Text(), "0");
     Errors.Messages.clear();
+    // The scale it kept gives the value its place.
     Enter(Form->Edit1, "5", Form->Button1);
-    EXPECT_EQ(Errors.Messages, (std::vector<std::string> { "Invalid floating point operation" }));
-    Errors.Messages.clear();
-    Enter(Form->Edit8, "50", Form->Button8);
     EXPECT_TRUE(Errors.Messages.empty());
+    gauge::RunAnimationOut(*DemoGauge);
+    EXPECT_EQ(DemoGauge->CurrentPos(), 27);
 }
 
 TEST_F(DemoTest, AnimationCheckBoxSwitchesBetweenSweepAndJump)

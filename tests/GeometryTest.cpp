@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <climits>
 #include <vector>
 
@@ -188,6 +190,46 @@ TEST(Geometry, DivisionsThatCannotBeComputed)
             EXPECT_EQ(error.Message(), c.Message);
         }
     }
+}
+
+TEST(Geometry, AScaleIsDrawableWhenItsTicksAndLabelsCanBePlaced)
+{
+    struct Case {
+        double Min, Max, Basic, Supplementary;
+        const char* Message; // empty: drawable
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { 0, 50, 10, 1, "" },
+             { 50, 0, 10, 1, "" },                                             // a falling scale
+             { -1e308, 1e308, 5e307, 5e307, "" },                              // even the value after the last label fits
+             { 0, 0, 10, 1, "Floating point division by zero" },               // DivisionsOf's faults come first
+             { -1.7e308, 1.7e308, 1e308, 1e308, "Floating point overflow" },    // the value after the last label
+             { 1e-320, 5e-324, 10, 1, "Invalid floating point operation" },    // a minor step of 10³²² degrees
+             { NAN, 50, 10, 1, "Invalid floating point operation" },
+             { 0, INFINITY, 10, 1, "Invalid floating point operation" },
+             { 0, 50, NAN, 1, "Invalid floating point operation" },
+             { 0, 50, 10, -INFINITY, "Floating point division by zero" },      // a count of 0, then 270 / 0
+         }) {
+        SCOPED_TRACE(testing::Message() << c.Min << " … " << c.Max << " by " << c.Basic << ", " << c.Supplementary);
+        std::string message;
+        try {
+            TDivisions const checked = CheckedDivisionsOf(c.Min, c.Max, c.Basic, c.Supplementary, 270);
+            TDivisions const plain = DivisionsOf(c.Min, c.Max, c.Basic, c.Supplementary, 270);
+            EXPECT_EQ(checked.MajorSeriesCount, plain.MajorSeriesCount);
+            EXPECT_EQ(checked.MinorStep, plain.MinorStep);
+        } catch (const classlib::EMathError& error) {
+            message = error.Message();
+        }
+        EXPECT_EQ(message, c.Message);
+    }
+}
+
+TEST(Geometry, ZoneWidthsAreWholePixelsUpToTheSide)
+{
+    for (double const width : { 0.0, 1.0, 200.0 })
+        EXPECT_TRUE(ZoneWidthFits(width, 200)) << width;
+    for (double const width : { -1.0, 2.5, 201.0, 1e7, 1e300, double(NAN) })
+        EXPECT_FALSE(ZoneWidthFits(width, 200)) << width;
 }
 
 TEST(Geometry, MarkSeriesStopAtTheScaleEndAndAreThinnedToTheBound)

@@ -321,6 +321,38 @@ TEST_F(Robustness, AFormBeyondTheBudgetFailsAndFreesWhatItMade)
     }
 }
 
+// A gauge grown beyond the budget, as the ninth of the largest size would
+// be, stays as it was, whichever of its two images is refused; so does a
+// gauge made when no memory is left, which is never made.
+TEST(ImageMemory, AGaugeRefusedItsImagesKeepsItsSizeAndPicture)
+{
+    TWinControl window(nullptr);
+    auto* gauge = new gauge::TVelmor(&window);
+    gauge->SetParent(&window);
+    gauge->SetEnableAnimation(false);
+    gauge->SetValue(20);
+    std::int64_t const growth = (400 * 400 - 200 * 200) * 4;
+    for (std::int64_t const extra : { std::int64_t { 0 }, growth + 1000 }) { // the dial refused, the frame refused
+        BudgetScope const budget(extra);
+        std::int64_t const before = TImageMemory::InUse();
+        QImage const dial = gauge->DialImage().Image().copy();
+        QImage const frame = gauge->FrameImage().Image().copy();
+        std::string const message = MessageOf([&] { gauge->SetSize(400); });
+        EXPECT_TRUE(message.starts_with("Out of image memory: a 400 x 400 image needs 1 MiB; ")) << message;
+        EXPECT_EQ(gauge->Size(), 200) << extra;
+        EXPECT_EQ(gauge->Width(), 200) << extra;
+        EXPECT_EQ(gauge->CenterX(), 100) << extra;
+        EXPECT_TRUE(gauge->DialImage().Image() == dial) << extra;
+        EXPECT_TRUE(gauge->FrameImage().Image() == frame) << extra;
+        EXPECT_EQ(TImageMemory::InUse(), before) << extra;
+    }
+    BudgetScope const exhausted(0);
+    int const components = window.ComponentCount();
+    std::string const message = MessageOf([&] { new gauge::TVelmor(&window); });
+    EXPECT_TRUE(message.starts_with("Out of image memory: a 200 x 200 image needs 1 MiB; ")) << message;
+    EXPECT_EQ(window.ComponentCount(), components);
+}
+
 TEST_F(Robustness, OneGaugeOfTheLargestSizeFitsTheDefaultBudget)
 {
     ASSERT_EQ(TImageMemory::Budget(), TImageMemory::DefaultBudget);

@@ -13,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,17 +65,34 @@ protected:
     }
 
     // Assigns Name=Value pairs through the setters, as a form description
-    // would. Intermediate scales that divide by zero are passed over, as a
-    // later assignment mends them.
-    void Configure(std::initializer_list<std::pair<const char*, const char*>> assignments)
+    // would, but for the scale's limits and periods: those are set together
+    // at the end (SetScale), as a host sets them, since each setting must
+    // draw and an intermediate scale may not. A scale that cannot be drawn
+    // is passed over, and the gauge keeps the one it had.
+    void Configure(std::span<const std::pair<const char*, const char*>> assignments)
     {
+        double scale[] = { Gauge->ScaleMin(), Gauge->ScaleMax(), Gauge->GratingPeriodBasic(),
+            Gauge->GratingPeriodSupplementary() };
+        bool const scaleNamed = std::ranges::any_of(assignments, [&](const auto& assignment) {
+            return ScaleIndex(assignment.first) >= 0;
+        });
         for (const auto& [name, value] : assignments) {
-            try {
+            if (int const index = ScaleIndex(name); index >= 0)
+                scale[index] = classlib::ParseCNumber(value).value();
+            else
                 classlib::AssignProperty(*Gauge, name, value);
+        }
+        if (scaleNamed) {
+            try {
+                Gauge->SetScale(scale[0], scale[1], scale[2], scale[3]);
             } catch (const classlib::EMathError&) {
             }
         }
         gauge::RunAnimationOut(*Gauge);
+    }
+    void Configure(std::initializer_list<std::pair<const char*, const char*>> assignments)
+    {
+        Configure(std::span(assignments.begin(), assignments.size()));
     }
 
     // The dial operations of one rebuild.
@@ -86,6 +107,15 @@ protected:
 
     classlib::TWinControl Window { nullptr };
     gauge::TVelmor* Gauge = nullptr;
+
+private:
+    // The place of a scale setting among SetScale's arguments, or -1.
+    static int ScaleIndex(std::string_view name)
+    {
+        constexpr std::string_view names[] = { "ScaleMin", "ScaleMax", "GratingPeriodBasic", "GratingPeriodSupplementary" };
+        auto const found = std::ranges::find(names, name);
+        return found == std::end(names) ? -1 : static_cast<int>(found - std::begin(names));
+    }
 };
 
 // Lines of a record that start with prefix.

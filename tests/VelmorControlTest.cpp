@@ -8,6 +8,9 @@
 
 #include <QImage>
 
+#include <array>
+#include <cmath>
+#include <functional>
 #include <tuple>
 
 using namespace classlib;
@@ -155,37 +158,149 @@ TEST_F(GaugeTest, SizesBeyondTheBoundAreRefusedAndChangeNothing)
     EXPECT_EQ(Gauge->DialImage().Width(), TVelmor::MaxSize);
 }
 
-TEST_F(GaugeTest, ZeroRangeStopsTheRebuildAfterTheBody)
-{
-    Gauge->Paint();
-    std::uint32_t const before = Gauge->Canvas().Pixels().Bits[28 * 200 + 100]; // where the 135° tick … stands
-    TCanvasRecord record;
-    Gauge->DialImage().Canvas().SetRecord(&record);
-    try {
-        Gauge->SetScaleMax(0);
-        FAIL() << "no error";
-    } catch (const EZeroDivide& error) {
-        EXPECT_EQ(error.Message(), "Floating point division by zero");
-    }
-    Gauge->DialImage().Canvas().SetRecord(nullptr);
-    EXPECT_EQ(Gauge->ScaleMax(), 0);
-    EXPECT_TRUE(testsupport::LinesStartingWith(record.Lines, "MoveTo").empty());
-    EXPECT_TRUE(testsupport::LinesStartingWith(record.Lines, "TextOut").empty());
-    EXPECT_EQ(testsupport::LinesStartingWith(record.Lines, "Rectangle").size(), 3u);
-    EXPECT_EQ(Gauge->Canvas().Pixels().Bits[28 * 200 + 100], before); // the screen is untouched
+namespace {
 
-    // Zero over zero when the period is zero too.
-    EXPECT_THROW(Gauge->SetGratingPeriodBasic(0), EInvalidOp);
-    EXPECT_THROW(Gauge->SetGratingPeriodBasic(10), EZeroDivide);
-    // A valid scale restores the full face.
-    EXPECT_TRUE(Rebuilds(*Gauge, "ScaleMax", "50"));
-    EXPECT_EQ(Gauge->DialImage().Canvas().Pixel(44, 156), clBlack);
+// Everything of the gauge a setter could change that shows: its published
+// properties, its font, the layout, the needle, its bounds and both images.
+struct TObserved {
+    explicit TObserved(const TVelmor& gauge)
+        : Font { gauge.Font().Name(), gauge.Font().Height(), static_cast<int>(gauge.Font().Style()) }
+        , Layout { gauge.CenterX(), gauge.CenterY(), gauge.NeedleLength(), gauge.Sweep(), gauge.CurrentPos(),
+            gauge.TargetPos(), gauge.Width(), gauge.Height() }
+        , StartAngle(gauge.StartAngle())
+        , FrameChange(gauge.LastFrameChange())
+        , Dial(gauge.DialImage().Image().copy())
+        , Frame(gauge.FrameImage().Image().copy())
+    {
+        for (const TPropertyInfo& info : gauge.Properties())
+            Properties.push_back(info.Get(gauge));
+    }
+    std::vector<TPropertyValue> Properties;
+    std::tuple<std::string, int, int> Font;
+    std::array<int, 8> Layout;
+    double StartAngle;
+    TRect FrameChange;
+    QImage Dial, Frame;
+    friend bool operator==(const TObserved&, const TObserved&) = default;
+};
+
+// The message of the Exception that function raises.
+template <typename Function>
+std::string MessageOf(Function function)
+{
+    try {
+        function();
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return "(nothing raised)";
 }
 
-TEST_F(GaugeTest, ZeroPeriodFailsInItsOwnCount)
+}
+
+TEST_F(GaugeTest, AScaleThatCannotBeDrawnIsRefusedAndChangesNothing)
 {
-    EXPECT_THROW(Gauge->SetGratingPeriodSupplementary(0), EZeroDivide);
-    EXPECT_EQ(Gauge->GratingPeriodSupplementary(), 0);
+    // A zone, whose drawing once met a limit that is not a number first.
+    Gauge->SetZones({ { 10, 20, clRed, 0 } });
+    Gauge->SetEnableAnimation(false);
+    Gauge->SetValue(20);
+    Gauge->Paint();
+    struct Case {
+        const char* Name;
+        std::function<void(TVelmor&)> Change;
+        const char* Message;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "equal ends", [](TVelmor& g) { g.SetScaleMax(0); }, "Floating point division by zero" },
+             { "zero over zero", [](TVelmor& g) { g.SetScale(0, 0, 0, 1); }, "Invalid floating point operation" },
+             { "zero minor period", [](TVelmor& g) { g.SetGratingPeriodSupplementary(0); }, "Floating point division by zero" },
+             { "zero major period", [](TVelmor& g) { g.SetGratingPeriodBasic(0); }, "Floating point division by zero" },
+             { "count beyond 64 bits", [](TVelmor& g) { g.SetScaleMax(1e30); }, "Invalid floating point operation" },
+             { "labels beyond the double range", [](TVelmor& g) { g.SetScale(-1.7e308, 1.7e308, 1e308, 1e308); },
+                 "Floating point overflow" },
+             { "steps of degrees beyond the double range", [](TVelmor& g) { g.SetScale(1e-320, 5e-324, 10, 1); },
+                 "Invalid floating point operation" },
+             { "NaN minimum", [](TVelmor& g) { g.SetScaleMin(NAN); }, "Invalid floating point operation" },
+             { "infinite maximum", [](TVelmor& g) { g.SetScaleMax(INFINITY); }, "Invalid floating point operation" },
+             { "NaN major period", [](TVelmor& g) { g.SetGratingPeriodBasic(NAN); }, "Invalid floating point operation" },
+             { "infinite minor period", [](TVelmor& g) { g.SetGratingPeriodSupplementary(-INFINITY); },
+                 "Floating point division by zero" },
+         }) {
+        TObserved const before(*Gauge);
+        std::uint32_t const shown = Gauge->Canvas().Pixels().Bits[28 * 200 + 100];
+        TCanvasRecord record;
+        Gauge->DialImage().Canvas().SetRecord(&record);
+        EXPECT_EQ(MessageOf([&] { c.Change(*Gauge); }), c.Message) << c.Name;
+        Gauge->DialImage().Canvas().SetRecord(nullptr);
+        EXPECT_TRUE(record.Lines.empty()) << c.Name; // nothing drawn
+        EXPECT_TRUE(TObserved(*Gauge) == before) << c.Name;
+        EXPECT_EQ(Gauge->Canvas().Pixels().Bits[28 * 200 + 100], shown) << c.Name;
+    }
+    // The scale still takes new values, and the needle follows them.
+    Gauge->SetScaleMax(100);
+    Gauge->SetValue(20);
+    EXPECT_EQ(Gauge->TargetPos(), 54);
+}
+
+TEST_F(GaugeTest, EveryRebuildingSetterPutsEverythingBackWhenTheFaceFails)
+{
+    // A formatter that fails on demand makes any face drawing fail.
+    bool failing = false;
+    Gauge->SetTextFormatter([&failing](double value, int) {
+        if (failing)
+            throw EConvertError("no label");
+        return FloatToStr(value);
+    });
+    Gauge->SetEnableAnimation(false);
+    Gauge->SetValue(25);
+    Gauge->SetShowValue(true);
+    TFont big;
+    big.SetHeight(-30);
+    struct Case {
+        const char* Name;
+        std::function<void(TVelmor&)> Change;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "EnableAnimation", [](TVelmor& g) { g.SetEnableAnimation(true); } },
+             { "TypeVelmor", [](TVelmor& g) { g.SetTypeVelmor("mA"); } },
+             { "ScaleMin", [](TVelmor& g) { g.SetScaleMin(10); } },
+             { "ScaleMax", [](TVelmor& g) { g.SetScaleMax(80); } },
+             { "GratingPeriodBasic", [](TVelmor& g) { g.SetGratingPeriodBasic(5); } },
+             { "GratingPeriodSupplementary", [](TVelmor& g) { g.SetGratingPeriodSupplementary(2); } },
+             { "Scale", [](TVelmor& g) { g.SetScale(-10, 10, 2, 1); } },
+             { "Size", [](TVelmor& g) { g.SetSize(150); } },
+             { "BodyType", [](TVelmor& g) { g.SetBodyType(btAngle); } },
+             { "Font", [&big](TVelmor& g) { g.SetFont(big); } },
+             { "BorderInColor", [](TVelmor& g) { g.SetBorderInColor(clRed); } },
+             { "ScaleBkColor", [](TVelmor& g) { g.SetScaleBkColor(clYellow); } },
+             { "Antialiased", [](TVelmor& g) { g.SetAntialiased(true); } },
+             { "Zones", [](TVelmor& g) { g.SetZones({ { 10, 20, clRed, 0 } }); } },
+             { "LabelDecimals", [](TVelmor& g) { g.SetLabelDecimals(2); } },
+             { "FollowsScreen", [](TVelmor& g) { g.SetFollowsScreen(false); } },
+         }) {
+        TObserved const before(*Gauge);
+        failing = true;
+        EXPECT_EQ(MessageOf([&] { c.Change(*Gauge); }), "no label") << c.Name;
+        failing = false;
+        EXPECT_TRUE(TObserved(*Gauge) == before) << c.Name;
+        EXPECT_TRUE(Gauge->FollowsScreen()) << c.Name;
+    }
+    // A formatter that fails is not kept either: the one before draws on.
+    EXPECT_EQ(MessageOf([&] { Gauge->SetTextFormatter([](double, int) -> std::string { throw EConvertError("never"); }); }),
+        "never");
+    EXPECT_NO_THROW(Gauge->Rebuild());
+    // The readout is the formatter's too, and its fault is found before the
+    // face changes.
+    TObserved const before(*Gauge);
+    EXPECT_EQ(MessageOf([&] {
+        Gauge->SetTextFormatter([](double value, int) -> std::string {
+            if (value == 25)
+                throw EConvertError("no readout");
+            return FloatToStr(value);
+        });
+    }),
+        "no readout");
+    EXPECT_TRUE(TObserved(*Gauge) == before);
 }
 
 TEST(VelmorControl, RebuildWithoutParentFailsAfterRedrawingTheImages)

@@ -127,12 +127,7 @@ class ScaleSeries : public GaugeTest, public testing::WithParamInterface<ScaleCa
 TEST_P(ScaleSeries, MarksAndLabels)
 {
     const ScaleCase& c = GetParam();
-    for (const auto& [name, value] : c.Settings) {
-        try {
-            AssignProperty(*Gauge, name, value);
-        } catch (const EMathError&) {
-        }
-    }
+    Configure(c.Settings);
     FaceSummary const face = Summarize(RecordRebuild());
     EXPECT_EQ(face.Major.size(), c.Major);
     EXPECT_EQ(face.Minor.size(), c.Minor);

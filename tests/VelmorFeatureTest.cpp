@@ -150,6 +150,11 @@ TEST_F(GaugeTest, ZonesAreBandsBeneathTheTicksClippedToTheScale)
              { "((45, 35, clLime))", { "00FF00" } },          // limits in either order
              { "((60, 70, clRed), (-9, -1, clBlue))", {} },   // wholly outside: left out
              { "((0, 50, clBlue), (20, 30, clRed))", { "FF0000", "0000FF" } }, // list order
+             // A band that later ones cover to its outer edge is left out,
+             // one that reaches beyond them is not.
+             { "((0, 50, clBlue), (0, 25, clLime), (25, 50, clRed))", { "00FF00", "0000FF" } },
+             { "((10, 20, clBlue), (0, 50, clRed, 20))", { "0000FF" } },
+             { "((0, 50, clBlue, 20), (0, 50, clRed))", { "FF0000", "0000FF" } },
              { "()", {} },
          }) {
         AssignProperty(*Gauge, "Zones", c.Text);
@@ -166,4 +171,48 @@ TEST_F(GaugeTest, ABadZoneChangesNothing)
         EXPECT_EQ(Gauge->Zones(), (std::vector<TVelmorZone> { { 10, 20, clRed, 0 } })) << text;
     }
     EXPECT_THROW(AssignProperty(*Gauge, "Zones", "(10, 20, clRed)"), EPropertyError);
+}
+
+TEST_F(GaugeTest, BandsShowWhatTheLaterOnesLeaveUncovered)
+{
+    // Blue reaches beyond red and is drawn only there; lime lies wholly
+    // beneath red.
+    Gauge->SetZones({ { 0, 50, clBlue, 12 }, { 20, 30, clLime, 3 }, { 0, 50, clRed, 6 } });
+    TPoint const pivot { Gauge->CenterX(), Gauge->CenterY() };
+    auto at = [&](double position, int beyondTheNeedle) {
+        TPoint const p = PointAt(pivot, PositionAngle(position, Gauge->StartAngle()), Gauge->NeedleLength() + beyondTheNeedle);
+        return Gauge->DialImage().Canvas().Pixel(p.X, p.Y);
+    };
+    // Between the minor ticks at 135 and 140.4 degrees.
+    for (double const position : { 30.0, 137.0, 240.0 }) {
+        EXPECT_EQ(at(position, 2), clRed) << position;
+        EXPECT_EQ(at(position, 9), clBlue) << position;
+        EXPECT_EQ(at(position, 15), clWhite) << position;
+    }
+}
+
+TEST_F(GaugeTest, ZoneWidthsAndCountsAreBounded)
+{
+    Gauge->SetZones({ { 10, 20, clRed, 0 } });
+    struct Case {
+        std::vector<TVelmorZone> Zones;
+        const char* Message;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { { { 0, 50, clRed, 0 }, { 0, 50, clBlue, 10000000 } }, "Zone 2: width 10000000 is out of range; it is 0 to 200" },
+             { { { 0, 50, clRed, -1 } }, "Zone 1: width -1 is out of range; it is 0 to 200" },
+             { std::vector<TVelmorZone>(TVelmor::MaxZones + 1), "257 zones are too many; a gauge takes at most 256" },
+         }) {
+        try {
+            Gauge->SetZones(c.Zones);
+            ADD_FAILURE() << "no error";
+        } catch (const EArgumentOutOfRange& error) {
+            EXPECT_EQ(error.Message(), c.Message);
+        }
+        EXPECT_EQ(Gauge->Zones(), (std::vector<TVelmorZone> { { 10, 20, clRed, 0 } }));
+    }
+    // The widest band, then a smaller gauge: drawn as far as its face goes.
+    Gauge->SetZones(std::vector<TVelmorZone>(TVelmor::MaxZones, { 0, 50, clBlue, 200 }));
+    Gauge->SetSize(60);
+    EXPECT_EQ(Gauge->DialImage().Canvas().Pixel(0, 0), clBlue);
 }

@@ -3,6 +3,8 @@
 
 #include "TestSupport.h"
 
+#include <cmath>
+
 #include <QImage>
 
 #include <cstring>
@@ -147,17 +149,20 @@ TEST_F(GaugeTest, ScaleChangesLeaveTheNeedleWhereItStands)
     EXPECT_EQ(Gauge->Value(), 30);
 }
 
-TEST_F(GaugeTest, ValueOnAZeroRangeFailsAfterStoringTheMinimum)
+TEST_F(GaugeTest, AValueWithoutAPositionFailsAfterItIsStored)
 {
+    // A zero range, which would leave every value without a position, is
+    // refused; a value that is not a number has none on any scale.
     Configure({ { "ScaleMin", "5" }, { "ScaleMax", "5" } });
+    EXPECT_EQ(Gauge->ScaleMax(), 50);
     int const target = Gauge->TargetPos();
     try {
-        Gauge->SetValue(30);
+        Gauge->SetValue(NAN);
         FAIL() << "no error";
     } catch (const EInvalidOp& error) {
         EXPECT_EQ(error.Message(), "Invalid floating point operation");
     }
-    EXPECT_EQ(Gauge->Value(), 5);
+    EXPECT_TRUE(std::isnan(Gauge->Value()));
     EXPECT_EQ(Gauge->TargetPos(), target);
     EXPECT_FALSE(Gauge->AnimationTimer().Enabled());
 }

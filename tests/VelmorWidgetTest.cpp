@@ -240,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(VelmorWidget, Refusals,
             [](VelmorWidget& w) { w.setZones({ { 0, 10, Qt::green, 0 }, { 1, std::nan(""), Qt::red, 0 } }); } },
         RefusalCase { "ZoneWithAnInfiniteLimit",
             [](VelmorWidget& w) { w.setZones({ { -std::numeric_limits<double>::infinity(), 10, Qt::red, 0 } }); } },
-        RefusalCase { "ZoneOfNegativeWidth", [](VelmorWidget& w) { w.setZones({ { 0, 10, Qt::red, -1 } }); } }),
+        RefusalCase { "ZoneOfNegativeWidth", [](VelmorWidget& w) { w.setZones({ { 0, 10, Qt::red, -1 } }); } },
+        RefusalCase { "ZoneFarWiderThanTheGauge", [](VelmorWidget& w) { w.setZones({ { 0, 10, Qt::red, 10000000 } }); } }),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.Name); });
 
 TEST(VelmorWidget, SquareFollowsTheSmallerSideCentred)

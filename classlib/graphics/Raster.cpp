@@ -170,7 +170,10 @@ void FillTriangle(const TPixelBuffer& buffer, TPoint a, TPoint b, TPoint c, std:
 }
 
 // The pixel centres inside the polygon by the even-odd rule, each edge taken
-// half-open in y so that vertices count once.
+// half-open in y so that vertices count once. The edges are taken in order
+// of their first row and each row walks only those that cross it, so a shape
+// of many edges (a band along an arc) costs its rows' crossings, not its
+// edges times its rows.
 void FillPolygon(const TPixelBuffer& buffer, std::span<const TPoint> points, std::uint32_t brush)
 {
     int top = points[0].Y, bottom = points[0].Y;
@@ -183,15 +186,20 @@ void FillPolygon(const TPixelBuffer& buffer, std::span<const TPoint> points, std
     // Shapes of up to InlineVertices vertices need no heap.
     constexpr std::size_t InlineVertices = 16;
     TEdge inlineEdges[InlineVertices];
+    TEdge inlineActive[InlineVertices];
     TCrossing inlineCrossings[InlineVertices];
     std::vector<TEdge> heapEdges;
+    std::vector<TEdge> heapActive;
     std::vector<TCrossing> heapCrossings;
     TEdge* edges = inlineEdges;
+    TEdge* active = inlineActive;
     TCrossing* crossings = inlineCrossings;
     if (points.size() > InlineVertices) {
         heapEdges.resize(points.size());
+        heapActive.resize(points.size());
         heapCrossings.resize(points.size());
         edges = heapEdges.data();
+        active = heapActive.data();
         crossings = heapCrossings.data();
     }
     std::size_t edgeCount = 0;
@@ -204,21 +212,31 @@ void FillPolygon(const TPixelBuffer& buffer, std::span<const TPoint> points, std
             std::swap(p, q);
         edges[edgeCount++] = TEdge::Between(p, q, top);
     }
+    std::sort(edges, edges + edgeCount, [](const TEdge& a, const TEdge& b) { return a.Top < b.Top; });
+    std::size_t next = 0;
+    std::size_t activeCount = 0;
     for (int y = top; y <= bottom; ++y) {
+        while (next < edgeCount && edges[next].Top <= y)
+            active[activeCount++] = edges[next++];
         std::size_t count = 0;
-        for (std::size_t i = 0; i < edgeCount; ++i) {
-            TEdge& edge = edges[i];
-            if (y < edge.Top || y >= edge.Bottom)
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < activeCount; ++i) {
+            TEdge edge = active[i];
+            if (y >= edge.Bottom)
                 continue;
             TCrossing const crossing { edge.Quotient, edge.Remainder, edge.Height };
             edge.Step();
+            active[kept++] = edge;
             std::size_t j = count++;
             for (; j > 0 && crossings[j - 1] > crossing; --j)
                 crossings[j] = crossings[j - 1];
             crossings[j] = crossing;
         }
+        activeCount = kept;
         for (std::size_t i = 0; i + 1 < count; i += 2)
             FillBetween(buffer, y, crossings[i], crossings[i + 1], brush);
+        if (activeCount == 0 && next == edgeCount)
+            break;
     }
 }
 
