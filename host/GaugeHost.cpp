@@ -450,13 +450,16 @@ void TGaugeHost::ResetLabelFont()
 }
 
 namespace {
-// The zones for the gauge, whose widths are device pixels.
-std::vector<gauge::TVelmorZone> GaugeZones(const std::vector<TZone>& zones, double ratio)
+// The zones for a gauge of that side, whose widths are device pixels: a band
+// wider than the gauge, which its face would clip, is as wide as the gauge,
+// so that no size the front end takes refuses its zones.
+std::vector<gauge::TVelmorZone> GaugeZones(const std::vector<TZone>& zones, double ratio, int side)
 {
     std::vector<gauge::TVelmorZone> bands;
     bands.reserve(zones.size());
     for (const TZone& zone : zones)
-        bands.push_back({ zone.From, zone.To, ColorOf(zone.Color), static_cast<int>(std::lround(zone.Width * ratio)) });
+        bands.push_back({ zone.From, zone.To, ColorOf(zone.Color),
+            static_cast<int>(std::clamp(std::round(zone.Width * ratio), 0.0, double(side))) });
     return bands;
 }
 }
@@ -469,6 +472,10 @@ void TGaugeHost::SetZones(const std::vector<TZone>& zones)
             SayRefused(QStringLiteral("A zone needs finite limits and a width of 0 or more"));
             return;
         }
+        if (zone.Width > gauge::TVelmor::MaxSize) {
+            SayRefused(QStringLiteral("A zone's width must be 0 to %1 pixels").arg(gauge::TVelmor::MaxSize));
+            return;
+        }
         if (!zone.Color.isValid()) {
             SayRefused(QStringLiteral("A zone needs a valid colour"));
             return;
@@ -476,7 +483,7 @@ void TGaugeHost::SetZones(const std::vector<TZone>& zones)
     }
     if (zones == m_zones)
         return;
-    if (Attempt([&] { m_gauge->SetZones(GaugeZones(zones, m_ratio)); })) {
+    if (Attempt([&] { m_gauge->SetZones(GaugeZones(zones, m_ratio, m_gauge->Size())); })) {
         m_zones = zones;
         Say(TNews::Zones);
     }
@@ -687,10 +694,11 @@ void TGaugeHost::FollowGeometry(QSizeF size, double ratio)
     // The face is drawn at the screen's own resolution, within the gauge's
     // largest side.
     int const deviceSide = static_cast<int>(bounded(std::round(side * ratio), 1, Largest));
+    // The size first: zone widths in device pixels are bounded by it.
     Attempt([&] {
-        if (!m_zones.empty())
-            m_gauge->SetZones(GaugeZones(m_zones, m_ratio));
         m_gauge->SetSize(deviceSide);
+        if (!m_zones.empty())
+            m_gauge->SetZones(GaugeZones(m_zones, m_ratio, deviceSide));
         classlib::TFont const font = FontOf(LabelFont(), m_ratio, Color(TColour::Stroke));
         if (!SameFont(font, m_gauge->Font()))
             m_gauge->SetFont(font);
