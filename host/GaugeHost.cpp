@@ -707,8 +707,13 @@ void TGaugeHost::FollowGeometry(QSizeF size, double ratio)
 
 QRectF TGaugeHost::GaugeRect() const
 {
-    double const side = m_gauge->Size() / m_ratio;
-    return { std::floor((m_size.width() - side) / 2), std::floor((m_size.height() - side) / 2), side, side };
+    // Centred on whole device pixels, so that each of the frame's pixels is
+    // one of the screen's at any ratio (1.5 included), and never before the
+    // front end's own corner: a side rounded up by half a device pixel ends
+    // at its far edge.
+    double const side = m_gauge->Size();
+    auto const start = [&](double extent) { return std::max(0.0, std::floor((extent * m_ratio - side) / 2)) / m_ratio; };
+    return { start(m_size.width()), start(m_size.height()), side / m_ratio, side / m_ratio };
 }
 
 QRectF TGaugeHost::FrontRect(const QRect& part) const

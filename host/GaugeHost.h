@@ -183,7 +183,7 @@ public:
     // smaller side, at the screen's resolution, within its largest side.
     void FollowGeometry(QSizeF size, double ratio);
     // Where the gauge's square lies in the front end, in its coordinates:
-    // centred, on whole pixels.
+    // centred, on whole device pixels.
     QRectF GaugeRect() const;
     // A part of the gauge's frame, in its device pixels, in the front end's
     // coordinates.

@@ -10,8 +10,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTransform>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -192,16 +194,22 @@ void VelmorWidget::paintEvent(QPaintEvent* event)
     const QImage& frame = d->Gauge().FrameImage().Image();
     QRectF const area = d->GaugeRect();
     double const ratio = d->Ratio();
-    // Only the part asked for is drawn: a needle step repaints a small patch.
-    QRectF const part = area.intersected(QRectF(event->rect()));
-    if (!part.isEmpty()) {
-        QRectF const source((part.left() - area.left()) * ratio, (part.top() - area.top()) * ratio,
-            part.width() * ratio, part.height() * ratio);
-        painter.drawImage(part, frame, source);
-    }
-    QRegion const margins = event->region().subtracted(area.toAlignedRect());
-    for (const QRect& margin : margins)
+    // Beside the square, the window's colour: what the square does not cover
+    // whole, since at a fractional ratio its edge may halve a pixel.
+    QRect const inner(QPoint(int(std::ceil(area.left())), int(std::ceil(area.top()))),
+        QPoint(int(std::floor(area.right())) - 1, int(std::floor(area.bottom())) - 1));
+    for (const QRect& margin : event->region().subtracted(inner))
         painter.fillRect(margin, palette().window());
+    // The frame pixel for pixel, in device pixels; only the part asked for,
+    // since a needle step repaints a small patch.
+    painter.save();
+    painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio), true);
+    QRect const square(QPoint(int(std::lround(area.left() * ratio)), int(std::lround(area.top() * ratio))), frame.size());
+    QRect const asked = QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio).toAlignedRect();
+    QRect const part = square.intersected(asked);
+    if (!part.isEmpty())
+        painter.drawImage(part.topLeft(), frame, part.translated(-square.topLeft()));
+    painter.restore();
     // An interactive gauge with the focus is outlined in the highlight
     // colour; a style's focus frame may wash over the whole face.
     if (!d->ReadOnly() && hasFocus()) {
