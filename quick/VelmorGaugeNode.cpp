@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QRect>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
 #include <QSGRenderNode>
 #include <QSGRendererInterface>
 #include <QSGSimpleTextureNode>
@@ -19,7 +21,7 @@
 #include <memory>
 #include <optional>
 
-// Contents: what the nodes share; the software node; the OpenGL node; the
+// Contents: what the nodes share; the software nodes; the OpenGL node; the
 // texture node of any other back end; choosing and updating a node.
 
 // The names of OpenGL 1.2 and of OpenGL ES's BGRA extension, where Qt was
@@ -43,8 +45,9 @@ namespace {
 class TFrameNode {
 public:
     virtual ~TFrameNode() = default;
-    // Whether the node can go on taking frames where it is called now.
-    virtual bool Usable() const { return true; }
+    // Whether the node can go on taking frames such as frame where it is
+    // called now.
+    virtual bool Usable(const QImage& /*frame*/) const { return true; }
     // Shows frame in target, taking the part change of it (in its pixels).
     virtual void Show(const QImage& frame, const QRect& change, const QRectF& target) = 0;
 };
@@ -67,15 +70,124 @@ std::atomic<VelmorGaugeNode::TTextureUpdates>& Updates()
     return updates;
 }
 
-// The software node ----------------------------------------------------------
+// The software nodes ---------------------------------------------------------
 
-// The gauge's picture on the software scene graph: a copy of the frame that
-// each step renews only where it changed, painted straight onto the
-// window. It allocates nothing per step; a new texture per step would take
-// a whole image each time.
-class TSoftwareGaugeNode : public QSGRenderNode, public TFrameNode {
+// The node's copy of the frame: memory of its own, shown by a texture that
+// reads it where it lies. Each QImage over it holds a share of it, so that it
+// lives as long as the last image Qt keeps of it.
+using TPixels = std::shared_ptr<uchar[]>;
+
+void ReleasePixels(void* share) { delete static_cast<TPixels*>(share); }
+
+// Copies the rectangle part of frame into pixels, laid out as frame.
+void CopyPart(uchar* pixels, const QImage& frame, const QRect& part)
+{
+    int const bytes = frame.depth() / 8;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memcpy(pixels + y * frame.bytesPerLine() + part.left() * bytes,
+            frame.constScanLine(y) + part.left() * bytes, static_cast<std::size_t>(part.width()) * bytes);
+}
+
+// The gauge's picture on the software scene graph: the face, an image node
+// whose texture shows the node's copy of the frame, and over it a
+// transparent rectangle on the part the last step changed. The software
+// renderer repaints a node's whole rectangle when the node is marked dirty,
+// and what lies under a transparent node wherever that node is repainted:
+// so a step marks only the rectangle, and the face is repainted in that part
+// (and in the part the step before changed, which the rectangle uncovers),
+// from the copy renewed there. Painted once, each pixel blends once at the
+// item's opacity. A step allocates nothing; a frame of a new size makes a
+// new node.
+class TSoftwareGaugeNode : public QSGNode, public TFrameNode {
 public:
-    explicit TSoftwareGaugeNode(QQuickWindow& window) : m_window(window) { }
+    // Null where the window's texture of an image is a copy of its pixels
+    // rather than a view of them: the face would not follow the steps.
+    static TSoftwareGaugeNode* Make(QQuickWindow& window, const QImage& frame)
+    {
+        if (frame.isNull() || frame.format() != QImage::Format_RGB32)
+            return nullptr;
+        TPixels pixels(new uchar[static_cast<std::size_t>(frame.sizeInBytes())]);
+        CopyPart(pixels.get(), frame, frame.rect());
+        std::unique_ptr<QSGTexture> texture;
+        {
+            QImage const view(pixels.get(), frame.width(), frame.height(), frame.bytesPerLine(), frame.format(),
+                ReleasePixels, new TPixels(pixels));
+            texture.reset(window.createTextureFromImage(view));
+        }
+        // The view is gone; a share left is the texture's.
+        if (!texture || pixels.use_count() < 2)
+            return nullptr;
+        return new TSoftwareGaugeNode(window, frame, std::move(pixels), std::move(texture));
+    }
+
+    ~TSoftwareGaugeNode() override
+    {
+        // The children go first: the face shows the texture.
+        delete m_changed;
+        delete m_face;
+    }
+
+    // A frame of another size or format needs a new copy; and the texture
+    // must still show this one, as it did when the node was made.
+    bool Usable(const QImage& frame) const override
+    {
+        return frame.size() == m_size && frame.format() == m_format && frame.bytesPerLine() == m_bytesPerLine
+            && m_pixels.use_count() > 1;
+    }
+
+    void Show(const QImage& frame, const QRect& change, const QRectF& target) override
+    {
+        if (target != m_target) {
+            m_target = target;
+            m_face->setRect(target);
+        }
+        QRect const part = change.intersected(frame.rect());
+        if (part.isEmpty())
+            return;
+        CopyPart(m_pixels.get(), frame, part);
+        if (part == frame.rect()) {
+            m_face->markDirty(QSGNode::DirtyMaterial);
+            return;
+        }
+        double const scaleX = m_target.width() / frame.width(), scaleY = m_target.height() / frame.height();
+        m_changed->setRect(QRectF(m_target.x() + part.x() * scaleX, m_target.y() + part.y() * scaleY,
+            part.width() * scaleX, part.height() * scaleY));
+        m_changed->markDirty(QSGNode::DirtyGeometry);
+    }
+
+private:
+    TSoftwareGaugeNode(QQuickWindow& window, const QImage& frame, TPixels pixels, std::unique_ptr<QSGTexture> texture)
+        : m_pixels(std::move(pixels)), m_size(frame.size()), m_format(frame.format()),
+          m_bytesPerLine(frame.bytesPerLine()), m_texture(std::move(texture)),
+          m_face(window.createImageNode()), m_changed(window.createRectangleNode())
+    {
+        m_face->setTexture(m_texture.get());
+        m_face->setFiltering(QSGTexture::Linear);
+        m_face->setSourceRect(QRectF(QPointF(0, 0), m_size));
+        m_face->setFlag(QSGNode::OwnedByParent, false);
+        appendChildNode(m_face);
+        // Empty until a step: the first step then uncovers nothing.
+        m_changed->setColor(Qt::transparent);
+        m_changed->setFlag(QSGNode::OwnedByParent, false);
+        appendChildNode(m_changed);
+    }
+
+    TPixels m_pixels;
+    QSize m_size;
+    QImage::Format m_format;
+    qsizetype m_bytesPerLine;
+    std::unique_ptr<QSGTexture> m_texture;
+    QSGImageNode* m_face;
+    QSGRectangleNode* m_changed;
+    QRectF m_target;
+};
+
+// Where a texture cannot show the node's copy: a render node that keeps a
+// copy of the frame, renewed in the changed part, and paints it onto the
+// window. The software renderer repaints its whole square at each step.
+class TSoftwareSquareNode : public QSGRenderNode, public TFrameNode {
+public:
+    explicit TSoftwareSquareNode(QQuickWindow& window) : m_window(window) { }
 
     void Show(const QImage& frame, const QRect& change, const QRectF& target) override
     {
@@ -108,15 +220,12 @@ private:
     // Takes the part of frame that changed; a frame of a new size whole.
     void Take(const QImage& frame, const QRect& change)
     {
-        if (m_frame.size() != frame.size() || m_frame.format() != frame.format()) {
+        if (m_frame.size() != frame.size() || m_frame.format() != frame.format()
+            || m_frame.bytesPerLine() != frame.bytesPerLine()) {
             m_frame = frame.copy();
             return;
         }
-        QRect const part = change.intersected(frame.rect());
-        int const bytes = frame.depth() / 8;
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(m_frame.scanLine(y) + part.left() * bytes, frame.constScanLine(y) + part.left() * bytes,
-                static_cast<std::size_t>(part.width()) * bytes);
+        CopyPart(m_frame.bits(), frame, change.intersected(frame.rect()));
     }
 
     QQuickWindow& m_window;
@@ -179,7 +288,10 @@ public:
     }
 
     // Its texture belongs to the context it was made in.
-    bool Usable() const override { return m_context != nullptr && m_context == QOpenGLContext::currentContext(); }
+    bool Usable(const QImage& /*frame*/) const override
+    {
+        return m_context != nullptr && m_context == QOpenGLContext::currentContext();
+    }
     void Show(const QImage& frame, const QRect& change, const QRectF& target) override
     {
         if (!change.isEmpty())
@@ -281,8 +393,11 @@ namespace {
 TFrameNode* MakeNode(QQuickWindow& window, const QImage& frame)
 {
     QSGRendererInterface::GraphicsApi const api = window.rendererInterface()->graphicsApi();
-    if (api == QSGRendererInterface::Software)
-        return new TSoftwareGaugeNode(window);
+    if (api == QSGRendererInterface::Software) {
+        if (TSoftwareGaugeNode* node = TSoftwareGaugeNode::Make(window, frame))
+            return node;
+        return new TSoftwareSquareNode(window);
+    }
     bool const partial = VelmorGaugeNode::TextureUpdates() == VelmorGaugeNode::TTextureUpdates::Partial;
     if (api == QSGRendererInterface::OpenGL && partial) {
         if (TOpenGLGaugeNode* node = TOpenGLGaugeNode::Make(window, frame))
@@ -297,7 +412,7 @@ QSGNode* VelmorGaugeNode::Update(
     QSGNode* old, QQuickWindow& window, const QImage& frame, const QRect& change, const QRectF& target)
 {
     auto* node = dynamic_cast<TFrameNode*>(old);
-    if (node != nullptr && node->Usable()) {
+    if (node != nullptr && node->Usable(frame)) {
         node->Show(frame, change, target);
         return old;
     }
