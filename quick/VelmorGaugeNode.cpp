@@ -16,6 +16,7 @@
 #include <QSysInfo>
 #include <QtQuick/qsgtexture_platform.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -88,16 +89,59 @@ void CopyPart(uchar* pixels, const QImage& frame, const QRect& part)
             frame.constScanLine(y) + part.left() * bytes, static_cast<std::size_t>(part.width()) * bytes);
 }
 
+// The part of the gauge's picture a step changed, over the face: a render
+// node that paints that part of the node's copy. While the item is opaque,
+// so is this node, and the software renderer repaints only it; at a lower
+// opacity the renderer repaints the face beneath it as well, which then
+// shows the part, and this node paints nothing, so that each pixel blends
+// once.
+class TChangedPartNode : public QSGRenderNode {
+public:
+    TChangedPartNode(QQuickWindow& window, const QImage& copy) : m_window(window), m_copy(copy) { }
+
+    // Shows source, a rectangle of the copy, in target.
+    void Place(const QRectF& target, const QRect& source)
+    {
+        m_target = target;
+        m_source = source;
+        markDirty(QSGNode::DirtyMaterial);
+    }
+
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering | OpaqueRendering; }
+    QRectF rect() const override { return m_target; }
+    void render(const RenderState* state) override
+    {
+        if (inheritedOpacity() < 1)
+            return;
+        auto* painter = static_cast<QPainter*>(
+            m_window.rendererInterface()->getResource(&m_window, QSGRendererInterface::PainterResource));
+        if (painter == nullptr)
+            return;
+        // The clip goes first: it is given in the window's coordinates.
+        QRegion const* clip = state->clipRegion();
+        if (clip != nullptr && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->drawImage(m_target, m_copy, m_source);
+    }
+
+private:
+    QQuickWindow& m_window;
+    const QImage& m_copy;
+    QRectF m_target;
+    QRect m_source;
+};
+
 // The gauge's picture on the software scene graph: the face, an image node
-// whose texture shows the node's copy of the frame, and over it a
-// transparent rectangle on the part the last step changed. The software
-// renderer repaints a node's whole rectangle when the node is marked dirty,
-// and what lies under a transparent node wherever that node is repainted:
-// so a step marks only the rectangle, and the face is repainted in that part
-// (and in the part the step before changed, which the rectangle uncovers),
-// from the copy renewed there. Painted once, each pixel blends once at the
-// item's opacity. A step allocates nothing; a frame of a new size makes a
-// new node.
+// whose texture shows the node's copy of the frame, and over it the part a
+// step changed, rounded out to cells of VelmorGaugeNode::RepaintCell. The
+// software renderer repaints a node's whole rectangle when the node is
+// marked dirty: a step marks only the part, and the face is repainted only
+// where the part leaves cells it covered before. The cells keep the part
+// still over several steps and the edges of many gauges' parts in a row
+// few, which keeps the renderer's regions small. A step allocates nothing;
+// a frame of a new size makes a new node.
 class TSoftwareGaugeNode : public QSGNode, public TFrameNode {
 public:
     // Null where the window's texture of an image is a copy of its pixels
@@ -122,8 +166,8 @@ public:
 
     ~TSoftwareGaugeNode() override
     {
-        // The children go first: the face shows the texture.
-        delete m_changed;
+        // The children go first: they show the texture and the copy.
+        delete m_part;
         delete m_face;
     }
 
@@ -131,55 +175,75 @@ public:
     // must still show this one, as it did when the node was made.
     bool Usable(const QImage& frame) const override
     {
-        return frame.size() == m_size && frame.format() == m_format && frame.bytesPerLine() == m_bytesPerLine
-            && m_pixels.use_count() > 1;
+        return frame.size() == m_copy.size() && frame.format() == m_copy.format()
+            && frame.bytesPerLine() == m_copy.bytesPerLine() && m_pixels.use_count() > 1;
     }
 
     void Show(const QImage& frame, const QRect& change, const QRectF& target) override
     {
-        if (target != m_target) {
-            m_target = target;
-            m_face->setRect(target);
-        }
         QRect const part = change.intersected(frame.rect());
+        if (!part.isEmpty())
+            CopyPart(m_pixels.get(), frame, part);
+        if (target != m_target || part == frame.rect()) {
+            // All of it: the face, and the part over it, which hides it.
+            if (target != m_target) {
+                m_target = target;
+                m_face->setRect(target);
+            }
+            m_face->markDirty(QSGNode::DirtyMaterial);
+            if (!m_cells.isEmpty())
+                m_part->Place(InTarget(m_cells), m_cells);
+            return;
+        }
         if (part.isEmpty())
             return;
-        CopyPart(m_pixels.get(), frame, part);
-        if (part == frame.rect()) {
-            m_face->markDirty(QSGNode::DirtyMaterial);
-            return;
-        }
-        double const scaleX = m_target.width() / frame.width(), scaleY = m_target.height() / frame.height();
-        m_changed->setRect(QRectF(m_target.x() + part.x() * scaleX, m_target.y() + part.y() * scaleY,
-            part.width() * scaleX, part.height() * scaleY));
-        m_changed->markDirty(QSGNode::DirtyGeometry);
+        m_cells = Cells(part);
+        m_part->Place(InTarget(m_cells), m_cells);
     }
 
 private:
     TSoftwareGaugeNode(QQuickWindow& window, const QImage& frame, TPixels pixels, std::unique_ptr<QSGTexture> texture)
-        : m_pixels(std::move(pixels)), m_size(frame.size()), m_format(frame.format()),
-          m_bytesPerLine(frame.bytesPerLine()), m_texture(std::move(texture)),
-          m_face(window.createImageNode()), m_changed(window.createRectangleNode())
+        : m_pixels(std::move(pixels)),
+          m_copy(m_pixels.get(), frame.width(), frame.height(), frame.bytesPerLine(), frame.format()),
+          m_texture(std::move(texture)), m_face(window.createImageNode()), m_part(new TChangedPartNode(window, m_copy))
     {
         m_face->setTexture(m_texture.get());
         m_face->setFiltering(QSGTexture::Linear);
-        m_face->setSourceRect(QRectF(QPointF(0, 0), m_size));
+        m_face->setSourceRect(QRectF(QPointF(0, 0), frame.size()));
         m_face->setFlag(QSGNode::OwnedByParent, false);
         appendChildNode(m_face);
-        // Empty until a step: the first step then uncovers nothing.
-        m_changed->setColor(Qt::transparent);
-        m_changed->setFlag(QSGNode::OwnedByParent, false);
-        appendChildNode(m_changed);
+        // Empty until a step.
+        m_part->setFlag(QSGNode::OwnedByParent, false);
+        appendChildNode(m_part);
+    }
+
+    // The cells of the copy that part touches, in its pixels.
+    QRect Cells(const QRect& part) const
+    {
+        int const width = std::max(1, qRound(VelmorGaugeNode::RepaintCell * m_copy.width() / m_target.width()));
+        int const height = std::max(1, qRound(VelmorGaugeNode::RepaintCell * m_copy.height() / m_target.height()));
+        int const left = part.left() / width * width, top = part.top() / height * height;
+        int const right = std::min(m_copy.width(), (part.right() / width + 1) * width);
+        int const bottom = std::min(m_copy.height(), (part.bottom() / height + 1) * height);
+        return { left, top, right - left, bottom - top };
+    }
+
+    // Where a rectangle of the copy lies in the item.
+    QRectF InTarget(const QRect& source) const
+    {
+        double const x = m_target.width() / m_copy.width(), y = m_target.height() / m_copy.height();
+        return { m_target.x() + source.x() * x, m_target.y() + source.y() * y, source.width() * x, source.height() * y };
     }
 
     TPixels m_pixels;
-    QSize m_size;
-    QImage::Format m_format;
-    qsizetype m_bytesPerLine;
+    // A view of the pixels for painting the part; it holds no share.
+    QImage m_copy;
     std::unique_ptr<QSGTexture> m_texture;
     QSGImageNode* m_face;
-    QSGRectangleNode* m_changed;
+    TChangedPartNode* m_part;
     QRectF m_target;
+    // The cells the part covers, in the copy's pixels.
+    QRect m_cells;
 };
 
 // Where a texture cannot show the node's copy: a render node that keeps a

@@ -1,16 +1,21 @@
 // VelmorGauge on the software scene graph: after each needle step the window
 // shows every pixel of the gauge's frame, and the renderer repaints only the
-// part of the window the step changed (with the part the step before
-// changed), not the gauge's square; at the screen's ratio and at 2×.
+// part of the window the step changed (rounded out to the node's cells, with
+// the cells the step before covered), not the gauge's square; at the
+// screen's ratio and at 2×.
 
 #include "QuickGaugeTest.h"
+#include "VelmorGaugeNode.h"
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QQuickItem>
 #include <QRegion>
 #include <QSGRenderNode>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -54,6 +59,22 @@ protected:
     }
 };
 
+// The largest difference of a colour channel between two images of a size.
+int Difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            QRgb const p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)) });
+        }
+    }
+    return largest;
+}
+
 std::string Describe(const QRegion& region)
 {
     std::string text;
@@ -68,17 +89,52 @@ class SoftwareRepaint : public QuickGauge {
 protected:
     // A gauge in a window wider than it, so that its square lies off the
     // window's origin, and the probe over both.
-    void MakeProbedGauge()
+    void MakeProbedGauge(double opacity)
     {
+        window.hide();
+        item.reset();
         Make("value: 0", { 240, 200 });
+        item->setOpacity(opacity);
         probe.setParentItem(window.contentItem());
         probe.setSize(window.size());
         probe.setZ(1);
     }
 
-    // Sweeps the needle a few steps, checking the window's pixels and what
-    // the renderer repainted after each.
+    // At each opacity, sweeps the needle a few steps, checking the window's
+    // pixels and what the renderer repainted after each.
     void CheckSteps()
+    {
+        for (double const opacity : { 1.0, 0.5 }) {
+            SCOPED_TRACE("opacity " + std::to_string(opacity));
+            MakeProbedGauge(opacity);
+            CheckStepsAt(opacity);
+        }
+    }
+
+    // The frame as the window shows it at opacity over the window's colour:
+    // blended once, to within the rounding of Qt's blending.
+    void ExpectShown(const QImage& shot, double opacity)
+    {
+        const QImage& frame = Gauge().FrameImage().Image();
+        if (opacity == 1) {
+            EXPECT_EQ(shot, frame);
+            return;
+        }
+        EXPECT_LE(Difference(shot, Shown(opacity)), 2);
+    }
+
+    QImage Shown(double opacity)
+    {
+        const QImage& frame = Gauge().FrameImage().Image();
+        QImage shown(frame.size(), QImage::Format_RGB32);
+        shown.fill(Qt::darkCyan);
+        QPainter painter(&shown);
+        painter.setOpacity(opacity);
+        painter.drawImage(0, 0, frame);
+        return shown;
+    }
+
+    void CheckStepsAt(double opacity)
     {
         double const ratio = window.effectiveDevicePixelRatio();
         QRectF const square = item->gaugeRect();
@@ -86,7 +142,7 @@ protected:
         const QImage& frame = Gauge().FrameImage().Image();
         // The square in the window's device pixels.
         QRect const pixels(QPoint(qRound(square.x() * ratio), qRound(square.y() * ratio)), frame.size());
-        ASSERT_EQ(Shot().copy(pixels), frame);
+        ExpectShown(Shot().copy(pixels), opacity);
         // Where a change of the frame, in its pixels, lies in the window's
         // coordinates: whole pixels, those it touches.
         auto const inWindow = [&](const QRect& change) {
@@ -95,23 +151,28 @@ protected:
                 .toAlignedRect();
         };
         item->setValue(25);
-        QRegion previous;
+        QRect previous;
         for (int step = 1; step <= 6; ++step) {
             SCOPED_TRACE(step);
             probe.Repainted = QRegion();
             Gauge().AnimationTimer().Tick();
             QImage const shot = Shot();
-            EXPECT_EQ(shot.copy(pixels), frame);
+            ExpectShown(shot.copy(pixels), opacity);
             EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(Qt::darkCyan));
-            QRegion const changed = inWindow(quicktest::ToQRect(Gauge().LastFrameChange()));
+            QRect const changed = inWindow(quicktest::ToQRect(Gauge().LastFrameChange()));
             ASSERT_FALSE(changed.isEmpty());
-            // All that changed, and beyond it no more than the part the step
-            // before changed (which the step's own part uncovers).
-            EXPECT_TRUE(changed.subtracted(probe.Repainted).isEmpty())
+            // All that changed; beyond it no more than the cells around it
+            // and around what the step before changed, which this step's
+            // cells may uncover.
+            int const cell = VelmorGaugeNode::RepaintCell;
+            QRegion const near = QRegion(changed.adjusted(-cell, -cell, cell, cell))
+                                     .united(previous.adjusted(-cell, -cell, cell, cell))
+                                     .intersected(square.toAlignedRect());
+            EXPECT_TRUE(QRegion(changed).subtracted(probe.Repainted).isEmpty())
                 << "changed" << Describe(changed) << ", repainted" << Describe(probe.Repainted);
-            EXPECT_TRUE(probe.Repainted.subtracted(changed.united(previous)).isEmpty())
-                << "repainted" << Describe(probe.Repainted) << " where only" << Describe(changed.united(previous))
-                << " changed in this step and the one before";
+            EXPECT_TRUE(probe.Repainted.subtracted(near).isEmpty())
+                << "repainted" << Describe(probe.Repainted) << " where" << Describe(changed) << " changed in this step and"
+                << Describe(previous) << " in the one before";
             previous = changed;
         }
     }
@@ -121,7 +182,6 @@ protected:
 
 TEST_F(SoftwareRepaint, EachStepRepaintsOnlyWhatChangedAndShowsTheWholeFrame)
 {
-    MakeProbedGauge();
     CheckSteps();
 }
 
@@ -130,7 +190,7 @@ using SoftwareRepaintHiDpi = SoftwareRepaint;
 
 TEST_F(SoftwareRepaintHiDpi, EachStepRepaintsOnlyWhatChangedInDevicePixels)
 {
-    MakeProbedGauge();
+    MakeProbedGauge(1);
     if (window.effectiveDevicePixelRatio() != 2)
         GTEST_SKIP() << "needs a device pixel ratio of 2";
     CheckSteps();
