@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QRect>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
 #include <QSGRenderNode>
 #include <QSGRendererInterface>
 #include <QSGSimpleTextureNode>
@@ -14,12 +16,13 @@
 #include <QSysInfo>
 #include <QtQuick/qsgtexture_platform.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
 #include <optional>
 
-// Contents: what the nodes share; the software node; the OpenGL node; the
+// Contents: what the nodes share; the software nodes; the OpenGL node; the
 // texture node of any other back end; choosing and updating a node.
 
 // The names of OpenGL 1.2 and of OpenGL ES's BGRA extension, where Qt was
@@ -43,8 +46,9 @@ namespace {
 class TFrameNode {
 public:
     virtual ~TFrameNode() = default;
-    // Whether the node can go on taking frames where it is called now.
-    virtual bool Usable() const { return true; }
+    // Whether the node can go on taking frames such as frame where it is
+    // called now.
+    virtual bool Usable(const QImage& /*frame*/) const { return true; }
     // Shows frame in target, taking the part change of it (in its pixels).
     virtual void Show(const QImage& frame, const QRect& change, const QRectF& target) = 0;
 };
@@ -67,15 +71,187 @@ std::atomic<VelmorGaugeNode::TTextureUpdates>& Updates()
     return updates;
 }
 
-// The software node ----------------------------------------------------------
+// The software nodes ---------------------------------------------------------
 
-// The gauge's picture on the software scene graph: a copy of the frame that
-// each step renews only where it changed, painted straight onto the
-// window. It allocates nothing per step; a new texture per step would take
-// a whole image each time.
-class TSoftwareGaugeNode : public QSGRenderNode, public TFrameNode {
+// The node's copy of the frame: memory of its own, shown by a texture that
+// reads it where it lies. Each QImage over it holds a share of it, so that it
+// lives as long as the last image Qt keeps of it.
+using TPixels = std::shared_ptr<uchar[]>;
+
+void ReleasePixels(void* share) { delete static_cast<TPixels*>(share); }
+
+// Copies the rectangle part of frame into pixels, laid out as frame.
+void CopyPart(uchar* pixels, const QImage& frame, const QRect& part)
+{
+    int const bytes = frame.depth() / 8;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memcpy(pixels + y * frame.bytesPerLine() + part.left() * bytes,
+            frame.constScanLine(y) + part.left() * bytes, static_cast<std::size_t>(part.width()) * bytes);
+}
+
+// The part of the gauge's picture a step changed, over the face: a render
+// node that paints that part of the node's copy. While the item is opaque,
+// so is this node, and the software renderer repaints only it; at a lower
+// opacity the renderer repaints the face beneath it as well, which then
+// shows the part, and this node paints nothing, so that each pixel blends
+// once.
+class TChangedPartNode : public QSGRenderNode {
 public:
-    explicit TSoftwareGaugeNode(QQuickWindow& window) : m_window(window) { }
+    TChangedPartNode(QQuickWindow& window, const QImage& copy) : m_window(window), m_copy(copy) { }
+
+    // Shows source, a rectangle of the copy, in target.
+    void Place(const QRectF& target, const QRect& source)
+    {
+        m_target = target;
+        m_source = source;
+        markDirty(QSGNode::DirtyMaterial);
+    }
+
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering | OpaqueRendering; }
+    QRectF rect() const override { return m_target; }
+    void render(const RenderState* state) override
+    {
+        if (inheritedOpacity() < 1)
+            return;
+        auto* painter = static_cast<QPainter*>(
+            m_window.rendererInterface()->getResource(&m_window, QSGRendererInterface::PainterResource));
+        if (painter == nullptr)
+            return;
+        // The clip goes first: it is given in the window's coordinates.
+        QRegion const* clip = state->clipRegion();
+        if (clip != nullptr && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->drawImage(m_target, m_copy, m_source);
+    }
+
+private:
+    QQuickWindow& m_window;
+    const QImage& m_copy;
+    QRectF m_target;
+    QRect m_source;
+};
+
+// The gauge's picture on the software scene graph: the face, an image node
+// whose texture shows the node's copy of the frame, and over it the part a
+// step changed, rounded out to cells of VelmorGaugeNode::RepaintCell. The
+// software renderer repaints a node's whole rectangle when the node is
+// marked dirty: a step marks only the part, and the face is repainted only
+// where the part leaves cells it covered before. The cells keep the part
+// still over several steps and the edges of many gauges' parts in a row
+// few, which keeps the renderer's regions small. A step allocates nothing;
+// a frame of a new size makes a new node.
+class TSoftwareGaugeNode : public QSGNode, public TFrameNode {
+public:
+    // Null where the window's texture of an image is a copy of its pixels
+    // rather than a view of them: the face would not follow the steps.
+    static TSoftwareGaugeNode* Make(QQuickWindow& window, const QImage& frame)
+    {
+        if (frame.isNull() || frame.format() != QImage::Format_RGB32)
+            return nullptr;
+        TPixels pixels(new uchar[static_cast<std::size_t>(frame.sizeInBytes())]);
+        CopyPart(pixels.get(), frame, frame.rect());
+        std::unique_ptr<QSGTexture> texture;
+        {
+            QImage const view(pixels.get(), frame.width(), frame.height(), frame.bytesPerLine(), frame.format(),
+                ReleasePixels, new TPixels(pixels));
+            texture.reset(window.createTextureFromImage(view));
+        }
+        // The view is gone; a share left is the texture's.
+        if (!texture || pixels.use_count() < 2)
+            return nullptr;
+        return new TSoftwareGaugeNode(window, frame, std::move(pixels), std::move(texture));
+    }
+
+    ~TSoftwareGaugeNode() override
+    {
+        // The children go first: they show the texture and the copy.
+        delete m_part;
+        delete m_face;
+    }
+
+    // A frame of another size or format needs a new copy; and the texture
+    // must still show this one, as it did when the node was made.
+    bool Usable(const QImage& frame) const override
+    {
+        return frame.size() == m_copy.size() && frame.format() == m_copy.format()
+            && frame.bytesPerLine() == m_copy.bytesPerLine() && m_pixels.use_count() > 1;
+    }
+
+    void Show(const QImage& frame, const QRect& change, const QRectF& target) override
+    {
+        QRect const part = change.intersected(frame.rect());
+        if (!part.isEmpty())
+            CopyPart(m_pixels.get(), frame, part);
+        if (target != m_target || part == frame.rect()) {
+            // All of it: the face, and the part over it, which hides it.
+            if (target != m_target) {
+                m_target = target;
+                m_face->setRect(target);
+            }
+            m_face->markDirty(QSGNode::DirtyMaterial);
+            if (!m_cells.isEmpty())
+                m_part->Place(InTarget(m_cells), m_cells);
+            return;
+        }
+        if (part.isEmpty())
+            return;
+        m_cells = Cells(part);
+        m_part->Place(InTarget(m_cells), m_cells);
+    }
+
+private:
+    TSoftwareGaugeNode(QQuickWindow& window, const QImage& frame, TPixels pixels, std::unique_ptr<QSGTexture> texture)
+        : m_pixels(std::move(pixels)),
+          m_copy(m_pixels.get(), frame.width(), frame.height(), frame.bytesPerLine(), frame.format()),
+          m_texture(std::move(texture)), m_face(window.createImageNode()), m_part(new TChangedPartNode(window, m_copy))
+    {
+        m_face->setTexture(m_texture.get());
+        m_face->setFiltering(QSGTexture::Linear);
+        m_face->setSourceRect(QRectF(QPointF(0, 0), frame.size()));
+        m_face->setFlag(QSGNode::OwnedByParent, false);
+        appendChildNode(m_face);
+        // Empty until a step.
+        m_part->setFlag(QSGNode::OwnedByParent, false);
+        appendChildNode(m_part);
+    }
+
+    // The cells of the copy that part touches, in its pixels.
+    QRect Cells(const QRect& part) const
+    {
+        int const width = std::max(1, qRound(VelmorGaugeNode::RepaintCell * m_copy.width() / m_target.width()));
+        int const height = std::max(1, qRound(VelmorGaugeNode::RepaintCell * m_copy.height() / m_target.height()));
+        int const left = part.left() / width * width, top = part.top() / height * height;
+        int const right = std::min(m_copy.width(), (part.right() / width + 1) * width);
+        int const bottom = std::min(m_copy.height(), (part.bottom() / height + 1) * height);
+        return { left, top, right - left, bottom - top };
+    }
+
+    // Where a rectangle of the copy lies in the item.
+    QRectF InTarget(const QRect& source) const
+    {
+        double const x = m_target.width() / m_copy.width(), y = m_target.height() / m_copy.height();
+        return { m_target.x() + source.x() * x, m_target.y() + source.y() * y, source.width() * x, source.height() * y };
+    }
+
+    TPixels m_pixels;
+    // A view of the pixels for painting the part; it holds no share.
+    QImage m_copy;
+    std::unique_ptr<QSGTexture> m_texture;
+    QSGImageNode* m_face;
+    TChangedPartNode* m_part;
+    QRectF m_target;
+    // The cells the part covers, in the copy's pixels.
+    QRect m_cells;
+};
+
+// Where a texture cannot show the node's copy: a render node that keeps a
+// copy of the frame, renewed in the changed part, and paints it onto the
+// window. The software renderer repaints its whole square at each step.
+class TSoftwareSquareNode : public QSGRenderNode, public TFrameNode {
+public:
+    explicit TSoftwareSquareNode(QQuickWindow& window) : m_window(window) { }
 
     void Show(const QImage& frame, const QRect& change, const QRectF& target) override
     {
@@ -108,15 +284,12 @@ private:
     // Takes the part of frame that changed; a frame of a new size whole.
     void Take(const QImage& frame, const QRect& change)
     {
-        if (m_frame.size() != frame.size() || m_frame.format() != frame.format()) {
+        if (m_frame.size() != frame.size() || m_frame.format() != frame.format()
+            || m_frame.bytesPerLine() != frame.bytesPerLine()) {
             m_frame = frame.copy();
             return;
         }
-        QRect const part = change.intersected(frame.rect());
-        int const bytes = frame.depth() / 8;
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(m_frame.scanLine(y) + part.left() * bytes, frame.constScanLine(y) + part.left() * bytes,
-                static_cast<std::size_t>(part.width()) * bytes);
+        CopyPart(m_frame.bits(), frame, change.intersected(frame.rect()));
     }
 
     QQuickWindow& m_window;
@@ -179,7 +352,10 @@ public:
     }
 
     // Its texture belongs to the context it was made in.
-    bool Usable() const override { return m_context != nullptr && m_context == QOpenGLContext::currentContext(); }
+    bool Usable(const QImage& /*frame*/) const override
+    {
+        return m_context != nullptr && m_context == QOpenGLContext::currentContext();
+    }
     void Show(const QImage& frame, const QRect& change, const QRectF& target) override
     {
         if (!change.isEmpty())
@@ -281,8 +457,11 @@ namespace {
 TFrameNode* MakeNode(QQuickWindow& window, const QImage& frame)
 {
     QSGRendererInterface::GraphicsApi const api = window.rendererInterface()->graphicsApi();
-    if (api == QSGRendererInterface::Software)
-        return new TSoftwareGaugeNode(window);
+    if (api == QSGRendererInterface::Software) {
+        if (TSoftwareGaugeNode* node = TSoftwareGaugeNode::Make(window, frame))
+            return node;
+        return new TSoftwareSquareNode(window);
+    }
     bool const partial = VelmorGaugeNode::TextureUpdates() == VelmorGaugeNode::TTextureUpdates::Partial;
     if (api == QSGRendererInterface::OpenGL && partial) {
         if (TOpenGLGaugeNode* node = TOpenGLGaugeNode::Make(window, frame))
@@ -297,7 +476,7 @@ QSGNode* VelmorGaugeNode::Update(
     QSGNode* old, QQuickWindow& window, const QImage& frame, const QRect& change, const QRectF& target)
 {
     auto* node = dynamic_cast<TFrameNode*>(old);
-    if (node != nullptr && node->Usable()) {
+    if (node != nullptr && node->Usable(frame)) {
         node->Show(frame, change, target);
         return old;
     }

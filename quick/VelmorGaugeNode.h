@@ -4,8 +4,12 @@
 // and knows the part of it the frame changed. The node shows that image in
 // the item's square and takes from it only what changed since the scene
 // graph last took it, where the back end lets it:
-// - software: a copy of the frame, renewed in the changed part, painted
-//   onto the window;
+// - software: a copy of the frame, renewed in the changed part, shown by an
+//   image node, and over it the changed part (rounded out to cells) painted
+//   by a render node: the software renderer then repaints and flushes only
+//   that part of the window, not the gauge's square. Where the window's
+//   texture of an image would copy the pixels rather than show them, a
+//   render node paints the copy, and the square is repainted;
 // - OpenGL: a texture of its own, into which the changed rectangle is
 //   uploaded, drawn by the scene graph as any texture;
 // - any other back end (Vulkan, Direct3D, Metal): a new texture of the
@@ -44,6 +48,11 @@ public:
     // of the process. Default Partial.
     static void SetTextureUpdates(TTextureUpdates updates);
     static TTextureUpdates TextureUpdates();
+
+    // On the software scene graph a step repaints the part of the item it
+    // changed rounded out to square cells of this many pixels (in the
+    // item's coordinates, from the gauge's top left corner).
+    static constexpr int RepaintCell = 8;
 
     // The bytes of frame pixels the process's nodes have handed to the
     // graphics API since it started: each rectangle uploaded into a
