@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 // Contents: Qt's colours and fonts in the gauge's terms; construction; the
@@ -536,22 +537,21 @@ void TGaugeHost::SetReadOnly(bool readOnly)
     Say(TNews::ReadOnly);
 }
 
-void TGaugeHost::SetLabelFormatter(TFormatter formatter)
+bool TGaugeHost::SetLabelFormatter(TFormatter formatter)
 {
     TEntry entry(*this);
     TFormatter previous = std::exchange(m_formatter, std::move(formatter));
     m_formatterFault.clear();
-    InstallTextFormatter();
-    if (m_formatterFault.isEmpty())
-        return;
-    // A formatter that fails on the labels it is first given is refused:
-    // the one before it comes back.
-    QString const fault = std::exchange(m_formatterFault, QString());
-    m_formatter = std::move(previous);
-    InstallTextFormatter();
+    // A formatter that fails on the texts it is first given is refused
+    // before anything is drawn: its fault fails the face drawing, which
+    // the gauge then undoes.
+    m_probingFormatter = true;
+    bool const accepted = InstallTextFormatter();
+    m_probingFormatter = false;
     m_formatterFault.clear();
-    if (!m_refusal)
-        m_refusal = QStringLiteral("The label formatter failed: %1").arg(fault);
+    if (!accepted)
+        m_formatter = std::move(previous);
+    return accepted;
 }
 
 void TGaugeHost::SetLocale(const QLocale& locale)
@@ -567,14 +567,14 @@ void TGaugeHost::SetLocale(const QLocale& locale)
         InstallTextFormatter();
 }
 
-void TGaugeHost::InstallTextFormatter()
+bool TGaugeHost::InstallTextFormatter()
 {
     // The gauge's own rules where they write what the host would, so that
     // a gauge left alone draws as the classic one does.
     gauge::TVelmor::TTextFormatter text;
     if (m_formatter || m_decimalPoint != QString::fromStdString(classlib::FormatSettings().DecimalSeparator))
         text = [this](double value, int decimals) { return FormattedText(value, decimals); };
-    Attempt([&] { m_gauge->SetTextFormatter(std::move(text)); });
+    return Attempt([&] { m_gauge->SetTextFormatter(std::move(text)); });
 }
 
 std::string TGaugeHost::RuleText(double value, int decimals) const
@@ -609,6 +609,8 @@ std::string TGaugeHost::FormattedText(double value, int decimals)
     }
     if (text)
         return text->toStdString();
+    if (m_probingFormatter)
+        throw std::runtime_error(QStringLiteral("The label formatter failed: %1").arg(m_formatterFault).toStdString());
     // The value is written by the rules: there is no formatter, or it
     // failed, and is dropped once the gauge is done.
     return RuleText(value, decimals);
@@ -624,6 +626,8 @@ void TGaugeHost::DropFaultyFormatter()
     m_formatterFault.clear();
     if (!m_refusal)
         m_refusal = QStringLiteral("The label formatter failed: %1").arg(fault);
+    if (m_frontAlive)
+        FormatterDropped();
 }
 
 // Appearance ----------------------------------------------------------------

@@ -163,9 +163,11 @@ public:
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
     // An empty formatter brings back the decimals rules. A formatter that
-    // throws, whatever it throws, is refused and dropped: the labels and
-    // the readout go back to the rules; nothing is thrown into the gauge.
-    void SetLabelFormatter(TFormatter formatter);
+    // throws, whatever it throws, on the texts it is first given is refused
+    // (nothing is drawn anew; returns false), and on a later value is
+    // dropped: the labels and the readout go back to the rules. Nothing is
+    // thrown into the gauge's frames.
+    bool SetLabelFormatter(TFormatter formatter);
     // The locale whose decimal point the labels and the readout take,
     // where no formatter writes them.
     void SetLocale(const QLocale& locale);
@@ -210,6 +212,8 @@ protected:
     // A setting was refused, for message.
     virtual void Refused(const QString& message) = 0;
     virtual void Tell(TNews news) = 0;
+    // The label formatter failed on a later value and was dropped.
+    virtual void FormatterDropped() { }
     // Has CheckHeldScale called once control returns to the event loop (a
     // QML item: once its component is complete, and after each later
     // change).
@@ -261,7 +265,7 @@ private:
     std::string FormattedText(double value, int decimals);
     // The number text rules, with the locale's decimal point.
     std::string RuleText(double value, int decimals) const;
-    void InstallTextFormatter();
+    bool InstallTextFormatter();
     void DropFaultyFormatter();
 
     // The gauge's parent window, never shown; it owns the gauge.
@@ -277,6 +281,7 @@ private:
     // The fault of the formatter while the gauge drew: it is then refused
     // and dropped.
     QString m_formatterFault;
+    bool m_probingFormatter = false;
     TScale m_scale;
     bool m_scaleHeld = false;
     bool m_checkPending = false;

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // Contents: the shared host; construction; accessibility; getters; setters;
@@ -39,6 +40,7 @@ private:
     QColor PaletteColor(QPalette::ColorRole role) const override { return q.PaletteColor(role); }
     QFont BaseFont() const override { return q.font(); }
     void FrameChanged(const QRect& part, bool whole) override { q.FrameChanged(part, whole); }
+    void FormatterDropped() override { q.FormatterDropped(); }
     // While QML builds the item its settings come in the document's order:
     // the scale is judged once the component is complete.
     void ScheduleCheck() override
@@ -374,7 +376,22 @@ void VelmorGauge::setLabelFormatter(const QJSValue& formatter)
             return result.toString();
         };
     }
-    d->SetLabelFormatter(std::move(text));
+    // The host tells a refusal as the setting ends, to a slot that may
+    // delete the item.
+    QPointer<VelmorGauge> const self(this);
+    QJSValue const previous = std::exchange(m_labelFormatter, formatter);
+    if (!d->SetLabelFormatter(std::move(text))) {
+        if (self != nullptr)
+            m_labelFormatter = previous;
+        return;
+    }
+    if (self != nullptr)
+        Q_EMIT labelFormatterChanged();
+}
+
+void VelmorGauge::FormatterDropped()
+{
+    m_labelFormatter = QJSValue();
     Q_EMIT labelFormatterChanged();
 }
 

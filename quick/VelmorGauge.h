@@ -265,6 +265,8 @@ private:
     // The role's colour in the item's palette, or the application's where
     // the item's cannot be read.
     QColor PaletteColor(QPalette::ColorRole role) const;
+    // The host dropped a formatter that failed on a later value.
+    void FormatterDropped();
     // Called after the gauge drew a frame, part of it or the whole.
     void FrameChanged(const QRect& part, bool whole);
     // Sizes the gauge to the item's smaller side at the window's ratio.
