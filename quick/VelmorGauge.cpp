@@ -355,7 +355,6 @@ void VelmorGauge::setLabelFormatter(const QJSValue& formatter)
     }
     if (formatter.strictlyEquals(m_labelFormatter) || (none && (m_labelFormatter.isUndefined() || m_labelFormatter.isNull())))
         return;
-    m_labelFormatter = formatter;
     host::TGaugeHost::TFormatter text;
     if (!none) {
         // A function that throws hands back what it threw, which the host
