@@ -1,9 +1,10 @@
 # Builds the libraries, installs the project into PREFIX, and checks that the
 # prefix holds only what a user should see.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... -DCONFIG=... -DLIBDIR=lib -DCMAKEDIR=lib/cmake/Velmor
-#         -DSHARED=ON|OFF [-DQMLDIR=lib/qt6/qml] [-DGENERATOR=... -DMAKE_PROGRAM=... -DCXX=...]
-#         -P InstallPackage.cmake
-# With QMLDIR the QML module is built and installed too. With GENERATOR,
+#         -DSHARED=ON|OFF [-DQMLDIR=lib/qt6/qml] [-DDESIGNER=velmor-designer]
+#         [-DGENERATOR=... -DMAKE_PROGRAM=... -DCXX=...] -P InstallPackage.cmake
+# With QMLDIR the QML module is built and installed too, and with DESIGNER
+# the Designer plugin of that target. With GENERATOR,
 # BUILD_DIR is first configured from SOURCE_DIR as a build of the libraries
 # alone (no tests, demo, tools, benchmarks or Designer plugin), shared or
 # static as SHARED says; a build folder that is kept builds again in a moment.
@@ -30,7 +31,7 @@ endif()
 if(GENERATOR OR NOT SHARED)
   set(targets all)
 else()
-  set(targets velmor-widget)
+  set(targets velmor-widget ${DESIGNER})
   if(QMLDIR)
     list(APPEND targets velmor-quick-plugin)
   endif()
