@@ -59,12 +59,13 @@ protected:
     }
 
     // Makes the form the active window, as a click on it would: the platform
-    // reports the activation as an event of its own, handled here.
-    void ActivateForm()
+    // reports the activation as an event of its own, handled here. Whether
+    // the form is active now.
+    bool ActivateForm()
     {
         Form->Widget()->activateWindow();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        ASSERT_TRUE(Form->Widget()->isActiveWindow());
+        return Form->Widget()->isActiveWindow();
     }
 
     ErrorCapture Errors;
@@ -299,7 +300,7 @@ TEST_F(DemoTest, ComboBoxKeepsTheTextAsTypedAndShapesOnExactNamesOnly)
     gauge::RunAnimationOut(*DemoGauge);
     QComboBox* combo = Form->ComboBox1->ComboBoxWidget();
     // Tab and focus-out need the window active.
-    ActivateForm();
+    ASSERT_TRUE(ActivateForm());
     combo->setFocus();
     ASSERT_TRUE(combo->hasFocus());
     // Rows in order; a row whose text names no shape keeps the one before.
@@ -447,7 +448,7 @@ TEST_F(DemoTest, WideningTheWindowMovesTheColumnAndStretchesTheGauge)
 
 TEST_F(DemoTest, TheGaugeLiesBeneathTheWindowedControlsAndClicksReachThem)
 {
-    ActivateForm();
+    ASSERT_TRUE(ActivateForm());
     QWindow* window = Form->Widget()->windowHandle();
     ASSERT_NE(window, nullptr);
     auto centre = [](TControl* control) {
