@@ -48,13 +48,15 @@ if(NOT headers STREQUAL "velmor/VelmorWidget.h")
 endif()
 
 # The package must stand on its own: no installed file may point back into
-# the tree it was built from.
+# the tree it was built from. A path names the tree where the tree's path
+# ends at a slash or at the end of the path, so that a tree in /velmor is not
+# found in the package's own .../velmor-quick_resources_1/... .
 file(GLOB_RECURSE package_files ${PREFIX}/*.cmake ${PREFIX}/*.pc)
 foreach(file IN LISTS package_files)
   file(READ ${file} text)
   foreach(tree IN ITEMS ${SOURCE_DIR} ${BUILD_DIR})
-    string(FIND "${text}" "${tree}" at)
-    if(NOT at EQUAL -1)
+    string(REGEX REPLACE "([][.*+?^$()|\\{}])" "\\\\\\1" pattern "${tree}")
+    if(text MATCHES "${pattern}([/\"' ;)\n]|$)")
       message(FATAL_ERROR "${file} names ${tree}")
     endif()
   endforeach()
