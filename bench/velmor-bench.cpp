@@ -49,15 +49,17 @@ std::atomic<long long> AllocationCount { 0 };
 
 }
 
-void* operator new(std::size_t size)
+// None of the three is inlined, or GCC 14 sees operator delete release what
+// malloc() gave, or free() what operator new gave (-Wmismatched-new-delete).
+[[gnu::noinline]] void* operator new(std::size_t size)
 {
     ++AllocationCount;
     if (void* memory = std::malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 

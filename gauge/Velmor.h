@@ -2,13 +2,16 @@
 // square of Size × Size pixels: a body in one of four shapes, a scale with
 // major and minor ticks, numeric labels at the major ticks, a unit caption and
 // a triangular needle with a round hub. A value maps onto a needle position in
-// whole degrees; the needle jumps there or sweeps one degree per 10 ms tick.
+// whole degrees; the needle jumps there or sweeps AnimationStep degrees (one
+// by default) per 10 ms tick.
 //
 // The static face is drawn into DialImage on every rebuild; each frame copies
 // it into FrameImage, adds the needle and copies the result to the screen.
-// Every published property except Value rebuilds the face when it is set
-// (the compared ones only when the value changes); Value only moves the
-// needle. Angles and positions follow the conventions of VelmorGeometry.h.
+// Setting a published property rebuilds the face (a compared one only when
+// the value changes), but for these: Value only moves the needle; ShowValue,
+// ValueDecimals and ShowOverRange are drawn on the frames, so they redraw the
+// frame alone; AnimationStep takes effect from the next tick. Angles and
+// positions follow the conventions of VelmorGeometry.h.
 //
 // A setter that rebuilds is all or nothing: where the face cannot be drawn
 // for the new value (a scale that fails CheckedDivisionsOf, a text formatter
@@ -184,8 +187,8 @@ public:
     void SetShowOverRange(bool show);
     // Whole degrees the needle moves per tick of a sweep; default 1, at least
     // 1 (less raises EArgumentOutOfRange and changes nothing). A step never
-    // carries the needle past its target: the last one is shorter. Compared;
-    // takes effect from the next tick.
+    // carries the needle past its target: the last one is shorter. Takes
+    // effect from the next tick, without a rebuild.
     int AnimationStep() const { return m_animationStep; }
     void SetAnimationStep(int degrees);
 
@@ -232,8 +235,10 @@ public:
     // step per 10 ms tick. Tests and tools drive it with Tick().
     const TTimer& AnimationTimer() const { return m_animationTimer; }
     TTimer& AnimationTimer() { return m_animationTimer; }
-    // The face of the last rebuild, and the last frame shown: Size × Size
-    // pixels each. The editable ones serve reading pixels and recording
+    // The face of the last rebuild, and the last frame shown, in the
+    // screen's device pixels as the layout above: Size × the device pixel
+    // ratio on a side each (Size × Size at a ratio of 1, or without
+    // FollowsScreen). The editable ones serve reading pixels and recording
     // what is drawn on them.
     const TBitmap& DialImage() const { return m_dialImage; }
     TBitmap& DialImage() { return m_dialImage; }
@@ -282,11 +287,11 @@ protected:
     bool ScreenIsCurrent() const override;
 
 private:
-    // Milliseconds between two one-degree steps of the needle.
+    // Milliseconds between two steps of the needle's sweep.
     static constexpr int TickInterval = 10;
 
-    // One animation step, drawn: the needle moves one degree towards
-    // TargetPos.
+    // One animation step, drawn: the needle moves AnimationStep degrees
+    // towards TargetPos, the last step stopping on it.
     void TimerTick(TComponent* sender);
     // The step's motion alone; ends the animation when the needle arrives.
     void StepNeedle();

@@ -58,6 +58,16 @@ protected:
         QTest::mouseClick(button->PushButton(), Qt::LeftButton);
     }
 
+    // Makes the form the active window, as a click on it would: the platform
+    // reports the activation as an event of its own, handled here. Whether
+    // the form is active now.
+    bool ActivateForm()
+    {
+        Form->Widget()->activateWindow();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return Form->Widget()->isActiveWindow();
+    }
+
     ErrorCapture Errors;
     TApplication Application;
     demo::TForm1* Form = nullptr;
@@ -291,7 +301,7 @@ TEST_F(DemoTest, ComboBoxKeepsTheTextAsTypedAndShapesOnExactNamesOnly)
     gauge::RunAnimationOut(*DemoGauge);
     QComboBox* combo = Form->ComboBox1->ComboBoxWidget();
     // Tab and focus-out need the window active.
-    QApplication::setActiveWindow(Form->Widget());
+    ASSERT_TRUE(ActivateForm());
     combo->setFocus();
     ASSERT_TRUE(combo->hasFocus());
     // Rows in order; a row whose text names no shape keeps the one before.
@@ -439,7 +449,7 @@ TEST_F(DemoTest, WideningTheWindowMovesTheColumnAndStretchesTheGauge)
 
 TEST_F(DemoTest, TheGaugeLiesBeneathTheWindowedControlsAndClicksReachThem)
 {
-    QApplication::setActiveWindow(Form->Widget());
+    ASSERT_TRUE(ActivateForm());
     QWindow* window = Form->Widget()->windowHandle();
     ASSERT_NE(window, nullptr);
     auto centre = [](TControl* control) {

@@ -12,6 +12,7 @@ VELMOR_PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   fonts-wine                 # Tahoma to its metrics, which the application registers
+  locales                    # the UTF-8 character map localedef needs for a test's own locale
   xvfb xauth
   libglx-mesa0 libgl1-mesa-dri  # OpenGL on Xvfb for the QML gauge's OpenGL test
   clang libclang-rt-dev

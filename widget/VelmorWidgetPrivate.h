@@ -25,6 +25,9 @@ class VelmorWidgetPrivate final : public host::TFrontEnd<VelmorWidget> {
 public:
     explicit VelmorWidgetPrivate(VelmorWidget& widget) : TFrontEnd(widget) { }
 
+    // The private part of a widget, for the widget's own code and its tests.
+    static VelmorWidgetPrivate& Of(VelmorWidget& widget) { return *widget.d; }
+
 private:
     // A disabled gauge takes the palette's disabled colours.
     QColor PaletteColor(QPalette::ColorRole role) const override
@@ -39,5 +42,5 @@ private:
 // Tests drive the needle's animation tick by tick.
 class VelmorWidgetTestAccess {
 public:
-    static gauge::TVelmor& Gauge(VelmorWidget& widget) { return widget.d->Gauge(); }
+    static gauge::TVelmor& Gauge(VelmorWidget& widget) { return VelmorWidgetPrivate::Of(widget).Gauge(); }
 };

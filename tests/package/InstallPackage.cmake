@@ -1,9 +1,10 @@
 # Builds the libraries, installs the project into PREFIX, and checks that the
 # prefix holds only what a user should see.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... -DCONFIG=... -DLIBDIR=lib -DCMAKEDIR=lib/cmake/Velmor
-#         -DSHARED=ON|OFF [-DQMLDIR=lib/qt6/qml] [-DGENERATOR=... -DMAKE_PROGRAM=... -DCXX=...]
-#         -P InstallPackage.cmake
-# With QMLDIR the QML module is built and installed too. With GENERATOR,
+#         -DSHARED=ON|OFF [-DQMLDIR=lib/qt6/qml] [-DDESIGNER=velmor-designer]
+#         [-DGENERATOR=... -DMAKE_PROGRAM=... -DCXX=...] -P InstallPackage.cmake
+# With QMLDIR the QML module is built and installed too, and with DESIGNER
+# the Designer plugin of that target. With GENERATOR,
 # BUILD_DIR is first configured from SOURCE_DIR as a build of the libraries
 # alone (no tests, demo, tools, benchmarks or Designer plugin), shared or
 # static as SHARED says; a build folder that is kept builds again in a moment.
@@ -30,7 +31,7 @@ endif()
 if(GENERATOR OR NOT SHARED)
   set(targets all)
 else()
-  set(targets velmor-widget)
+  set(targets velmor-widget ${DESIGNER})
   if(QMLDIR)
     list(APPEND targets velmor-quick-plugin)
   endif()
@@ -47,13 +48,15 @@ if(NOT headers STREQUAL "velmor/VelmorWidget.h")
 endif()
 
 # The package must stand on its own: no installed file may point back into
-# the tree it was built from.
+# the tree it was built from. A path names the tree where the tree's path
+# ends at a slash or at the end of the path, so that a tree in /velmor is not
+# found in the package's own .../velmor-quick_resources_1/... .
 file(GLOB_RECURSE package_files ${PREFIX}/*.cmake ${PREFIX}/*.pc)
 foreach(file IN LISTS package_files)
   file(READ ${file} text)
   foreach(tree IN ITEMS ${SOURCE_DIR} ${BUILD_DIR})
-    string(FIND "${text}" "${tree}" at)
-    if(NOT at EQUAL -1)
+    string(REGEX REPLACE "([][.*+?^$()|\\{}])" "\\\\\\1" pattern "${tree}")
+    if(text MATCHES "${pattern}([/\"' ;)\n]|$)")
       message(FATAL_ERROR "${file} names ${tree}")
     endif()
   endforeach()

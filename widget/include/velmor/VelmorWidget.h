@@ -99,7 +99,10 @@ class VelmorWidget : public QWidget {
     // The value written out on the face. Default false.
     Q_PROPERTY(bool showValue READ showValue WRITE setShowValue NOTIFY showValueChanged)
     // Decimals of the readout and of the labels, 0 to 15; −1 (the default)
-    // writes the shortest exact text. A label formatter, when set, decides.
+    // writes the value rounded to 15 significant digits, trailing zeros
+    // dropped, in plain notation from 0.0001 up to below 1E15 and in
+    // scientific notation (1.5E20) beyond. A label formatter, when set,
+    // decides.
     Q_PROPERTY(int valueDecimals READ valueDecimals WRITE setValueDecimals NOTIFY valueDecimalsChanged)
     Q_PROPERTY(int labelDecimals READ labelDecimals WRITE setLabelDecimals NOTIFY labelDecimalsChanged)
     // A small red mark at the end of the scale a value was clamped to, until
@@ -107,8 +110,8 @@ class VelmorWidget : public QWidget {
     Q_PROPERTY(bool showOverRange READ showOverRange WRITE setShowOverRange NOTIFY showOverRangeChanged)
     // Whole degrees per 10 ms step of a sweep, at least 1. Default 1.
     Q_PROPERTY(int animationStep READ animationStep WRITE setAnimationStep NOTIFY animationStepChanged)
-    // Whether the user may set the value with the mouse, the wheel and the
-    // keys. Default true: the gauge only shows.
+    // Whether the gauge only shows its value (true, the default) or the user
+    // may set it too, with the mouse, the wheel and the keys (false).
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
 
 public:
@@ -241,6 +244,5 @@ protected:
 
 private:
     friend class VelmorWidgetPrivate;
-    friend class VelmorWidgetTestAccess;
     std::unique_ptr<VelmorWidgetPrivate> d;
 };
