@@ -92,7 +92,7 @@ class VelmorWidget : public QWidget {
     Q_PROPERTY(int needlePosition READ needlePosition NOTIFY needleMoved)
     // Coloured bands on the scale, beneath the ticks, drawn in list order and
     // clipped to the scale. Default none.
-    Q_PROPERTY(QList<VelmorZone> zones READ zones WRITE setZones NOTIFY zonesChanged)
+    Q_PROPERTY(QList<VelmorZone> zones READ zones WRITE setZones NOTIFY zonesChanged DESIGNABLE false)
     // Smooth (antialiased) rings, ticks, needle and hub. Default true; false
     // draws the classic aliased face.
     Q_PROPERTY(bool antialiased READ isAntialiased WRITE setAntialiased NOTIFY antialiasedChanged)
