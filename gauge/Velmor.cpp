@@ -718,7 +718,8 @@ void TVelmor::DrawFrame(double position)
     m_frameChange = change;
     m_shownPosition = position;
     // The screen already shows the rest of the frame, unless it lost it.
-    Present(frame, ScreenIsWhole() ? change : TRect { 0, 0, m_device, m_device });
+    if (m_presentsFrames)
+        Present(frame, ScreenIsWhole() ? change : TRect { 0, 0, m_device, m_device });
     if (OnFrameDrawn)
         OnFrameDrawn(this);
 }

@@ -270,6 +270,11 @@ public:
     // at its own ratio, turns it off. Rebuilds when it changes.
     bool FollowsScreen() const { return m_followsScreen; }
     void SetFollowsScreen(bool follows);
+    // Whether each frame is copied onto the control's screen canvas and
+    // shown there (true, the default). A host that shows FrameImage itself
+    // turns it off, which saves a copy of each frame's change.
+    bool PresentsFrames() const { return m_presentsFrames; }
+    void SetPresentsFrames(bool presents) { m_presentsFrames = presents; }
     // The part of FrameImage, in its pixels, that the last frame changed:
     // the whole image after a new face, the old and the new needle's area
     // otherwise.
@@ -402,6 +407,7 @@ private:
     // pixels: Size at a ratio of 1.
     double m_ratio = 1;
     bool m_followsScreen = true;
+    bool m_presentsFrames = true;
     int m_device = 200;
     // The readout the frame shows, and its pixels.
     std::string m_readoutShown;

@@ -163,8 +163,10 @@ TGaugeHost::TGaugeHost() : m_window(std::make_unique<classlib::TWinControl>(null
     // QApplication. The front end shows the gauge's frames.
     m_gauge = new gauge::TVelmor(m_window.get());
     m_gauge->SetParent(m_window.get());
-    // The front end sizes the gauge in device pixels itself.
+    // The front end sizes the gauge in device pixels itself, and shows its
+    // frames itself: the hidden window's screen need not hold them too.
     m_gauge->SetFollowsScreen(false);
+    m_gauge->SetPresentsFrames(false);
     // A Qt program's gauge is smooth from the start; the classic gauge's
     // aliased face is a setting away.
     m_gauge->SetAntialiased(true);

@@ -191,6 +191,21 @@ TEST(VelmorMotion, WithoutAParentFramesFailAfterTheStateChanged)
     EXPECT_EQ(gauge.FrameImage().Canvas().Pixel(100, 100), clGray); // the frame was composed
 }
 
+TEST(VelmorMotion, AGaugeThatPresentsNoFramesNeedsNoWindow)
+{
+    // A host that shows FrameImage itself: the frames are composed, and no
+    // screen is asked for.
+    ErrorCapture errors;
+    TVelmor gauge(nullptr);
+    gauge.SetPresentsFrames(false);
+    RunAnimationOut(gauge);
+    gauge.SetEnableAnimation(false);
+    gauge.SetValue(20);
+    EXPECT_TRUE(errors.Messages.empty());
+    EXPECT_EQ(gauge.CurrentPos(), 108);
+    EXPECT_EQ(gauge.FrameImage().Canvas().Pixel(100, 100), clGray);
+}
+
 TEST(VelmorMotion, FinishingAnAnimationEndsWhereTheTicksEndAndDrawsOnce)
 {
     // Two gauges given the same history: one ticked step by step, the other
