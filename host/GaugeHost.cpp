@@ -183,18 +183,48 @@ TGaugeHost::~TGaugeHost()
     m_gauge->OnFrameDrawn = nullptr;
 }
 
+namespace {
+// Hosts whose front end went while they worked, freed once control is back
+// in the event loop, or as the application goes should it never return.
+std::vector<TGaugeHost*>& Leftovers()
+{
+    static std::vector<TGaugeHost*> hosts;
+    return hosts;
+}
+
+void FreeLeftovers()
+{
+    for (TGaugeHost* host : std::exchange(Leftovers(), {}))
+        delete host;
+}
+}
+
 void TGaugeHost::Dispose(std::unique_ptr<TGaugeHost> host)
 {
     host->m_frontAlive = false;
     // A slot that deletes the front end while the host works (a signal of a
     // setting, a frame's news, a formatter) returns into the host, which
-    // finishes telling nobody and is freed once control is back in the
-    // event loop.
-    if (host->m_busy > 0 && QCoreApplication::instance() != nullptr) {
-        TGaugeHost* const busy = host.release();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [busy] { delete busy; }, Qt::QueuedConnection);
-    }
+    // finishes telling nobody.
+    QCoreApplication* const application = QCoreApplication::instance();
+    if (host->m_busy == 0 || application == nullptr)
+        return;
+    static bool const registered = [] {
+        qAddPostRoutine(FreeLeftovers);
+        return true;
+    }();
+    (void)registered;
+    TGaugeHost* const busy = host.release();
+    Leftovers().push_back(busy);
+    QMetaObject::invokeMethod(
+        application,
+        [busy] {
+            auto& hosts = Leftovers();
+            if (auto const found = std::find(hosts.begin(), hosts.end(), busy); found != hosts.end()) {
+                hosts.erase(found);
+                delete busy;
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QColor TGaugeHost::FrontPalette(QPalette::ColorRole role) const
