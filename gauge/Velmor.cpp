@@ -364,7 +364,9 @@ void TVelmor::DrawFace()
         m_readoutTextValue = m_value;
         m_readoutTextValid = true;
     }
-    m_dialImage.Canvas().FillRect(ClientRect());
+    // The whole image, in its device pixels: the control's own rectangle is
+    // a part of it at a ratio above 1.
+    m_dialImage.Canvas().FillRect({ 0, 0, m_dialImage.Width(), m_dialImage.Height() });
 
     DrawBody();
     DrawScale(divisions);
@@ -501,9 +503,10 @@ void TVelmor::DrawBody()
     };
 
     if (m_bodyType == btCircle) {
-        // The corners outside the circle show the control's colour.
+        // The corners outside the circle show the control's colour, all of
+        // them in the image's device pixels.
         canvas.Brush().SetColor(Color());
-        canvas.FillRect(ClientRect());
+        canvas.FillRect({ 0, 0, width, height });
     }
     shape(m_borderOutColor, m_lineOutColor, 0, 0, width, height);
     if (m_bodyType == btHorizontal) {

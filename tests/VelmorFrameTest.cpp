@@ -209,6 +209,30 @@ TEST(VelmorFramesHiDpi, TheFaceIsDrawnInDevicePixels)
         gauge->FrameImage().Image().convertToFormat(QImage::Format_RGB32));
 }
 
+// Run with QT_SCALE_FACTOR=2 as well; at 1 the same holds trivially.
+TEST(VelmorFramesHiDpi, ARoundBodysCornersShowOnlyTheControlsColour)
+{
+    TWinControl window(nullptr);
+    window.SetBounds(0, 0, 300, 300);
+    auto* gauge = new TVelmor(&window);
+    gauge->SetParent(&window);
+    window.Widget()->show();
+    if (gauge->DevicePixelRatio() != 2)
+        GTEST_SKIP() << "needs a device pixel ratio of 2";
+    RunAnimationOut(*gauge);
+    // A rectangle first, then a circle on the same images, then a smaller
+    // side: no corner may keep what was drawn before.
+    gauge->SetBodyType(btCircle);
+    RunAnimationOut(*gauge);
+    gauge->SetSize(150);
+    RunAnimationOut(*gauge);
+    int const side = gauge->DialImage().Width();
+    ASSERT_EQ(side, 300);
+    for (QPoint const corner : { QPoint(2, 2), QPoint(side - 3, 2), QPoint(2, side - 3), QPoint(side - 3, side - 3) })
+        EXPECT_EQ(classlib::ColorToRGB(gauge->DialImage().Canvas().Pixel(corner.x(), corner.y())), classlib::ColorToRGB(window.Color()))
+            << corner.x() << "," << corner.y();
+}
+
 TEST(VelmorFrames, SmoothFramesAreTheWholeSmoothFrameEverywhere)
 {
     for (TBodyType const body : { btRectangle, btCircle, btAngle, btHorizontal }) {
