@@ -131,8 +131,8 @@ constexpr std::array<TColourSetting, ColourCount> ColourSettings { {
 
 // Construction --------------------------------------------------------------
 
-// Marks a setting of the host's: the outermost one settles as it ends, if
-// the host still exists.
+// Marks a setting of the host's: the outermost one settles as it ends, while
+// the front end still exists.
 class TGaugeHost::TEntry {
 public:
     explicit TEntry(TGaugeHost& host) : m_host(host)
@@ -158,9 +158,9 @@ private:
 
 TGaugeHost::TGaugeHost() : m_window(std::make_unique<classlib::TWinControl>(nullptr))
 {
-    // The gauge draws on a screen canvas, which needs a parent window: the
-    // host's, never shown, and windowless where the program runs no
-    // QApplication. The front end shows the gauge's frames.
+    // The gauge's parent window, never shown, and windowless where the
+    // program runs no QApplication: its colour is what a round body's
+    // corners show.
     m_gauge = new gauge::TVelmor(m_window.get());
     m_gauge->SetParent(m_window.get());
     // The front end sizes the gauge in device pixels itself, and shows its
@@ -612,9 +612,12 @@ bool TGaugeHost::InstallTextFormatter()
 std::string TGaugeHost::RuleText(double value, int decimals) const
 {
     std::string text = decimals < 0 ? classlib::FloatToStr(value) : classlib::FixedToStr(value, decimals);
-    std::string const& separator = classlib::FormatSettings().DecimalSeparator;
+    // The rules' separator; an empty one stands for ".".
+    std::string separator = classlib::FormatSettings().DecimalSeparator;
+    if (separator.empty())
+        separator = ".";
     std::string const point = m_decimalPoint.toStdString();
-    if (point != separator && !separator.empty()) {
+    if (point != separator) {
         if (auto const at = text.find(separator); at != std::string::npos)
             text.replace(at, separator.size(), point);
     }
