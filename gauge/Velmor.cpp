@@ -45,7 +45,7 @@ std::string ShortestText(double value)
 
 // Construction ------------------------------------------------------------
 
-TVelmor::TVelmor(TComponent* owner) : TGraphicControl(owner)
+TVelmor::TVelmor(TComponent* owner, TOutOfMemory outOfMemory) : TGraphicControl(owner)
 {
     // The control's colour follows its parent's; so does the base's font,
     // which the gauge never draws with (it has its own Font).
@@ -58,7 +58,15 @@ TVelmor::TVelmor(TComponent* owner) : TGraphicControl(owner)
     m_animationTimer.SetInterval(TickInterval);
     m_animationTimer.SetOnTimer([this](TComponent* sender) { TimerTick(sender); });
     // The face only: there is no parent window to show it on yet.
-    DrawFace();
+    try {
+        DrawFace();
+    } catch (const classlib::EOutOfResources&) {
+        if (outOfMemory == TOutOfMemory::Raise)
+            throw;
+        // Blank, with no images: the first face drawing that finds memory
+        // starts the needle where the value is.
+        return;
+    }
     // Starts the needle's first animation, a one-degree twitch at the scale
     // start.
     SetValue(m_value);
@@ -73,6 +81,13 @@ void TVelmor::RebuildOrUndo(Undo undo)
     // settings back leaves the gauge as it was before the setter.
     try {
         DrawFace();
+    } catch (const classlib::EOutOfResources&) {
+        // A gauge started blank has no picture to keep: the setting stays,
+        // and shows with the first face that finds memory.
+        if (!m_faceDrawn)
+            return;
+        undo();
+        throw;
     } catch (...) {
         undo();
         throw;
@@ -371,6 +386,7 @@ void TVelmor::DrawFace()
     DrawBody();
     DrawScale(divisions);
     DrawTypeCaption();
+    m_faceDrawn = true;
 }
 
 void TVelmor::Paint()
@@ -689,6 +705,10 @@ void TVelmor::DrawTypeCaption() { DrawCentredText(CaptionAnchor(m_bodyType, m_de
 
 void TVelmor::DrawFrame(double position)
 {
+    // A gauge started blank has no images to draw on until its face is
+    // drawn.
+    if (!m_faceDrawn)
+        return;
     int const hub = HubRadius(m_device);
     double const angle = PositionAngle(position, m_startAngle);
     TCanvas& frame = m_frameImage.Canvas();

@@ -60,10 +60,15 @@ public:
     // reasonable amount of memory (4096² pixels are 64 MiB each).
     static constexpr int MaxSize = 4096;
 
+    // What a gauge whose first face finds no image memory does: raise
+    // EOutOfResources from its constructor (the classic gauge's way), or
+    // start blank, drawing no frame until a later rebuild draws its face.
+    enum class TOutOfMemory { Raise, StartBlank };
+
     // Draws the face, and starts the needle's first animation (a one-degree
     // twitch at the scale start); owner frees the gauge. The screen shows
     // nothing until the gauge has a parent and is painted.
-    explicit TVelmor(TComponent* owner);
+    explicit TVelmor(TComponent* owner, TOutOfMemory outOfMemory = TOutOfMemory::Raise);
 
     // Published properties, in stream order.
 
@@ -275,6 +280,8 @@ public:
     // turns it off, which saves a copy of each frame's change.
     bool PresentsFrames() const { return m_presentsFrames; }
     void SetPresentsFrames(bool presents) { m_presentsFrames = presents; }
+    // Whether a face has been drawn: false only for a gauge started blank.
+    bool FaceDrawn() const { return m_faceDrawn; }
     // The part of FrameImage, in its pixels, that the last frame changed:
     // the whole image after a new face, the old and the new needle's area
     // otherwise.
@@ -408,6 +415,7 @@ private:
     double m_ratio = 1;
     bool m_followsScreen = true;
     bool m_presentsFrames = true;
+    bool m_faceDrawn = false;
     int m_device = 200;
     // The readout the frame shows, and its pixels.
     std::string m_readoutShown;

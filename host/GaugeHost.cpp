@@ -161,7 +161,11 @@ TGaugeHost::TGaugeHost() : m_window(std::make_unique<classlib::TWinControl>(null
     // The gauge's parent window, never shown, and windowless where the
     // program runs no QApplication: its colour is what a round body's
     // corners show.
-    m_gauge = new gauge::TVelmor(m_window.get());
+    // A front end is made whatever the image memory left: without memory
+    // for its first face the gauge starts blank, the face is refused and
+    // reported as the front end starts (Start), and drawn at the first
+    // change that finds memory.
+    m_gauge = new gauge::TVelmor(m_window.get(), gauge::TVelmor::TOutOfMemory::StartBlank);
     m_gauge->SetParent(m_window.get());
     // The front end sizes the gauge in device pixels itself, and shows its
     // frames itself: the hidden window's screen need not hold them too.
@@ -237,6 +241,8 @@ QFont TGaugeHost::FrontFont() const { return m_frontAlive ? BaseFont() : QFont()
 void TGaugeHost::Start()
 {
     TEntry entry(*this);
+    if (!m_gauge->FaceDrawn())
+        Attempt([&] { m_gauge->Rebuild(); });
     Attempt([&] { ApplyAppearance(); });
 }
 

@@ -499,11 +499,13 @@ void VelmorGauge::itemChange(ItemChange change, const ItemChangeData& data)
 
 QSGNode* VelmorGauge::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    if (width() <= 0 || height() <= 0) {
+    const QImage& frame = HostedGauge().FrameImage().Image();
+    // Nothing to show for an empty item, or a gauge that found no image
+    // memory yet.
+    if (width() <= 0 || height() <= 0 || frame.isNull()) {
         delete old;
         return nullptr;
     }
-    const QImage& frame = HostedGauge().FrameImage().Image();
     QRect const change = old == nullptr ? frame.rect() : m_pendingChange;
     m_pendingChange = QRect();
     if (!change.isEmpty())

@@ -192,6 +192,12 @@ void VelmorWidget::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     const QImage& frame = d->Gauge().FrameImage().Image();
+    // A gauge that found no image memory yet shows the window's colour.
+    if (frame.isNull()) {
+        for (const QRect& part : event->region())
+            painter.fillRect(part, palette().window());
+        return;
+    }
     QRectF const area = d->GaugeRect();
     double const ratio = d->Ratio();
     // Beside the square, the window's colour: what the square does not cover
