@@ -1,8 +1,8 @@
 // TGaugeHost: everything a Qt front end of the gauge does that does not
 // depend on its toolkit, written once for VelmorWidget and VelmorGauge.
 //
-// A host owns the gauge and the hidden window it draws on, keeps what was set
-// explicitly (colours, the label font, zones, the value asked for), runs each
+// A host owns the gauge (and the hidden window that parents it, whose
+// colour a round body's corners show), keeps what was set explicitly (colours, the label font, zones, the value asked for), runs each
 // setting so that a refusal changes nothing, maps the palette onto the
 // gauge's colours, places the gauge's square in the front end's rectangle at
 // its device pixel ratio, turns pointer, wheel and keys into values, and
