@@ -2,8 +2,9 @@
 // depend on its toolkit, written once for VelmorWidget and VelmorGauge.
 //
 // A host owns the gauge (and the hidden window that parents it, whose
-// colour a round body's corners show), keeps what was set explicitly (colours, the label font, zones, the value asked for), runs each
-// setting so that a refusal changes nothing, maps the palette onto the
+// colour a round body's corners show), keeps what was set explicitly
+// (colours, the label font, zones, the value asked for), runs each setting
+// so that a refusal changes nothing, maps the palette onto the
 // gauge's colours, places the gauge's square in the front end's rectangle at
 // its device pixel ratio, turns pointer, wheel and keys into values, and
 // tells the front end which of its signals a change calls for (Tell). A front
