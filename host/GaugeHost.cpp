@@ -939,11 +939,12 @@ bool TGaugeHost::ReportNeedle()
 
 void TGaugeHost::FrameDrawn()
 {
-    classlib::TRect const change = m_gauge->LastFrameChange();
-    // A change of settings may have moved everything: the front end shows
-    // the whole frame; a needle step shows only what it changed.
+    // A front end that went hears of no frame.
     if (!m_frontAlive)
         return;
+    // A change of settings may have moved everything: the front end shows
+    // the whole frame; a needle step shows only what it changed.
+    classlib::TRect const change = m_gauge->LastFrameChange();
     FrameChanged(QRect(change.Left, change.Top, change.Width(), change.Height()), m_changing);
     if (m_entries > 0)
         return;
