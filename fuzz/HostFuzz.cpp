@@ -66,7 +66,7 @@
 #include <QWidget>
 
 #ifdef VELMOR_FUZZ_QUICK
-#include "VelmorGauge.h"
+#include "VelmorGaugeTestAccess.h"
 
 #include <QJSEngine>
 #include <QQmlComponent>
@@ -79,12 +79,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 Q_IMPORT_QML_PLUGIN(VelmorPlugin)
 #endif
-
-// The way into the item's gauge, as the QML item's tests have it.
-class VelmorGaugeTestAccess {
-public:
-    static gauge::TVelmor& Gauge(VelmorGauge& item) { return item.HostedGauge(); }
-};
 #endif
 
 #include <algorithm>

@@ -70,18 +70,15 @@ bool SameFont(const classlib::TFont& a, const classlib::TFont& b)
         && a.Charset() == b.Charset() && a.Pitch() == b.Pitch();
 }
 
-// Why the gauge could not draw such a scale (limits that are not finite or
-// equal, a step of 0 or not finite, divisions its arithmetic cannot count,
-// ticks or labels it cannot place), or nothing when it could; the gauge is
-// not touched.
+// Why the gauge could not draw such a scale (equal limits, divisions its
+// arithmetic cannot count, ticks or labels it cannot place), or nothing
+// when it could; the gauge is not touched.
 std::optional<std::string> ScaleRefusal(double scaleMin, double scaleMax, double majorStep, double minorStep, int sweep)
 {
-    if (!std::isfinite(scaleMin) || !std::isfinite(scaleMax))
-        return "The scale's limits must be finite numbers";
+    // Limits and steps that are not finite, and steps of 0, are refused
+    // before a scale is asked for (ChangeScale).
     if (scaleMin == scaleMax)
         return QStringLiteral("The scale's limits must differ (both are %1)").arg(scaleMin).toStdString();
-    if (!std::isfinite(majorStep) || majorStep == 0 || !std::isfinite(minorStep) || minorStep == 0)
-        return "A scale step must be a finite number other than 0";
     // The gauge's own check decides the rest (a quotient too large for a
     // count, a label beyond the double range, say).
     try {
@@ -594,6 +591,11 @@ bool TGaugeHost::SetLabelFormatter(TFormatter formatter)
 
 void TGaugeHost::SetLocale(const QLocale& locale)
 {
+    // Asked at each of the widget's paints: the same locale costs a
+    // comparison.
+    if (locale == m_locale)
+        return;
+    m_locale = locale;
     TEntry entry(*this);
     QString const point = locale.decimalPoint();
     if (point == m_decimalPoint)

@@ -278,6 +278,8 @@ private:
     std::optional<QFont> m_explicitFont;
     std::vector<TZone> m_zones;
     TFormatter m_formatter;
+    // The locale last given, and its decimal point.
+    std::optional<QLocale> m_locale;
     QString m_decimalPoint;
     // The fault of the formatter while the gauge drew: it is then refused
     // and dropped.

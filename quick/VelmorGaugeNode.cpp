@@ -89,6 +89,22 @@ void CopyPart(uchar* pixels, const QImage& frame, const QRect& part)
             frame.constScanLine(y) + part.left() * bytes, static_cast<std::size_t>(part.width()) * bytes);
 }
 
+// The software renderer's painter for a render node, clipped as the renderer
+// asks and set to the node's coordinates; null where there is none.
+QPainter* PainterFor(const QSGRenderNode& node, QQuickWindow& window, const QSGRenderNode::RenderState& state)
+{
+    auto* painter = static_cast<QPainter*>(
+        window.rendererInterface()->getResource(&window, QSGRendererInterface::PainterResource));
+    if (painter == nullptr)
+        return nullptr;
+    // The clip goes first: it is given in the window's coordinates.
+    QRegion const* clip = state.clipRegion();
+    if (clip != nullptr && !clip->isEmpty())
+        painter->setClipRegion(*clip, Qt::ReplaceClip);
+    painter->setTransform(node.matrix()->toTransform());
+    return painter;
+}
+
 // The part of the gauge's picture a step changed, over the face: a render
 // node that paints that part of the node's copy. While the item is opaque,
 // so is this node, and the software renderer repaints only it; at a lower
@@ -114,16 +130,8 @@ public:
     {
         if (inheritedOpacity() < 1)
             return;
-        auto* painter = static_cast<QPainter*>(
-            m_window.rendererInterface()->getResource(&m_window, QSGRendererInterface::PainterResource));
-        if (painter == nullptr)
-            return;
-        // The clip goes first: it is given in the window's coordinates.
-        QRegion const* clip = state->clipRegion();
-        if (clip != nullptr && !clip->isEmpty())
-            painter->setClipRegion(*clip, Qt::ReplaceClip);
-        painter->setTransform(matrix()->toTransform());
-        painter->drawImage(m_target, m_copy, m_source);
+        if (QPainter* painter = PainterFor(*this, m_window, *state))
+            painter->drawImage(m_target, m_copy, m_source);
     }
 
 private:
@@ -267,15 +275,9 @@ public:
     QRectF rect() const override { return m_target; }
     void render(const RenderState* state) override
     {
-        auto* painter = static_cast<QPainter*>(
-            m_window.rendererInterface()->getResource(&m_window, QSGRendererInterface::PainterResource));
+        QPainter* const painter = PainterFor(*this, m_window, *state);
         if (painter == nullptr)
             return;
-        // The clip goes first: it is given in the window's coordinates.
-        QRegion const* clip = state->clipRegion();
-        if (clip != nullptr && !clip->isEmpty())
-            painter->setClipRegion(*clip, Qt::ReplaceClip);
-        painter->setTransform(matrix()->toTransform());
         painter->setOpacity(inheritedOpacity());
         painter->drawImage(m_target, m_frame);
     }

@@ -2,7 +2,7 @@
 // QML on the software scene graph, and the way into the item's gauge.
 #pragma once
 
-#include "VelmorGauge.h"
+#include "VelmorGaugeTestAccess.h"
 
 #include "classlib/graphics/CanvasRecord.h"
 #include "gauge/Velmor.h"
@@ -28,11 +28,6 @@ QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 QT_END_NAMESPACE
 
-class VelmorGaugeTestAccess {
-public:
-    static gauge::TVelmor& Gauge(VelmorGauge& item) { return item.HostedGauge(); }
-    static QRect LastChangeTaken(const VelmorGauge& item) { return item.m_lastChangeTaken; }
-};
 
 namespace quicktest {
 

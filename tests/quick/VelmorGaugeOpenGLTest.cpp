@@ -3,7 +3,7 @@
 // window shows the frame; the whole-frame texture kept for other back ends
 // shows the same picture. Skipped where no OpenGL context can be made.
 
-#include "VelmorGauge.h"
+#include "VelmorGaugeTestAccess.h"
 #include "VelmorGaugeNode.h"
 
 #include "gauge/Velmor.h"
@@ -25,11 +25,6 @@
 Q_IMPORT_QML_PLUGIN(VelmorPlugin)
 #endif
 
-class VelmorGaugeTestAccess {
-public:
-    static gauge::TVelmor& Gauge(VelmorGauge& item) { return item.HostedGauge(); }
-    static QRect LastChangeTaken(const VelmorGauge& item) { return item.m_lastChangeTaken; }
-};
 
 namespace {
 
