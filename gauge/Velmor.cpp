@@ -178,7 +178,7 @@ void TVelmor::SetBodyType(TBodyType body)
     // The needle restarts from the new scale's start; TargetPos and a running
     // animation are left as they are.
     double const oldValue = std::exchange(m_value, 0);
-    int const oldPosition = std::exchange(m_currentPos, 0);
+    double const oldPosition = std::exchange(m_currentPos, 0);
     RebuildOrUndo([&] {
         m_bodyType = oldBody;
         m_value = oldValue;
@@ -306,6 +306,51 @@ void TVelmor::SetAnimationStep(int degrees)
     m_animationStep = degrees;
 }
 
+void TVelmor::SetArcStartAngle(int degrees)
+{
+    if (degrees == m_arcStartAngle)
+        return;
+    if (degrees < -MaxStartAngle || degrees > MaxStartAngle) {
+        throw EArgumentOutOfRange("StartAngle " + IntToStr(degrees) + " is out of range; it is -" + IntToStr(MaxStartAngle)
+            + " to " + IntToStr(MaxStartAngle) + " degrees");
+    }
+    if (m_bodyType != btArc) {
+        m_arcStartAngle = degrees;
+        return;
+    }
+    ChangeAndRebuild(m_arcStartAngle, degrees);
+}
+
+void TVelmor::SetArcSweepAngle(int degrees)
+{
+    if (degrees == m_arcSweepAngle)
+        return;
+    if (degrees < MinSweepAngle || degrees > MaxSweepAngle) {
+        throw EArgumentOutOfRange("SweepAngle " + IntToStr(degrees) + " is out of range; it is " + IntToStr(MinSweepAngle)
+            + " to " + IntToStr(MaxSweepAngle) + " degrees");
+    }
+    if (m_bodyType != btArc) {
+        m_arcSweepAngle = degrees;
+        return;
+    }
+    ChangeAndRebuild(m_arcSweepAngle, degrees);
+    // The same value lies elsewhere on the new arc.
+    SetValue(m_value);
+}
+
+void TVelmor::SetNeedleResolution(double degrees)
+{
+    if (degrees == m_needleResolution)
+        return;
+    if (!(degrees == 0 || (degrees >= MinNeedleResolution && degrees <= MaxNeedleResolution))) {
+        throw EArgumentOutOfRange("NeedleResolution " + ShortestText(degrees) + " is out of range; it is 0 (continuous) or "
+            + ShortestText(MinNeedleResolution) + " to " + ShortestText(MaxNeedleResolution) + " degrees");
+    }
+    m_needleResolution = degrees;
+    // Only the needle moves: towards the value at the new resolution.
+    SetValue(m_value);
+}
+
 void TVelmor::SetColorProperty(TColor& field, TColor color) { ChangeAndRebuild(field, color); }
 
 void TVelmor::SetBorderInColor(TColor color) { SetColorProperty(m_borderInColor, color); }
@@ -329,7 +374,7 @@ void TVelmor::DrawFace()
     // First what can fail, changing nothing the gauge shows: the scale, the
     // label and readout texts (a formatter may raise), then the images.
     TDivisions const divisions = CheckedDivisionsOf(
-        m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, SweepOf(m_bodyType));
+        m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, ScaleSweep());
     m_labelTexts.clear();
     for (const TLabelPlace& label : TLabelSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic))
         m_labelTexts.push_back(LabelText(label.Value));
@@ -359,8 +404,8 @@ void TVelmor::DrawFace()
     TPoint const pivot = PivotOf(m_bodyType, m_device, m_device, m_device);
     m_centerX = pivot.X;
     m_centerY = pivot.Y;
-    m_startAngle = StartAngleOf(m_bodyType);
-    m_sweep = SweepOf(m_bodyType);
+    m_startAngle = m_bodyType == btArc ? ArcStartRadians(m_arcStartAngle) : StartAngleOf(m_bodyType);
+    m_sweep = ScaleSweep();
 
     m_frameComposed = false;
     m_readoutShown.clear();
@@ -373,6 +418,9 @@ void TVelmor::DrawFace()
     TFont readoutFont = DeviceFont(m_font);
     readoutFont.SetStyle(m_font.Style() | classlib::fsBold);
     m_frameImage.Canvas().SetFont(readoutFont);
+    // An arc is laid out by the extents of its texts, in these fonts.
+    if (m_bodyType == btArc)
+        LayOutArc(divisions);
     if (m_showValue) {
         m_readoutText = std::move(readout);
         m_readoutTextBox = ReadoutBox(m_readoutText);
@@ -387,6 +435,29 @@ void TVelmor::DrawFace()
     DrawScale(divisions);
     DrawTypeCaption();
     m_faceDrawn = true;
+}
+
+int TVelmor::ScaleSweep() const { return m_bodyType == btArc ? m_arcSweepAngle : SweepOf(m_bodyType); }
+
+void TVelmor::LayOutArc(const TDivisions& divisions)
+{
+    TCanvas& dial = m_dialImage.Canvas();
+    std::vector<TArcLabel> labels;
+    labels.reserve(m_labelTexts.size());
+    std::size_t index = 0;
+    for (const TLabelPlace& label : TLabelSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic)) {
+        const std::string& text = m_labelTexts[index++];
+        labels.push_back({ label.Degrees, dial.TextWidth(text), dial.TextHeight(text) });
+    }
+    // The readout's height is that of a line in its font, whatever it will
+    // say.
+    TArcLayout const layout = ArcLayoutOf(m_device, m_startAngle, m_sweep, labels, dial.TextWidth(m_typeVelmor),
+        dial.TextHeight(m_typeVelmor), m_frameImage.Canvas().TextHeight("0"));
+    m_centerX = layout.Pivot.X;
+    m_centerY = layout.Pivot.Y;
+    m_needleLength = layout.NeedleLength;
+    m_arcCaption = layout.Caption;
+    m_arcReadout = layout.Readout;
 }
 
 void TVelmor::Paint()
@@ -451,7 +522,7 @@ void TVelmor::SetValue(double value)
     if (overRange != m_overRange && m_showOverRange)
         m_frameComposed = false;
     m_overRange = overRange;
-    m_targetPos = TargetPosition(m_value, m_scaleMin, m_scaleMax, m_sweep);
+    m_targetPos = static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution));
     if (m_enableAnimation) {
         // A running timer keeps its rhythm; the needle heads for the new
         // target from wherever it is.
@@ -480,21 +551,35 @@ int TVelmor::FinishAnimation()
     return steps;
 }
 
+double TVelmor::StepDegrees() const
+{
+    if (m_needleResolution == 0)
+        return m_animationStep;
+    return std::max(1.0, std::floor(m_animationStep / m_needleResolution)) * m_needleResolution;
+}
+
 void TVelmor::StepNeedle()
 {
+    // One resolution, a whole degree for a continuous needle: the least step.
+    double const unit = m_needleResolution > 0 ? m_needleResolution : 1;
     // A needle beyond the scale's end (after a change of body) is pulled back
     // and the animation ends after this step.
     if (m_currentPos > m_sweep) {
-        m_currentPos = m_sweep - 1;
+        m_currentPos = m_sweep - unit;
         m_animationTimer.SetEnabled(false);
     }
     // A step that starts on the target counts as rising: the needle passes
-    // it by one degree and comes back on the next tick. Longer steps stop
-    // on the target.
+    // it by one unit and comes back on the next tick. Longer steps stop on
+    // the target, landing on it exactly.
     m_rising = m_currentPos <= m_targetPos;
-    int const distance = m_rising ? m_targetPos - m_currentPos : m_currentPos - m_targetPos;
-    int const step = distance == 0 ? 1 : std::min(m_animationStep, distance);
-    m_currentPos += m_rising ? step : -step;
+    double const distance = m_rising ? m_targetPos - m_currentPos : m_currentPos - m_targetPos;
+    double const step = StepDegrees();
+    if (distance == 0)
+        m_currentPos += unit;
+    else if (distance <= step)
+        m_currentPos = m_targetPos;
+    else
+        m_currentPos += m_rising ? step : -step;
     if (m_currentPos == m_targetPos)
         m_animationTimer.SetEnabled(false);
 }
@@ -552,6 +637,8 @@ void TVelmor::DrawTicks(const TMarkSeries& marks, int length, int penWidth)
     canvas.Pen().SetWidth(penWidth);
     // Every mark stands on the needle tip's circle and points outwards.
     for (Extended const degrees : marks) {
+        if (ClosesCircle(degrees, m_sweep))
+            continue;
         TDirection const direction(PositionAngle(degrees, m_startAngle));
         TPoint const inner = direction.At(Pivot(), m_needleLength);
         TPoint const outer = direction.At(Pivot(), static_cast<Extended>(m_needleLength) + length);
@@ -695,11 +782,18 @@ void TVelmor::DrawLabels(const TLabelSeries& labels)
     // The texts were written before the drawing began, one a label.
     int const radius = LabelRadius(m_bodyType, m_needleLength);
     std::size_t index = 0;
-    for (const TLabelPlace& label : labels)
-        DrawCentredText(PointAt(Pivot(), PositionAngle(label.Degrees, m_startAngle), radius), m_labelTexts[index++]);
+    for (const TLabelPlace& label : labels) {
+        const std::string& text = m_labelTexts[index++];
+        if (!ClosesCircle(label.Degrees, m_sweep))
+            DrawCentredText(PointAt(Pivot(), PositionAngle(label.Degrees, m_startAngle), radius), text);
+    }
 }
 
-void TVelmor::DrawTypeCaption() { DrawCentredText(CaptionAnchor(m_bodyType, m_device, Pivot(), m_startAngle), m_typeVelmor); }
+void TVelmor::DrawTypeCaption()
+{
+    TPoint const anchor = m_bodyType == btArc ? m_arcCaption : CaptionAnchor(m_bodyType, m_device, Pivot(), m_startAngle);
+    DrawCentredText(anchor, m_typeVelmor);
+}
 
 // Frame drawing -----------------------------------------------------------
 
@@ -809,7 +903,7 @@ std::string TVelmor::ReadoutText() const
 TRect TVelmor::ReadoutBox(const std::string& text)
 {
     TCanvas& frame = m_frameImage.Canvas();
-    TPoint const centre = ReadoutAnchor(m_bodyType, m_device, Pivot(), m_needleLength);
+    TPoint const centre = m_bodyType == btArc ? m_arcReadout : ReadoutAnchor(m_bodyType, m_device, Pivot(), m_needleLength);
     int const width = frame.TextWidth(text);
     int const height = frame.TextHeight(text);
     int const left = centre.X - width / 2;
@@ -869,6 +963,9 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::LabelDecimals, &TVelmor::SetLabelDecimals>("LabelDecimals", TPropertyKind::Integer),
         Published<&TVelmor::ShowOverRange, &TVelmor::SetShowOverRange>("ShowOverRange", TPropertyKind::Boolean),
         Published<&TVelmor::AnimationStep, &TVelmor::SetAnimationStep>("AnimationStep", TPropertyKind::Integer),
+        Published<&TVelmor::ArcStartAngle, &TVelmor::SetArcStartAngle>("StartAngle", TPropertyKind::Integer),
+        Published<&TVelmor::ArcSweepAngle, &TVelmor::SetArcSweepAngle>("SweepAngle", TPropertyKind::Integer),
+        Published<&TVelmor::NeedleResolution, &TVelmor::SetNeedleResolution>("NeedleResolution", TPropertyKind::Float),
     });
     return properties;
 }

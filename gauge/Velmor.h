@@ -1,9 +1,10 @@
 // TVelmor: an analogue needle gauge. It draws a pointer instrument into a
-// square of Size × Size pixels: a body in one of four shapes, a scale with
+// square of Size × Size pixels: a body in one of four classic shapes, or a
+// rectangle whose scale runs along an arc of its own (btArc), a scale with
 // major and minor ticks, numeric labels at the major ticks, a unit caption and
 // a triangular needle with a round hub. A value maps onto a needle position in
-// whole degrees; the needle jumps there or sweeps AnimationStep degrees (one
-// by default) per 10 ms tick.
+// whole degrees (or in steps of NeedleResolution); the needle jumps there or
+// sweeps AnimationStep degrees (one by default) per 10 ms tick.
 //
 // The static face is drawn into DialImage on every rebuild; each frame copies
 // it into FrameImage, adds the needle and copies the result to the screen.
@@ -30,6 +31,7 @@
 #include "classlib/runtime/Exceptions.h"
 #include "gauge/VelmorGeometry.h"
 
+#include <cmath>
 #include <functional>
 #include <vector>
 #include <string>
@@ -196,6 +198,31 @@ public:
     // effect from the next tick, without a rebuild.
     int AnimationStep() const { return m_animationStep; }
     void SetAnimationStep(int degrees);
+    // The arc of a btArc body, published as StartAngle and SweepAngle: in
+    // whole degrees clockwise from 12 o'clock, where the scale starts
+    // (−MaxStartAngle to MaxStartAngle; default 225, lower left) and how far
+    // it runs (MinSweepAngle to MaxSweepAngle; default 270, the round bodies'
+    // arc). The face fits the arc into the square (ArcLayoutOf); on a full
+    // circle the last label, which would cover the first, is left out. The
+    // other bodies keep their own arcs. Compared; out of range raises
+    // EArgumentOutOfRange and changes nothing. On btArc a new arc rebuilds,
+    // and the needle heads for the value on it (it sweeps there, or jumps).
+    int ArcStartAngle() const { return m_arcStartAngle; }
+    void SetArcStartAngle(int degrees);
+    int ArcSweepAngle() const { return m_arcSweepAngle; }
+    void SetArcSweepAngle(int degrees);
+    // The needle's resolution in degrees: its positions are whole multiples
+    // of it from the scale start (the scale's end being the last), the one
+    // nearest the value's own position (NeedlePositionOf); 0 points at the
+    // value itself. Default 1, the classic whole degrees; 0, or
+    // MinNeedleResolution to MaxNeedleResolution, else EArgumentOutOfRange
+    // and nothing changes. A sweep moves AnimationStep degrees a tick in
+    // whole resolutions, at least one. Compared; the needle heads for the
+    // value at the new resolution, without a rebuild.
+    double NeedleResolution() const { return m_needleResolution; }
+    void SetNeedleResolution(double degrees);
+    static constexpr double MinNeedleResolution = 0.01;
+    static constexpr double MaxNeedleResolution = 90;
 
     // Writes the labels and the readout in place of the number text rules:
     // called with the value and the decimals asked for (LabelDecimals or
@@ -232,10 +259,14 @@ public:
     double StartAngle() const { return m_startAngle; }
     int Sweep() const { return m_sweep; }
     // The needle's position and the one it heads for, in whole degrees from
-    // the scale start, and whether its last step was upwards.
-    int CurrentPos() const { return m_currentPos; }
-    int TargetPos() const { return m_targetPos; }
+    // the scale start (the nearest, where the resolution is not 1), and
+    // whether its last step was upwards.
+    int CurrentPos() const { return static_cast<int>(std::lround(m_currentPos)); }
+    int TargetPos() const { return static_cast<int>(std::lround(m_targetPos)); }
     bool Rising() const { return m_rising; }
+    // The same positions exactly, in degrees from the scale start.
+    double NeedleDegrees() const { return m_currentPos; }
+    double TargetDegrees() const { return m_targetPos; }
     // The timer of the needle's sweep: enabled while the needle moves, one
     // step per 10 ms tick. Tests and tools drive it with Tick().
     const TTimer& AnimationTimer() const { return m_animationTimer; }
@@ -307,6 +338,14 @@ private:
     void TimerTick(TComponent* sender);
     // The step's motion alone; ends the animation when the needle arrives.
     void StepNeedle();
+    // The degrees of one sweep step: AnimationStep in whole resolutions, at
+    // least one.
+    double StepDegrees() const;
+    // The sweep of the scale the face draws: the arc's for btArc.
+    int ScaleSweep() const;
+    // Renews the arc layout of a btArc face from the label texts and the
+    // fonts, which are set on the images.
+    void LayOutArc(const TDivisions& divisions);
 
     // Renews the bounds and the layout from Size and BodyType and redraws
     // the face into DialImage; the screen is left as it is. All or nothing:
@@ -386,6 +425,9 @@ private:
     int m_labelDecimals = -1;
     bool m_showOverRange = false;
     int m_animationStep = 1;
+    int m_arcStartAngle = DefaultStartAngle;
+    int m_arcSweepAngle = DefaultSweepAngle;
+    double m_needleResolution = 1;
     int m_overRange = 0;
     TTextFormatter m_textFormatter;
 
@@ -395,10 +437,14 @@ private:
     int m_needleLength = 0;
     double m_startAngle = 0;
     int m_sweep = 0;
+    // A btArc face's caption and readout centres.
+    TPoint m_arcCaption;
+    TPoint m_arcReadout;
 
-    // The needle's motion.
-    int m_currentPos = 0;
-    int m_targetPos = 0;
+    // The needle's motion, in degrees from the scale start: whole degrees
+    // at the classic resolution.
+    double m_currentPos = 0;
+    double m_targetPos = 0;
     bool m_rising = true;
 
     TBitmap m_dialImage;
@@ -436,7 +482,7 @@ private:
 void RegisterVelmor();
 
 // The most ticks RunAnimationOut gives one animation. A needle rests within
-// Sweep + 2 ticks (272 at the most), so the cap is only reached by a needle
+// Sweep + 2 ticks (362 at the most), so the cap is only reached by a needle
 // that never settles, and keeps its caller from hanging on it.
 inline constexpr int MaxAnimationTicks = 1000;
 

@@ -42,12 +42,13 @@ double StartAngleOf(TBodyType body)
         return static_cast<double>(5 * classlib::Pi / 4);
     case btRectangle:
     case btCircle:
+    case btArc:
         break;
     }
     return static_cast<double>(3 * classlib::Pi / 4);
 }
 
-int SweepOf(TBodyType body) { return body == btRectangle || body == btCircle ? 270 : 90; }
+int SweepOf(TBodyType body) { return body == btRectangle || body == btCircle || body == btArc ? 270 : 90; }
 
 int NeedleLengthOf(TBodyType body, int size)
 {
@@ -58,6 +59,7 @@ int NeedleLengthOf(TBodyType body, int size)
         return RoundScaled(size, 0.5L);
     case btRectangle:
     case btCircle:
+    case btArc:
         break;
     }
     return RoundScaled(size, 0.36L);
@@ -74,6 +76,7 @@ TPoint PivotOf(TBodyType body, int size, int width, int height)
         return { width / 2, height / 6 + height / 2 };
     case btRectangle:
     case btCircle:
+    case btArc:
         break;
     }
     return { width / 2, height / 2 };
@@ -100,6 +103,7 @@ TPoint CaptionAnchor(TBodyType body, int size, TPoint pivot, double startAngle)
         return { pivot.X, pivot.Y - RoundScaled(RoundScaled(size, 0.35L), 0.75L) };
     case btRectangle:
     case btCircle:
+    case btArc:
         break;
     }
     return PointAt(pivot, static_cast<double>(startAngle + classlib::SevenPiOver4), RoundScaled(size, 0.266L) * 1.2L);
@@ -115,6 +119,7 @@ TPoint ReadoutAnchor(TBodyType body, int size, TPoint pivot, int needleLength)
         return { pivot.X + RoundScaled(size, 0.3L), (size + ScaleInset(size)) / 2 - lift };
     case btRectangle:
     case btCircle:
+    case btArc:
         break;
     }
     return { pivot.X, pivot.Y + RoundScaled(needleLength, 0.5L) };
@@ -144,6 +149,52 @@ TPoint PointAt(TPoint pivot, double angle, Extended radius) { return TDirection(
 int TargetPosition(double value, double scaleMin, double scaleMax, int sweep)
 {
     return static_cast<int>(Round(Divide((Extended { value } - scaleMin) * sweep, Extended { scaleMax } - scaleMin)));
+}
+
+Extended ValuePosition(double value, double scaleMin, double scaleMax, int sweep)
+{
+    // As TargetPosition, unrounded: the product is exact for a sweep of up
+    // to 360, so the scale's ends land on 0 and the sweep exactly.
+    return Divide((Extended { value } - scaleMin) * sweep, Extended { scaleMax } - scaleMin);
+}
+
+Extended ResolvedPosition(Extended position, double resolution, int sweep)
+{
+    if (resolution == 0)
+        return position;
+    // A sweep that is no multiple of the resolution ends on a shorter step.
+    return std::min<Extended>(Round(position / resolution) * resolution, sweep);
+}
+
+Extended NeedlePositionOf(double value, double scaleMin, double scaleMax, int sweep, double resolution)
+{
+    return ResolvedPosition(ValuePosition(value, scaleMin, scaleMax, sweep), resolution, sweep);
+}
+
+double ValueAngle(double value, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution)
+{
+    return PositionAngle(NeedlePositionOf(value, scaleMin, scaleMax, sweep, resolution), startAngle);
+}
+
+double PositionValue(Extended position, double scaleMin, double scaleMax, int sweep)
+{
+    // The ends are given exactly, whatever the rounding between them.
+    if (position <= 0)
+        return scaleMin;
+    if (position >= sweep)
+        return scaleMax;
+    return ToDouble(scaleMin + position * (Extended { scaleMax } - scaleMin) / sweep);
+}
+
+double AngleValue(double angle, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution)
+{
+    Extended degrees = std::fmod((Extended { angle } - startAngle) / classlib::PiOver180, 360.0L);
+    if (degrees < 0)
+        degrees += 360;
+    // Beyond the scale's end the nearer end is meant; halfway, the start.
+    if (degrees > sweep)
+        degrees = degrees - sweep < 360 - degrees ? sweep : 0;
+    return PositionValue(ResolvedPosition(degrees, resolution, sweep), scaleMin, scaleMax, sweep);
 }
 
 TDivisions DivisionsOf(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary, int sweep)
@@ -306,6 +357,118 @@ TRect TOverRangeMark::Bounds(int size) const
     }
     return { std::clamp(left - 1, 0, size), std::clamp(top - 1, 0, size), std::clamp(right + 2, 0, size),
         std::clamp(bottom + 2, 0, size) };
+}
+
+double ArcStartRadians(int startAngle) { return static_cast<double>((startAngle - 90) * classlib::PiOver180); }
+
+bool ClosesCircle(Extended degrees, int sweep) { return sweep >= 360 && degrees > sweep - 0.5L; }
+
+namespace {
+
+// A box relative to the pivot, grown by points and arcs.
+struct TBoxBuilder {
+    TArcBox Box { 0, 0, 0, 0 };
+    void Add(Extended x, Extended y)
+    {
+        Box.Left = std::min(Box.Left, x);
+        Box.Top = std::min(Box.Top, y);
+        Box.Right = std::max(Box.Right, x);
+        Box.Bottom = std::max(Box.Bottom, y);
+    }
+    // A centred extent of width × height at a point.
+    void AddExtent(Extended x, Extended y, Extended width, Extended height)
+    {
+        Add(x - width / 2, y - height / 2);
+        Add(x + width / 2, y + height / 2);
+    }
+    // The arc of that radius from angle from over span radians (at most a
+    // turn): its ends, and each point on an axis between them.
+    void AddArc(Extended from, Extended span, Extended radius)
+    {
+        span = std::min(span, 2 * classlib::Pi);
+        Extended const quarter = classlib::Pi / 2;
+        for (Extended const angle : { from, from + span }) {
+            TDirection const direction(angle);
+            Add(direction.Cosine * radius, direction.Sine * radius);
+        }
+        for (Extended k = std::ceil(from / quarter); k * quarter <= from + span; ++k) {
+            TDirection const direction(k * quarter);
+            Add(direction.Cosine * radius, direction.Sine * radius);
+        }
+    }
+};
+
+}
+
+TArcBox ArcBoxOf(int size, double startAngle, int sweep, int needleLength, std::span<const TArcLabel> labels,
+    int captionWidth, int captionHeight)
+{
+    TBoxBuilder builder;
+    Extended const span = sweep * classlib::PiOver180;
+    // The ticks (and zones of the default width) reach no further than the
+    // major ticks; the needle's tip lies within them.
+    builder.AddArc(startAngle, span, static_cast<Extended>(needleLength) + MajorTickLength(size));
+    int const hub = HubRadius(size);
+    builder.AddExtent(0, 0, 2 * hub, 2 * hub);
+    // The needle's base corners, θ ± 0.2 behind the pivot.
+    builder.AddArc(startAngle + classlib::Pi - 0.2L, span + 0.4L, NeedleBaseDistance(btArc, hub));
+    int const labelRadius = LabelRadius(btArc, needleLength);
+    for (const TArcLabel& label : labels) {
+        if (ClosesCircle(label.Degrees, sweep))
+            continue;
+        TDirection const direction(PositionAngle(label.Degrees, startAngle));
+        builder.AddExtent(direction.Cosine * labelRadius, direction.Sine * labelRadius, label.Width, label.Height);
+    }
+    TDirection const caption(ArcCaptionAngle(startAngle, sweep));
+    int const captionRadius = ArcCaptionRadius(needleLength);
+    builder.AddExtent(caption.Cosine * captionRadius, caption.Sine * captionRadius, captionWidth, captionHeight);
+    return builder.Box;
+}
+
+double ArcCaptionAngle(double startAngle, int sweep)
+{
+    // A wide arc leaves its gap free, as the round bodies' caption shows; a
+    // narrow one has room only within itself.
+    Extended const middle = startAngle + sweep * classlib::PiOver180 / 2;
+    return static_cast<double>(sweep >= 240 ? middle + classlib::Pi : middle);
+}
+
+int ArcCaptionRadius(int needleLength) { return RoundScaled(needleLength, 0.5L); }
+
+TArcLayout ArcLayoutOf(int size, double startAngle, int sweep, std::span<const TArcLabel> labels, int captionWidth,
+    int captionHeight, int readoutHeight)
+{
+    // The box grows with the needle (it holds the pivot and a point of the
+    // ticks' circle, so it is at least as wide or high as the needle is long
+    // over √2): the longest needle that fits is found by halving between one
+    // that fits and one that does not.
+    int const inset = ScaleInset(size) + FrameInset(size);
+    Extended const room = std::max(1, size - 2 * inset);
+    auto const fits = [&](int length) {
+        TArcBox const box = ArcBoxOf(size, startAngle, sweep, length, labels, captionWidth, captionHeight);
+        return box.Right - box.Left <= room && box.Bottom - box.Top <= room;
+    };
+    int low = 1;
+    int high = 2 * size + 2;
+    while (high - low > 1) {
+        int const middle = low + (high - low) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    TArcLayout layout {};
+    layout.NeedleLength = low;
+    TArcBox const box = ArcBoxOf(size, startAngle, sweep, low, labels, captionWidth, captionHeight);
+    // The box centred in the face.
+    layout.Pivot = { static_cast<int>(Round((size - (box.Right - box.Left)) / 2 - box.Left)),
+        static_cast<int>(Round((size - (box.Bottom - box.Top)) / 2 - box.Top)) };
+    double const captionAngle = ArcCaptionAngle(startAngle, sweep);
+    int const captionRadius = ArcCaptionRadius(low);
+    layout.Caption = PointAt(layout.Pivot, captionAngle, captionRadius);
+    int const hub = HubRadius(size);
+    int const lineBelow = captionRadius - (captionHeight + readoutHeight + 1) / 2 - 1;
+    int const clearOfHub = hub + (readoutHeight + 1) / 2 + 1;
+    layout.Readout = lineBelow >= clearOfHub ? PointAt(layout.Pivot, captionAngle, lineBelow)
+                                             : PointAt(layout.Pivot, captionAngle + static_cast<double>(classlib::Pi), clearOfHub);
+    return layout;
 }
 
 bool Intersects(const TRect& a, const TRect& b)

@@ -6,8 +6,12 @@
 // Conventions, used throughout the gauge:
 //  - Angles are radians, measured from the positive x axis; screen y grows
 //    downwards, so growing angles turn clockwise on the screen.
-//  - A needle position is a whole number of degrees along the scale from its
-//    start; position p lies at the angle p × π/180 + StartAngle.
+//  - A needle position is a number of degrees along the scale from its
+//    start, whole at the classic resolution of one degree (see
+//    NeedlePositionOf); position p lies at the angle p × π/180 + StartAngle.
+//  - The arc settings of btArc (its StartAngle and SweepAngle) are whole
+//    degrees measured clockwise from 12 o'clock, as a clock face is read;
+//    ArcStartRadians turns a start into the angle convention above.
 //  - Arithmetic is extended precision; Round is to nearest, ties to even;
 //    integer halving truncates toward zero.
 #pragma once
@@ -18,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string_view>
 
 namespace gauge {
@@ -26,14 +31,18 @@ using classlib::Extended;
 using classlib::TPoint;
 using classlib::TRect;
 
-enum TBodyType : std::uint8_t { btRectangle = 0, btCircle = 1, btAngle = 2, btHorizontal = 3 };
+// btArc is a rectangular body whose scale runs along an arc of its own
+// (ArcLayoutOf); the four classic shapes keep their fixed arcs.
+enum TBodyType : std::uint8_t { btRectangle = 0, btCircle = 1, btAngle = 2, btHorizontal = 3, btArc = 4 };
 // The shapes' names, indexed by value, as form descriptions spell them.
-inline constexpr std::array<std::string_view, 4> BodyTypeNames = { "btRectangle", "btCircle", "btAngle", "btHorizontal" };
+inline constexpr std::array<std::string_view, 5> BodyTypeNames = { "btRectangle", "btCircle", "btAngle", "btHorizontal", "btArc" };
 
-// Start of the scale: 3π/4 (lower left) for the round shapes, π (left) for
-// btAngle, 5π/4 (upper left) for btHorizontal; stored as a double.
+// Start of the scale: 3π/4 (lower left) for the round shapes and btArc's
+// default arc, π (left) for btAngle, 5π/4 (upper left) for btHorizontal;
+// stored as a double.
 double StartAngleOf(TBodyType body);
-// Length of the scale in degrees: 270 for the round shapes, 90 otherwise.
+// Length of the scale in degrees: 270 for the round shapes and btArc's
+// default arc, 90 otherwise.
 int SweepOf(TBodyType body);
 
 int NeedleLengthOf(TBodyType body, int size);
@@ -75,6 +84,29 @@ struct TDirection {
 // Round(((value − scaleMin) × sweep) / (scaleMax − scaleMin)); a zero range
 // raises EInvalidOp (zero over zero) or EZeroDivide.
 int TargetPosition(double value, double scaleMin, double scaleMax, int sweep);
+
+// The value-to-angle map at any resolution, and its inverse. A value's exact
+// position is ((value − scaleMin) × sweep) / (scaleMax − scaleMin), raising
+// as TargetPosition does; it is 0 at scaleMin and sweep at scaleMax exactly.
+Extended ValuePosition(double value, double scaleMin, double scaleMax, int sweep);
+// A position at a needle resolution in degrees: the nearest whole multiple
+// of it (ties to even), no further than the sweep, or the position itself at
+// a resolution of 0 (continuous). At a resolution of 1 it is TargetPosition.
+Extended ResolvedPosition(Extended position, double resolution, int sweep);
+// Where the needle points for a value: ResolvedPosition of ValuePosition.
+Extended NeedlePositionOf(double value, double scaleMin, double scaleMax, int sweep, double resolution);
+// The angle the needle points at for a value: PositionAngle of
+// NeedlePositionOf.
+double ValueAngle(double value, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution);
+// The value at a position: scaleMin at 0 and below, scaleMax at the sweep
+// and beyond, exactly; between them scaleMin + position × (scaleMax −
+// scaleMin) / sweep.
+double PositionValue(Extended position, double scaleMin, double scaleMax, int sweep);
+// The value an angle points at: the angle's position along the scale, taken
+// round the circle into [0, 360) degrees from the start, a position beyond
+// the sweep taking the nearer end (the start on a tie), at that resolution;
+// then PositionValue.
+double AngleValue(double angle, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution);
 
 // The counts the two tick series run with (a series of count n draws up to
 // n + 1 marks). The major series runs with the number of major divisions;
@@ -210,6 +242,61 @@ struct TOverRangeMark {
     TRect Bounds(int size) const;
 };
 TOverRangeMark OverRangeMarkAt(TPoint pivot, int needleLength, int size, double startAngle, int position, int direction);
+
+// The arc of btArc.
+inline constexpr int MinSweepAngle = 5;
+inline constexpr int MaxSweepAngle = 360;
+// A start is taken from a full turn backwards to a full turn forwards.
+inline constexpr int MaxStartAngle = 360;
+// The default arc, that of the round shapes: from lower left, 270 degrees.
+inline constexpr int DefaultStartAngle = 225;
+inline constexpr int DefaultSweepAngle = 270;
+// (startAngle − 90) × π/180, stored as a double: 12 o'clock is −π/2.
+double ArcStartRadians(int startAngle);
+// Whether a mark or label that many degrees from the scale start falls on
+// the start again: on a full circle, within half a degree of its end, where
+// it would be drawn over the first.
+bool ClosesCircle(Extended degrees, int sweep);
+
+// A label of an arc, its position and its text's extent in pixels.
+struct TArcLabel {
+    Extended Degrees;
+    int Width;
+    int Height;
+};
+// The layout of a btArc face, in the image's pixels.
+struct TArcLayout {
+    TPoint Pivot;
+    int NeedleLength;
+    // The centres of the unit caption and of the value readout.
+    TPoint Caption;
+    TPoint Readout;
+    friend bool operator==(const TArcLayout&, const TArcLayout&) = default;
+};
+// The bounding box, relative to the pivot, of an arc's face at a needle
+// length: the major ticks' outer circle over the sweep, the hub, the needle's
+// base behind the pivot over the sweep, each label (at LabelRadius, its text
+// centred there) and the caption (CaptionWidth × CaptionHeight, centred at
+// ArcCaptionRadius along ArcCaptionAngle).
+struct TArcBox {
+    Extended Left, Top, Right, Bottom;
+};
+TArcBox ArcBoxOf(int size, double startAngle, int sweep, int needleLength, std::span<const TArcLabel> labels,
+    int captionWidth, int captionHeight);
+// The direction the caption lies in from the pivot: into the arc, at its
+// middle, or for arcs of 240 degrees and more into the gap between its ends.
+double ArcCaptionAngle(double startAngle, int sweep);
+// How far the caption's centre lies from the pivot: half the needle.
+int ArcCaptionRadius(int needleLength);
+// The arc as large as it goes in a size × size face: the longest needle whose
+// ArcBoxOf fits the scale area less a frame inset on each side (at least 1),
+// and the pivot that centres that box there. The readout sits one line
+// (of captionHeight and readoutHeight) nearer the pivot than the caption,
+// or, where it would then cover the hub, as far beyond the hub on the other
+// side. Labels are as TLabelSeries gives them, of which one that
+// ClosesCircle is left out.
+TArcLayout ArcLayoutOf(int size, double startAngle, int sweep, std::span<const TArcLabel> labels, int captionWidth,
+    int captionHeight, int readoutHeight);
 
 // Whether a zone of that radial width, in pixels, fits a gauge of that
 // side: a whole number from 0 (the major ticks' length) to the side.

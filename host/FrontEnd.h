@@ -86,6 +86,15 @@ protected:
         case TNews::ReadOnly:
             Q_EMIT q.readOnlyChanged(q.isReadOnly());
             break;
+        case TNews::StartAngle:
+            Q_EMIT q.startAngleChanged(q.startAngle());
+            break;
+        case TNews::SweepAngle:
+            Q_EMIT q.sweepAngleChanged(q.sweepAngle());
+            break;
+        case TNews::NeedleResolution:
+            Q_EMIT q.needleResolutionChanged(q.needleResolution());
+            break;
         }
     }
 

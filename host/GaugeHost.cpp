@@ -256,6 +256,9 @@ int TGaugeHost::ValueDecimals() const { return m_gauge->ValueDecimals(); }
 int TGaugeHost::LabelDecimals() const { return m_gauge->LabelDecimals(); }
 bool TGaugeHost::ShowOverRange() const { return m_gauge->ShowOverRange(); }
 int TGaugeHost::AnimationStep() const { return m_gauge->AnimationStep(); }
+int TGaugeHost::StartAngle() const { return m_gauge->ArcStartAngle(); }
+int TGaugeHost::SweepAngle() const { return m_gauge->ArcSweepAngle(); }
+double TGaugeHost::NeedleResolution() const { return m_gauge->NeedleResolution(); }
 
 void TGaugeHost::SetValue(double value)
 {
@@ -388,7 +391,7 @@ void TGaugeHost::SetBodyType(int bodyType)
     TEntry entry(*this);
     if (bodyType == BodyType())
         return;
-    if (bodyType < static_cast<int>(gauge::btRectangle) || bodyType > static_cast<int>(gauge::btHorizontal)) {
+    if (bodyType < static_cast<int>(gauge::btRectangle) || bodyType > static_cast<int>(gauge::btArc)) {
         SayRefused(QStringLiteral("Unknown body type %1").arg(bodyType));
         return;
     }
@@ -561,6 +564,29 @@ void TGaugeHost::SetShowOverRange(bool show)
 void TGaugeHost::SetAnimationStep(int degrees)
 {
     Pass(degrees, &gauge::TVelmor::AnimationStep, &gauge::TVelmor::SetAnimationStep, TNews::AnimationStep);
+}
+
+void TGaugeHost::SetStartAngle(int degrees)
+{
+    Pass(degrees, &gauge::TVelmor::ArcStartAngle, &gauge::TVelmor::SetArcStartAngle, TNews::StartAngle);
+}
+
+void TGaugeHost::SetSweepAngle(int degrees)
+{
+    TEntry entry(*this);
+    if (degrees == SweepAngle())
+        return;
+    if (!Attempt([&] { m_gauge->SetArcSweepAngle(degrees); }))
+        return;
+    // The new arc's sweep may divide a held scale.
+    if (m_scaleHeld && !ShowAskedScale())
+        return;
+    Say(TNews::SweepAngle);
+}
+
+void TGaugeHost::SetNeedleResolution(double degrees)
+{
+    Pass(degrees, &gauge::TVelmor::NeedleResolution, &gauge::TVelmor::SetNeedleResolution, TNews::NeedleResolution);
 }
 
 void TGaugeHost::SetReadOnly(bool readOnly)
@@ -775,19 +801,13 @@ QRectF TGaugeHost::FrontRect(const QRect& part) const
 double TGaugeHost::ValueAt(QPointF point) const
 {
     // The pointer's angle about the pivot, in the gauge's device pixels, as
-    // a whole position along the scale; a point beyond the scale's ends
-    // takes the nearer end.
+    // a position along the scale at the needle's resolution; a point beyond
+    // the scale's ends takes the nearer end.
     QRectF const area = GaugeRect();
     double const x = (point.x() - area.left()) * m_ratio - m_gauge->CenterX();
     double const y = (point.y() - area.top()) * m_ratio - m_gauge->CenterY();
-    double degrees = std::fmod((std::atan2(y, x) - m_gauge->StartAngle()) * 180 / M_PI, 360.0);
-    if (degrees < 0)
-        degrees += 360;
-    int const sweep = m_gauge->Sweep();
-    if (degrees > sweep)
-        degrees = degrees - sweep < 360 - degrees ? sweep : 0;
-    double const position = std::round(degrees);
-    return m_gauge->ScaleMin() + position * (m_gauge->ScaleMax() - m_gauge->ScaleMin()) / sweep;
+    return gauge::AngleValue(std::atan2(y, x), m_gauge->ScaleMin(), m_gauge->ScaleMax(), m_gauge->StartAngle(),
+        m_gauge->Sweep(), m_gauge->NeedleResolution());
 }
 
 void TGaugeHost::Edit(double value)

@@ -91,6 +91,9 @@ enum class TNews {
     ShowOverRange,
     AnimationStep,
     ReadOnly,
+    StartAngle,
+    SweepAngle,
+    NeedleResolution,
 };
 
 class TGaugeHost {
@@ -132,7 +135,8 @@ public:
     void SetMinorStep(double step);
     QString Unit() const;
     void SetUnit(const QString& unit);
-    // The body as its number: 0 rectangle, 1 circle, 2 angle, 3 horizontal.
+    // The body as its number: 0 rectangle, 1 circle, 2 angle, 3 horizontal,
+    // 4 arc.
     int BodyType() const;
     void SetBodyType(int bodyType);
     bool Animated() const;
@@ -163,6 +167,15 @@ public:
     void SetAnimationStep(int degrees);
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
+    // The arc body's arc, whole degrees clockwise from 12 o'clock, and the
+    // needle's resolution in degrees (0: continuous), as the gauge takes
+    // them.
+    int StartAngle() const;
+    void SetStartAngle(int degrees);
+    int SweepAngle() const;
+    void SetSweepAngle(int degrees);
+    double NeedleResolution() const;
+    void SetNeedleResolution(double degrees);
     // An empty formatter brings back the decimals rules. A formatter that
     // throws, whatever it throws, on the texts it is first given is refused
     // (nothing is drawn anew; returns false), and on a later value is

@@ -181,6 +181,9 @@ int VelmorGauge::valueDecimals() const { return d->ValueDecimals(); }
 int VelmorGauge::labelDecimals() const { return d->LabelDecimals(); }
 bool VelmorGauge::showOverRange() const { return d->ShowOverRange(); }
 int VelmorGauge::animationStep() const { return d->AnimationStep(); }
+int VelmorGauge::startAngle() const { return d->StartAngle(); }
+int VelmorGauge::sweepAngle() const { return d->SweepAngle(); }
+double VelmorGauge::needleResolution() const { return d->NeedleResolution(); }
 bool VelmorGauge::isReadOnly() const { return d->ReadOnly(); }
 QJSValue VelmorGauge::labelFormatter() const { return m_labelFormatter; }
 QFont VelmorGauge::font() const
@@ -280,6 +283,9 @@ void VelmorGauge::setValueDecimals(int decimals) { d->SetValueDecimals(decimals)
 void VelmorGauge::setLabelDecimals(int decimals) { d->SetLabelDecimals(decimals); }
 void VelmorGauge::setShowOverRange(bool show) { d->SetShowOverRange(show); }
 void VelmorGauge::setAnimationStep(int degrees) { d->SetAnimationStep(degrees); }
+void VelmorGauge::setStartAngle(int degrees) { d->SetStartAngle(degrees); }
+void VelmorGauge::setSweepAngle(int degrees) { d->SetSweepAngle(degrees); }
+void VelmorGauge::setNeedleResolution(double degrees) { d->SetNeedleResolution(degrees); }
 
 void VelmorGauge::setReadOnly(bool readOnly) { d->SetReadOnly(readOnly); }
 

@@ -118,6 +118,19 @@ class VelmorGauge : public QQuickItem {
     Q_PROPERTY(bool showOverRange READ showOverRange WRITE setShowOverRange NOTIFY showOverRangeChanged)
     // Whole degrees per 10 ms step of a sweep, at least 1. Default 1.
     Q_PROPERTY(int animationStep READ animationStep WRITE setAnimationStep NOTIFY animationStepChanged)
+    // The arc of the Arc body, in whole degrees clockwise from 12 o'clock:
+    // where its scale starts (-360 to 360; default 225, lower left) and how
+    // far it runs (5 to 360; default 270). The arc, its ticks, labels and
+    // caption are fitted into the square as large as they go; on a full
+    // circle the last label, which would cover the first, is left out. The
+    // other bodies keep their own arcs.
+    Q_PROPERTY(int startAngle READ startAngle WRITE setStartAngle NOTIFY startAngleChanged)
+    Q_PROPERTY(int sweepAngle READ sweepAngle WRITE setSweepAngle NOTIFY sweepAngleChanged)
+    // The needle's resolution in degrees: it points at the whole multiple of
+    // it nearest the value's own position and sweeps in such steps. Default
+    // 1, the classic whole degrees; 0 points at the value itself; otherwise
+    // 0.01 to 90.
+    Q_PROPERTY(double needleResolution READ needleResolution WRITE setNeedleResolution NOTIFY needleResolutionChanged)
     // Whether the user may set the value by pressing or dragging (mouse or
     // touch), the wheel and the keys (arrows, Page Up and Down, Home, End).
     // Default true: the gauge only shows.
@@ -132,7 +145,7 @@ class VelmorGauge : public QQuickItem {
 public:
     // The underlying type is fixed so that any number QML passes is a value
     // of the type, which setBodyType can then refuse.
-    enum BodyType : int { Rectangle, Circle, Angle, Horizontal };
+    enum BodyType : int { Rectangle, Circle, Angle, Horizontal, Arc };
     Q_ENUM(BodyType)
 
     // Creates the gauge at the implicit size of 200 × 200; the parent item
@@ -165,6 +178,9 @@ public:
     int labelDecimals() const;
     bool showOverRange() const;
     int animationStep() const;
+    int startAngle() const;
+    int sweepAngle() const;
+    double needleResolution() const;
     bool isReadOnly() const;
     QJSValue labelFormatter() const;
     void setLabelFormatter(const QJSValue& formatter);
@@ -213,6 +229,9 @@ public Q_SLOTS:
     void setLabelDecimals(int decimals);
     void setShowOverRange(bool show);
     void setAnimationStep(int degrees);
+    void setStartAngle(int degrees);
+    void setSweepAngle(int degrees);
+    void setNeedleResolution(double degrees);
     void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
@@ -243,6 +262,9 @@ Q_SIGNALS:
     void labelDecimalsChanged(int decimals);
     void showOverRangeChanged(bool show);
     void animationStepChanged(int degrees);
+    void startAngleChanged(int degrees);
+    void sweepAngleChanged(int degrees);
+    void needleResolutionChanged(double degrees);
     void readOnlyChanged(bool readOnly);
     void labelFormatterChanged();
     void fontChanged();

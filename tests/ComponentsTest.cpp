@@ -178,7 +178,7 @@ TEST(Components, UnknownClassesAndPropertiesNameWhatIsWrong)
              { "Sise", "10", "Unknown property 'Sise'" },
              { "Font.Heigth", "1", "Unknown property 'Font.Heigth'" },
              { "Size.Width", "1", "Property 'Size' has no sub-properties" },
-             { "BodyType", "btOval", "Invalid value 'btOval' for property 'BodyType': expected one of btRectangle, btCircle, btAngle, btHorizontal" },
+             { "BodyType", "btOval", "Invalid value 'btOval' for property 'BodyType': expected one of btRectangle, btCircle, btAngle, btHorizontal, btArc" },
              { "EnableAnimation", "yes", "Invalid value 'yes' for property 'EnableAnimation': expected true or false" },
              { "ScaleMax", "1,5", "Invalid value '1,5' for property 'ScaleMax': expected a finite number" },
              { "ScaleMax", "1e999", "Invalid value '1e999' for property 'ScaleMax': expected a finite number" },

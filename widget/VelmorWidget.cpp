@@ -108,6 +108,9 @@ int VelmorWidget::valueDecimals() const { return d->ValueDecimals(); }
 int VelmorWidget::labelDecimals() const { return d->LabelDecimals(); }
 bool VelmorWidget::showOverRange() const { return d->ShowOverRange(); }
 int VelmorWidget::animationStep() const { return d->AnimationStep(); }
+int VelmorWidget::startAngle() const { return d->StartAngle(); }
+int VelmorWidget::sweepAngle() const { return d->SweepAngle(); }
+double VelmorWidget::needleResolution() const { return d->NeedleResolution(); }
 bool VelmorWidget::isReadOnly() const { return d->ReadOnly(); }
 
 // Setters -------------------------------------------------------------------
@@ -151,6 +154,9 @@ void VelmorWidget::setValueDecimals(int decimals) { d->SetValueDecimals(decimals
 void VelmorWidget::setLabelDecimals(int decimals) { d->SetLabelDecimals(decimals); }
 void VelmorWidget::setShowOverRange(bool show) { d->SetShowOverRange(show); }
 void VelmorWidget::setAnimationStep(int degrees) { d->SetAnimationStep(degrees); }
+void VelmorWidget::setStartAngle(int degrees) { d->SetStartAngle(degrees); }
+void VelmorWidget::setSweepAngle(int degrees) { d->SetSweepAngle(degrees); }
+void VelmorWidget::setNeedleResolution(double degrees) { d->SetNeedleResolution(degrees); }
 void VelmorWidget::setLabelFormatter(Formatter formatter) { d->SetLabelFormatter(std::move(formatter)); }
 
 void VelmorWidget::setReadOnly(bool readOnly)

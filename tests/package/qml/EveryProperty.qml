@@ -38,6 +38,9 @@ Item {
         labelDecimals: 0
         showOverRange: true
         animationStep: 2
+        startAngle: 270
+        sweepAngle: 180
+        needleResolution: 0
         readOnly: false
         labelFormatter: function (value) { return value + "°" }
         onValueEdited: (value) => console.log("set to", value)

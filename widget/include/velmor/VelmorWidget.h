@@ -1,7 +1,8 @@
 // VelmorWidget: the Velmor needle gauge as a Qt widget.
 //
-// A square pointer instrument: a body in one of four shapes, a scale with
-// major and minor ticks, numeric labels, a unit caption and a needle. The
+// A square pointer instrument: a body in one of four shapes or on an arc of
+// its own, a scale with major and minor ticks, numeric labels, a unit
+// caption and a needle. The
 // gauge is as large as the smaller of the widget's width and height (at most
 // maximumSide() pixels) and centred in it, so a layout cell of any shape shows
 // the whole square.
@@ -110,6 +111,19 @@ class VelmorWidget : public QWidget {
     Q_PROPERTY(bool showOverRange READ showOverRange WRITE setShowOverRange NOTIFY showOverRangeChanged)
     // Whole degrees per 10 ms step of a sweep, at least 1. Default 1.
     Q_PROPERTY(int animationStep READ animationStep WRITE setAnimationStep NOTIFY animationStepChanged)
+    // The arc of the Arc body, in whole degrees clockwise from 12 o'clock:
+    // where its scale starts (-360 to 360; default 225, lower left) and how
+    // far it runs (5 to 360; default 270). The arc, its ticks, labels and
+    // caption are fitted into the square as large as they go; on a full
+    // circle the last label, which would cover the first, is left out. The
+    // other bodies keep their own arcs.
+    Q_PROPERTY(int startAngle READ startAngle WRITE setStartAngle NOTIFY startAngleChanged)
+    Q_PROPERTY(int sweepAngle READ sweepAngle WRITE setSweepAngle NOTIFY sweepAngleChanged)
+    // The needle's resolution in degrees: it points at the whole multiple of
+    // it nearest the value's own position and sweeps in such steps. Default
+    // 1, the classic whole degrees; 0 points at the value itself; otherwise
+    // 0.01 to 90.
+    Q_PROPERTY(double needleResolution READ needleResolution WRITE setNeedleResolution NOTIFY needleResolutionChanged)
     // Whether the gauge only shows its value (true, the default) or the user
     // may set it too, with the mouse, the wheel and the keys (false).
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
@@ -118,7 +132,7 @@ public:
     // The underlying type is fixed so that any number a program passes
     // (setProperty, a form file) is a value of the type, which
     // setBodyType can then refuse.
-    enum BodyType : int { Rectangle, Circle, Angle, Horizontal };
+    enum BodyType : int { Rectangle, Circle, Angle, Horizontal, Arc };
     Q_ENUM(BodyType)
 
     explicit VelmorWidget(QWidget* parent = nullptr);
@@ -148,6 +162,9 @@ public:
     int labelDecimals() const;
     bool showOverRange() const;
     int animationStep() const;
+    int startAngle() const;
+    int sweepAngle() const;
+    double needleResolution() const;
     bool isReadOnly() const;
 
     // Writes the labels and the readout: called with each value, it returns
@@ -201,6 +218,9 @@ public Q_SLOTS:
     void setLabelDecimals(int decimals);
     void setShowOverRange(bool show);
     void setAnimationStep(int degrees);
+    void setStartAngle(int degrees);
+    void setSweepAngle(int degrees);
+    void setNeedleResolution(double degrees);
     void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
@@ -231,6 +251,9 @@ Q_SIGNALS:
     void labelDecimalsChanged(int decimals);
     void showOverRangeChanged(bool show);
     void animationStepChanged(int degrees);
+    void startAngleChanged(int degrees);
+    void sweepAngleChanged(int degrees);
+    void needleResolutionChanged(double degrees);
     void readOnlyChanged(bool readOnly);
 
 protected:
