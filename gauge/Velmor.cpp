@@ -335,7 +335,7 @@ void TVelmor::SetArcSweepAngle(int degrees)
     }
     ChangeAndRebuild(m_arcSweepAngle, degrees);
     // The same value lies elsewhere on the new arc.
-    SetValue(m_value);
+    Reaim();
 }
 
 void TVelmor::SetNeedleResolution(double degrees)
@@ -348,7 +348,15 @@ void TVelmor::SetNeedleResolution(double degrees)
     }
     m_needleResolution = degrees;
     // Only the needle moves: towards the value at the new resolution.
-    SetValue(m_value);
+    Reaim();
+}
+
+void TVelmor::Reaim()
+{
+    // A needle already heading for the new position goes on as it was, and
+    // one resting there stays, without the twitch of a value set again.
+    if (static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution)) != m_targetPos)
+        SetValue(m_value);
 }
 
 void TVelmor::SetColorProperty(TColor& field, TColor color) { ChangeAndRebuild(field, color); }

@@ -341,6 +341,9 @@ private:
     // The degrees of one sweep step: AnimationStep in whole resolutions, at
     // least one.
     double StepDegrees() const;
+    // Sets the value again where the needle's position for it moved (a new
+    // arc, a new resolution).
+    void Reaim();
     // The sweep of the scale the face draws: the arc's for btArc.
     int ScaleSweep() const;
     // Renews the arc layout of a btArc face from the label texts and the
