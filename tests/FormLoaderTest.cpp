@@ -248,3 +248,28 @@ TEST_F(FormLoading, ZonesAreRecordsOverOneOrSeveralLines)
         EXPECT_EQ(LoadError(c.Text), c.Message) << c.Text;
     }
 }
+
+TEST_F(FormLoading, AnArcAndTheNeedlesResolutionReadAfterTheClassicSettings)
+{
+    TTestForm form(nullptr);
+    form.Load(R"(TTestForm F {
+  TVelmor G {
+    BodyType = btArc
+    Value = 20
+    StartAngle = -90
+    SweepAngle = 180
+    NeedleResolution = 0.5
+  }
+})");
+    auto* g = dynamic_cast<gauge::TVelmor*>(form.FindComponent("G"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->ArcStartAngle(), -90);
+    EXPECT_EQ(g->Sweep(), 180);
+    EXPECT_EQ(g->StartAngle(), gauge::ArcStartRadians(-90));
+    // 20 of 50 over 180 degrees is 72, a multiple of the resolution.
+    EXPECT_EQ(g->TargetDegrees(), 72);
+    EXPECT_EQ(LoadError("TTestForm F {\n  TVelmor G {\n    SweepAngle = 720\n  }\n}"),
+        "test.form, line 3: G.SweepAngle: SweepAngle 720 is out of range; it is 5 to 360 degrees");
+    EXPECT_EQ(LoadError("TTestForm F {\n  TVelmor G {\n    NeedleResolution = -2\n  }\n}"),
+        "test.form, line 3: G.NeedleResolution: NeedleResolution -2 is out of range; it is 0 (continuous) or 0.01 to 90 degrees");
+}

@@ -1,6 +1,8 @@
 // velmor-render as a user runs it: exit codes, messages, the PNG and the
 // trace.
 
+#include "classlib/controls/WinControl.h"
+#include "classlib/forms/PropertyText.h"
 #include "gauge/Velmor.h"
 
 #include <gtest/gtest.h>
@@ -175,4 +177,47 @@ TEST(RenderTool, TakesZonesAsText)
     EXPECT_EQ(QImage(file).pixel(at) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(Render({ "--output", file, "Zones=((40, 50))" }).ExitCode, 1);
     EXPECT_EQ(Render({ "--output", file, "Zones=40" }).ExitCode, 2);
+}
+
+TEST(RenderTool, DrawsAnArcWithAContinuousNeedle)
+{
+    QTemporaryDir directory;
+    QStringList const settings = { "BodyType=btArc", "StartAngle=270", "SweepAngle=180", "NeedleResolution=0",
+        "EnableAnimation=false", "Value=13.37" };
+    ToolRun const run = Render(QStringList { "--output", directory.filePath("a.png"), "--trace" } + settings);
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    // The same settings given to a gauge here: its needle, at the value's
+    // own angle on the upper half circle, is the one the tool draws.
+    classlib::TWinControl window(nullptr);
+    gauge::TVelmor probe(&window);
+    probe.SetParent(&window);
+    for (const QString& setting : settings) {
+        QStringList const parts = setting.split('=');
+        classlib::AssignProperty(probe, parts[0].toStdString(), parts[1].toStdString());
+    }
+    double const angle = gauge::ValueAngle(13.37, 0, 50, probe.StartAngle(), 180, 0);
+    EXPECT_NEAR(angle, (270 - 90 + 13.37 / 50 * 180) * M_PI / 180, 1e-12); // from 9 o'clock
+    gauge::TNeedle const needle = gauge::NeedleAt(gauge::btArc, { probe.CenterX(), probe.CenterY() }, probe.NeedleLength(),
+        gauge::HubRadius(200), angle);
+    QString const polygon = QString("frame Polygon %1 %2 %3 %4 %5 %6")
+                                .arg(needle.Tip.X).arg(needle.Tip.Y).arg(needle.Base1.X).arg(needle.Base1.Y)
+                                .arg(needle.Base2.X).arg(needle.Base2.Y);
+    EXPECT_TRUE(run.Output.split('\n').contains(polygon)) << polygon.toStdString() << " not in\n"
+                                                          << run.Output.split('\n').filter("frame").join('\n').toStdString();
+
+    struct Case {
+        const char* Setting;
+        int ExitCode;
+        const char* Message;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "SweepAngle=400", 1, "SweepAngle 400 is out of range; it is 5 to 360 degrees" },
+             { "StartAngle=1.5", 2, "expected a 32-bit integer" },
+             { "NeedleResolution=-1", 1, "NeedleResolution -1 is out of range" },
+             { "NeedleResolution=fine", 2, "expected a finite number" },
+         }) {
+        ToolRun const refused = Render({ "--output", directory.filePath("x.png"), c.Setting });
+        EXPECT_EQ(refused.ExitCode, c.ExitCode) << c.Setting;
+        EXPECT_TRUE(refused.Errors.contains(c.Message)) << refused.Errors.toStdString();
+    }
 }

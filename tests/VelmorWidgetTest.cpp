@@ -102,6 +102,18 @@ INSTANTIATE_TEST_SUITE_P(VelmorWidget, Emissions,
             [](VelmorWidget& w) { w.setBodyType(VelmorWidget::Angle); },
             { { "bodyTypeChanged", { QVariant::fromValue(VelmorWidget::Angle) } }, { "needleMoved", { 45 } },
                 { "needleArrived", { 45 } } } },
+        EmissionCase { "ArcKeepsTheValue",
+            [](VelmorWidget& w) {
+                w.setBodyType(VelmorWidget::Arc);
+                w.setValue(25);
+            },
+            [](VelmorWidget& w) { w.setSweepAngle(180); },
+            { { "sweepAngleChanged", { 180 } }, { "needleMoved", { 90 } }, { "needleArrived", { 90 } } } },
+        EmissionCase { "ArcStartTurnsTheScaleNotTheNeedle", [](VelmorWidget& w) { w.setBodyType(VelmorWidget::Arc); },
+            [](VelmorWidget& w) { w.setStartAngle(0); }, { { "startAngleChanged", { 0 } } } },
+        EmissionCase { "ResolutionMovesTheNeedle", [](VelmorWidget& w) { w.setValue(9); },
+            [](VelmorWidget& w) { w.setNeedleResolution(5); },
+            { { "needleResolutionChanged", { 5.0 } }, { "needleMoved", { 50 } }, { "needleArrived", { 50 } } } },
         EmissionCase { "Animated", nullptr, [](VelmorWidget& w) { w.setAnimated(true); }, { { "animatedChanged", { true } } } },
         EmissionCase { "Colour", nullptr, [](VelmorWidget& w) { w.setStrokeColor(Qt::red); }, { { "colorsChanged", {} } } },
         EmissionCase { "ColourAsThePaletteHasItIsSilent", nullptr,
@@ -151,7 +163,11 @@ INSTANTIATE_TEST_SUITE_P(VelmorWidget, Settings,
         SettingCase { "valueDecimals", 15, "valueDecimalsChanged" },
         SettingCase { "labelDecimals", 0, "labelDecimalsChanged" },
         SettingCase { "showOverRange", true, "showOverRangeChanged" },
-        SettingCase { "animationStep", 7, "animationStepChanged" }, SettingCase { "readOnly", false, "readOnlyChanged" }),
+        SettingCase { "animationStep", 7, "animationStepChanged" }, SettingCase { "readOnly", false, "readOnlyChanged" },
+        // On the classic body the arc is only stored; at the value 0 the
+        // needle stays at the scale's start at any resolution.
+        SettingCase { "startAngle", 270, "startAngleChanged" }, SettingCase { "sweepAngle", 180, "sweepAngleChanged" },
+        SettingCase { "needleResolution", 0.5, "needleResolutionChanged" }),
     [](const testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.Property); });
 
 TEST(VelmorWidget, SweepsTickByTickAndArrivesOnce)
@@ -235,6 +251,11 @@ INSTANTIATE_TEST_SUITE_P(VelmorWidget, Refusals,
         RefusalCase { "ValueDecimalsBelowMinus1", [](VelmorWidget& w) { w.setValueDecimals(-2); } },
         RefusalCase { "LabelDecimalsAbove15", [](VelmorWidget& w) { w.setLabelDecimals(16); } },
         RefusalCase { "ZeroAnimationStep", [](VelmorWidget& w) { w.setAnimationStep(0); } },
+        RefusalCase { "StartBeyondATurn", [](VelmorWidget& w) { w.setStartAngle(-361); } },
+        RefusalCase { "SweepBeyondACircle", [](VelmorWidget& w) { w.setSweepAngle(361); } },
+        RefusalCase { "SweepOfNoDegrees", [](VelmorWidget& w) { w.setSweepAngle(0); } },
+        RefusalCase { "NegativeResolution", [](VelmorWidget& w) { w.setNeedleResolution(-0.5); } },
+        RefusalCase { "InfiniteResolution", [](VelmorWidget& w) { w.setNeedleResolution(std::numeric_limits<double>::infinity()); } },
         // One bad zone refuses the whole list, good zones with it.
         RefusalCase { "ZoneWithANaNLimit",
             [](VelmorWidget& w) { w.setZones({ { 0, 10, Qt::green, 0 }, { 1, std::nan(""), Qt::red, 0 } }); } },

@@ -134,6 +134,12 @@ TEST_F(QuickGauge, EachNewSettingEmitsItsSignalOnceAndRefusalsChangeNothing)
         { "animationStep = 3", {} },
         { "readOnly = false", { "readOnlyChanged" } },
         { "readOnly = false", {} },
+        { "startAngle = 270", { "startAngleChanged" } },
+        { "startAngle = 270", {} },
+        { "sweepAngle = 180", { "sweepAngleChanged" } },
+        { "sweepAngle = 180", {} },
+        { "needleResolution = 0.5", { "needleResolutionChanged" } },
+        { "needleResolution = 0.5", {} },
         { "labelFormatter = function (v) { return v + \" bar\" }", { "labelFormatterChanged" } },
         { "labelFormatter = labelFormatter", {} },
         // Refused while a formatter is set: it stays.
@@ -145,6 +151,10 @@ TEST_F(QuickGauge, EachNewSettingEmitsItsSignalOnceAndRefusalsChangeNothing)
         { "valueDecimals = 16", { "errorOccurred" } },
         { "labelDecimals = -2", { "errorOccurred" } },
         { "animationStep = 0", { "errorOccurred" } },
+        { "startAngle = 361", { "errorOccurred" } },
+        { "sweepAngle = 4", { "errorOccurred" } },
+        { "needleResolution = -1", { "errorOccurred" } },
+        { "needleResolution = NaN", { "errorOccurred" } },
         { "zones = [{ from: 1 }]", { "errorOccurred" } },
         { "zones = [{ from: 1, to: 2, width: -3 }]", { "errorOccurred" } },
         { "zones = [{ from: NaN, to: 2 }]", { "errorOccurred" } },
@@ -208,6 +218,16 @@ TEST_F(QuickGauge, DrawsTheWidgetsFrameForTheSameSettings)
             [](VelmorWidget& widget) {
                 widget.setValue(80);
                 widget.setShowOverRange(true);
+            } },
+        { "an arc and a continuous needle",
+            "value: 13.37; bodyType: VelmorGauge.Arc; startAngle: 270; sweepAngle: 180; needleResolution: 0",
+            "value: 13.37",
+            [](VelmorWidget& widget) {
+                widget.setNeedleResolution(0);
+                widget.setSweepAngle(180);
+                widget.setBodyType(VelmorWidget::Arc);
+                widget.setValue(13.37);
+                widget.setStartAngle(270);
             } },
         { "a formatter", "value: 20; showValue: true; labelFormatter: function (v) { return v + \" bar\" }",
             "value: 20; showValue: true",
