@@ -4,6 +4,10 @@
 //   Floor/S      two SRCCOPY block copies of an S × S 32-bit image
 //   DrawFrame/S  one needle frame of a gauge of side S
 //   DrawFrameReadout/200  the same with the value written out
+//   DrawFrameArc/S/W  a needle frame on an arc of W degrees (btArc), whole
+//                degrees
+//   DrawFrameContinuous/S  a needle frame of a continuous needle
+//                (NeedleResolution 0), at positions between whole degrees
 //   DrawFrameAntialiased/S, RebuildAntialiased/S  with smooth edges
 //   QPainterRebuild/S  the same face drawn by QPainter, aliased
 //   QPainterRebuildShown/S  that face, then its first frame composed and
@@ -13,6 +17,11 @@
 //   DrawFrameScaled2/S  a needle step at device pixel ratio 2 (Floor/2S is
 //                its floor)
 //   Rebuild/S    one whole face rebuild
+//   RebuildArc/S/W  the same on an arc of W degrees: the fit of the arc
+//                into the square, then the face
+//   RebuildArcPaired/S/W  a classic rebuild and an arc's in turn, each timed
+//                by itself: counters classic_us, arc_us and their ratio,
+//                steady on a machine whose load drifts between runs
 //   RebuildDense/200  a rebuild whose grating periods ask for hundreds of
 //                millions of marks and labels (bounded by the gauge)
 //   RebuildZones.../S  a rebuild with MaxZones bands: Tiled along the scale,
@@ -37,6 +46,7 @@
 #include <QPainter>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -92,14 +102,14 @@ void Floor(benchmark::State& state)
 
 // Needle steps of a sweep, one a benchmark iteration, as the demo draws them;
 // counts the allocations per frame.
-void Sweep(benchmark::State& state, gauge::TVelmor& gauge)
+void Sweep(benchmark::State& state, gauge::TVelmor& gauge, double step = 1)
 {
     double position = 0;
     gauge.DrawFrame(position); // the screen surface is sized once
     long long const before = AllocationCount.load();
     for (auto _ : state) {
         gauge.DrawFrame(position);
-        position = position >= 270 ? 0 : position + 1;
+        position = position >= gauge.Sweep() ? 0 : position + step;
         benchmark::ClobberMemory();
     }
     state.counters["allocs/frame"] = benchmark::Counter(
@@ -120,6 +130,29 @@ void DrawFrameReadout(benchmark::State& state)
     placed.Gauge->SetShowValue(true);
     placed.Gauge->SetValue(37.5);
     Sweep(state, *placed.Gauge);
+}
+
+// An arc of W degrees from its own start, centred on 12 o'clock.
+void PlaceArc(gauge::TVelmor& gauge, int sweep)
+{
+    gauge.SetBodyType(gauge::btArc);
+    gauge.SetArcStartAngle(360 - sweep / 2);
+    gauge.SetArcSweepAngle(sweep);
+}
+
+void DrawFrameArc(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    PlaceArc(*placed.Gauge, static_cast<int>(state.range(1)));
+    Sweep(state, *placed.Gauge);
+}
+
+// Steps of 0.37 degrees: no two frames in a row at a whole degree.
+void DrawFrameContinuous(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    placed.Gauge->SetNeedleResolution(0);
+    Sweep(state, *placed.Gauge, 0.37);
 }
 
 // One needle step of a gauge of side S on a screen of device pixel ratio 2:
@@ -249,6 +282,38 @@ void Rebuild(benchmark::State& state)
     PlacedGauge placed(static_cast<int>(state.range(0)));
     for (auto _ : state)
         placed.Gauge->Rebuild();
+}
+
+void RebuildArc(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    PlaceArc(*placed.Gauge, static_cast<int>(state.range(1)));
+    for (auto _ : state)
+        placed.Gauge->Rebuild();
+}
+
+void RebuildArcPaired(benchmark::State& state)
+{
+    PlacedGauge classic(static_cast<int>(state.range(0)));
+    PlacedGauge arc(static_cast<int>(state.range(0)));
+    PlaceArc(*arc.Gauge, static_cast<int>(state.range(1)));
+    using Clock = std::chrono::steady_clock;
+    Clock::duration classicTime {}, arcTime {};
+    for (auto _ : state) {
+        auto const start = Clock::now();
+        classic.Gauge->Rebuild();
+        auto const middle = Clock::now();
+        arc.Gauge->Rebuild();
+        auto const end = Clock::now();
+        classicTime += middle - start;
+        arcTime += end - middle;
+    }
+    double const n = static_cast<double>(state.iterations());
+    double const classicMicroseconds = std::chrono::duration<double, std::micro>(classicTime).count() / n;
+    double const arcMicroseconds = std::chrono::duration<double, std::micro>(arcTime).count() / n;
+    state.counters["classic_us"] = classicMicroseconds;
+    state.counters["arc_us"] = arcMicroseconds;
+    state.counters["ratio"] = arcMicroseconds / classicMicroseconds;
 }
 
 void RebuildDense(benchmark::State& state)
@@ -463,6 +528,8 @@ void QPainterSmoothRing(benchmark::State& state)
 BENCHMARK(Floor)->Arg(141)->Arg(200)->Arg(282)->Arg(400)->Arg(1000);
 BENCHMARK(DrawFrame)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrameReadout)->Arg(200);
+BENCHMARK(DrawFrameArc)->Args({ 141, 240 })->Args({ 200, 240 })->Args({ 200, 360 })->Args({ 200, 90 })->Args({ 1000, 240 });
+BENCHMARK(DrawFrameContinuous)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrameAntialiased)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildAntialiased)->Arg(141)->Arg(200);
 BENCHMARK(QPainterRebuild)->Arg(141)->Arg(200);
@@ -470,6 +537,10 @@ BENCHMARK(QPainterRebuildShown)->Arg(141)->Arg(200);
 BENCHMARK(QPainterRebuildAntialiased)->Arg(141)->Arg(200);
 BENCHMARK(DrawFrameScaled2)->Arg(141)->Arg(200);
 BENCHMARK(Rebuild)->Arg(141)->Arg(200)->Arg(1000);
+BENCHMARK(RebuildArc)->Args({ 141, 240 })->Args({ 200, 180 })->Args({ 200, 240 })->Args({ 200, 270 })->Args({ 200, 360 })
+    ->Args({ 200, 90 })->Args({ 1000, 240 });
+BENCHMARK(RebuildArcPaired)->Args({ 141, 240 })->Args({ 200, 180 })->Args({ 200, 240 })->Args({ 200, 270 })->Args({ 200, 360 })
+    ->Args({ 200, 90 })->Args({ 1000, 240 });
 BENCHMARK(RebuildDense)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildZonesTiled)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildZonesStacked)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);

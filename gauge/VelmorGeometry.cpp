@@ -3,7 +3,9 @@
 #include "classlib/runtime/Exceptions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 // Contents: shapes and the sizes derived from the side; angles and points;
 // value to position; scale divisions; mark and label series; the needle.
@@ -365,7 +367,7 @@ bool ClosesCircle(Extended degrees, int sweep) { return sweep >= 360 && degrees 
 
 namespace {
 
-// A box relative to the pivot, grown by points and arcs.
+// A box relative to the pivot, grown by points.
 struct TBoxBuilder {
     TArcBox Box { 0, 0, 0, 0 };
     void Add(Extended x, Extended y)
@@ -381,21 +383,84 @@ struct TBoxBuilder {
         Add(x - width / 2, y - height / 2);
         Add(x + width / 2, y + height / 2);
     }
-    // The arc of that radius from angle from over span radians (at most a
-    // turn): its ends, and each point on an axis between them.
-    void AddArc(Extended from, Extended span, Extended radius)
+};
+
+// The directions of the points of an arc from angle from over span radians
+// (at most a turn) that can lie on its box: its ends, and each point on an
+// axis between them; at most six.
+class TArcExtremes {
+public:
+    TArcExtremes(Extended from, Extended span)
     {
         span = std::min(span, 2 * classlib::Pi);
         Extended const quarter = classlib::Pi / 2;
-        for (Extended const angle : { from, from + span }) {
-            TDirection const direction(angle);
-            Add(direction.Cosine * radius, direction.Sine * radius);
-        }
-        for (Extended k = std::ceil(from / quarter); k * quarter <= from + span; ++k) {
-            TDirection const direction(k * quarter);
-            Add(direction.Cosine * radius, direction.Sine * radius);
+        Put(from);
+        Put(from + span);
+        for (Extended k = std::ceil(from / quarter); k * quarter <= from + span && m_count < m_points.size(); ++k)
+            Put(k * quarter);
+    }
+    void AddTo(TBoxBuilder& builder, Extended radius) const
+    {
+        for (std::size_t i = 0; i < m_count; ++i)
+            builder.Add(m_points[i].Cosine * radius, m_points[i].Sine * radius);
+    }
+
+private:
+    void Put(Extended angle) { m_points[m_count++] = TDirection(angle); }
+    std::array<TDirection, 7> m_points { TDirection(0), TDirection(0), TDirection(0), TDirection(0), TDirection(0),
+        TDirection(0), TDirection(0) };
+    std::size_t m_count = 0;
+};
+
+// What an arc's face holds, by direction from the pivot: its box at any
+// needle length costs no sine or cosine, so the fit can try many lengths.
+class TArcItems {
+public:
+    TArcItems(int size, double startAngle, int sweep, std::span<const TArcLabel> labels, int captionWidth, int captionHeight)
+        : m_ticks(startAngle, sweep * classlib::PiOver180)
+        // The needle's base corners, θ ± 0.2 behind the pivot.
+        , m_base(startAngle + classlib::Pi - 0.2L, sweep * classlib::PiOver180 + 0.4L)
+        , m_caption(ArcCaptionAngle(startAngle, sweep))
+        , m_captionWidth(captionWidth)
+        , m_captionHeight(captionHeight)
+        , m_tickLength(MajorTickLength(size))
+        , m_hub(HubRadius(size))
+    {
+        m_labels.reserve(labels.size());
+        for (const TArcLabel& label : labels) {
+            if (!ClosesCircle(label.Degrees, sweep))
+                m_labels.push_back({ TDirection(PositionAngle(label.Degrees, startAngle)), label.Width, label.Height });
         }
     }
+
+    TArcBox At(int needleLength) const
+    {
+        TBoxBuilder builder;
+        // The ticks (and zones of the default width) reach no further than
+        // the major ticks; the needle's tip lies within them.
+        m_ticks.AddTo(builder, static_cast<Extended>(needleLength) + m_tickLength);
+        builder.AddExtent(0, 0, 2 * m_hub, 2 * m_hub);
+        m_base.AddTo(builder, NeedleBaseDistance(btArc, m_hub));
+        int const labelRadius = LabelRadius(btArc, needleLength);
+        for (const TLabelItem& label : m_labels)
+            builder.AddExtent(label.Direction.Cosine * labelRadius, label.Direction.Sine * labelRadius, label.Width, label.Height);
+        int const captionRadius = ArcCaptionRadius(needleLength);
+        builder.AddExtent(m_caption.Cosine * captionRadius, m_caption.Sine * captionRadius, m_captionWidth, m_captionHeight);
+        return builder.Box;
+    }
+
+private:
+    struct TLabelItem {
+        TDirection Direction;
+        int Width, Height;
+    };
+    TArcExtremes m_ticks;
+    TArcExtremes m_base;
+    std::vector<TLabelItem> m_labels;
+    TDirection m_caption;
+    int m_captionWidth, m_captionHeight;
+    int m_tickLength;
+    int m_hub;
 };
 
 }
@@ -403,26 +468,7 @@ struct TBoxBuilder {
 TArcBox ArcBoxOf(int size, double startAngle, int sweep, int needleLength, std::span<const TArcLabel> labels,
     int captionWidth, int captionHeight)
 {
-    TBoxBuilder builder;
-    Extended const span = sweep * classlib::PiOver180;
-    // The ticks (and zones of the default width) reach no further than the
-    // major ticks; the needle's tip lies within them.
-    builder.AddArc(startAngle, span, static_cast<Extended>(needleLength) + MajorTickLength(size));
-    int const hub = HubRadius(size);
-    builder.AddExtent(0, 0, 2 * hub, 2 * hub);
-    // The needle's base corners, θ ± 0.2 behind the pivot.
-    builder.AddArc(startAngle + classlib::Pi - 0.2L, span + 0.4L, NeedleBaseDistance(btArc, hub));
-    int const labelRadius = LabelRadius(btArc, needleLength);
-    for (const TArcLabel& label : labels) {
-        if (ClosesCircle(label.Degrees, sweep))
-            continue;
-        TDirection const direction(PositionAngle(label.Degrees, startAngle));
-        builder.AddExtent(direction.Cosine * labelRadius, direction.Sine * labelRadius, label.Width, label.Height);
-    }
-    TDirection const caption(ArcCaptionAngle(startAngle, sweep));
-    int const captionRadius = ArcCaptionRadius(needleLength);
-    builder.AddExtent(caption.Cosine * captionRadius, caption.Sine * captionRadius, captionWidth, captionHeight);
-    return builder.Box;
+    return TArcItems(size, startAngle, sweep, labels, captionWidth, captionHeight).At(needleLength);
 }
 
 double ArcCaptionAngle(double startAngle, int sweep)
@@ -444,8 +490,9 @@ TArcLayout ArcLayoutOf(int size, double startAngle, int sweep, std::span<const T
     // that fits and one that does not.
     int const inset = ScaleInset(size) + FrameInset(size);
     Extended const room = std::max(1, size - 2 * inset);
+    TArcItems const items(size, startAngle, sweep, labels, captionWidth, captionHeight);
     auto const fits = [&](int length) {
-        TArcBox const box = ArcBoxOf(size, startAngle, sweep, length, labels, captionWidth, captionHeight);
+        TArcBox const box = items.At(length);
         return box.Right - box.Left <= room && box.Bottom - box.Top <= room;
     };
     int low = 1;
@@ -456,7 +503,7 @@ TArcLayout ArcLayoutOf(int size, double startAngle, int sweep, std::span<const T
     }
     TArcLayout layout {};
     layout.NeedleLength = low;
-    TArcBox const box = ArcBoxOf(size, startAngle, sweep, low, labels, captionWidth, captionHeight);
+    TArcBox const box = items.At(low);
     // The box centred in the face.
     layout.Pivot = { static_cast<int>(Round((size - (box.Right - box.Left)) / 2 - box.Left)),
         static_cast<int>(Round((size - (box.Bottom - box.Top)) / 2 - box.Top)) };

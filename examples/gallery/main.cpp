@@ -1,5 +1,6 @@
 // velmor-gallery: the settings of VelmorWidget side by side, one feature per
-// gauge, on all four body shapes, each gauge captioned with what it shows.
+// gauge, on all four body shapes and on arcs of their own, each gauge
+// captioned with what it shows.
 //
 //   velmor-gallery [--screenshot FILE.png]
 //
@@ -133,10 +134,16 @@ int SaveScreenshot(QWidget& window, const std::deque<Exhibit>& exhibits, const Q
         // The gauge is the largest square the widget holds, centred in it.
         int const side = std::min({ gauge->width(), gauge->height(), VelmorWidget::maximumSide() });
         QPoint const corner = gauge->mapTo(&window, QPoint((gauge->width() - side) / 2, (gauge->height() - side) / 2));
-        std::printf("gauge shape=%s x=%d y=%d side=%d min=%g max=%g value=%g position=%d needle=%s face=%s mark=%s",
+        std::printf("gauge shape=%s x=%d y=%d side=%d min=%g max=%g value=%.17g position=%d needle=%s face=%s mark=%s",
             QMetaEnum::fromType<VelmorWidget::BodyType>().valueToKey(gauge->bodyType()), corner.x(), corner.y(), side,
             gauge->scaleMin(), gauge->scaleMax(), gauge->value(), gauge->needlePosition(),
             qPrintable(gauge->strokeColor().name()), qPrintable(gauge->scaleColor().name()), qPrintable(exhibit.Mark));
+        // An arc's own start and sweep, the needle's resolution, and the hub's
+        // colour, by which a check finds the pivot the arc's fit chose.
+        if (gauge->bodyType() == VelmorWidget::Arc) {
+            std::printf(" start=%d sweep=%d resolution=%g hub=%s", gauge->startAngle(), gauge->sweepAngle(),
+                gauge->needleResolution(), qPrintable(gauge->borderInColor().name()));
+        }
         if (!exhibit.Follows.isEmpty())
             std::printf(" follows=%s", qPrintable(exhibit.Follows));
         std::printf(" feature=%s\n", qPrintable(exhibit.Feature));
@@ -171,7 +178,8 @@ int main(int argc, char* argv[])
     heading->setFont(headingFont);
     page->addWidget(heading, 0, Qt::AlignHCenter);
     page->addSpacing(6);
-    auto* lead = new QLabel("One feature per gauge, on all four body shapes: Rectangle, Circle, Angle and Horizontal.",
+    auto* lead = new QLabel("One feature per gauge, on all four body shapes (Rectangle, Circle, Angle and Horizontal) "
+                            "and on arcs of their own (Arc).",
         &window);
     QFont leadFont = lead->font();
     leadFont.setPixelSize(14);
@@ -313,6 +321,57 @@ int main(int argc, char* argv[])
         SetScale(corner.Gauge, 0, 10, 2, 0.5, "bar");
         corner.Gauge->setZones({ { 8, 10, red, 0 } });
         corner.Value = 4;
+    }
+
+    // Arcs of their own: start and sweep in degrees clockwise from 12
+    // o'clock, each fitted into the square as large as it goes.
+    struct ArcExhibit {
+        const char* Feature;
+        const char* Settings;
+        int Start, Sweep;
+        double Min, Max, Major, Minor;
+        const char* Unit;
+        double Value;
+    };
+    for (const ArcExhibit& a : {
+             ArcExhibit { "Half circle", "startAngle 270, sweepAngle 180", 270, 180, 0, 100, 20, 5, "%", 30 },
+             ArcExhibit { "A 240° arc", "startAngle 240, sweepAngle 240", 240, 240, 0, 60, 10, 2, "km/h", 42 },
+             ArcExhibit { "270° from 9 o'clock", "startAngle 270, sweepAngle 270", 270, 270, 0, 8, 1, 0.25, "bar", 5.5 },
+             ArcExhibit { "Full circle", "sweepAngle 360: 12 not over 0", 0, 360, 0, 12, 1, 0.2, "h", 4.5 },
+             ArcExhibit { "Quarter in the corner", "startAngle 270, sweepAngle 90", 270, 90, 0, 10, 2, 0.5, "A", 6 },
+         }) {
+        Exhibit& arc = Add(gallery, a.Feature, a.Settings, VelmorWidget::Arc);
+        arc.Gauge->setStartAngle(a.Start);
+        arc.Gauge->setSweepAngle(a.Sweep);
+        SetScale(arc.Gauge, a.Min, a.Max, a.Major, a.Minor, a.Unit);
+        arc.Value = a.Value;
+    }
+    {
+        Exhibit& exact = Add(gallery, "Continuous needle", "needleResolution 0, value 33.3", VelmorWidget::Arc);
+        exact.Gauge->setStartAngle(300);
+        exact.Gauge->setSweepAngle(120);
+        SetScale(exact.Gauge, 0, 100, 25, 5, "%");
+        exact.Gauge->setNeedleResolution(0);
+        exact.Gauge->setShowValue(true);
+        exact.Gauge->setValueDecimals(1);
+        exact.Value = 33.3;
+    }
+    {
+        Exhibit& coarse = Add(gallery, "Needle in 5° steps", "needleResolution 5, value 47", VelmorWidget::Arc);
+        coarse.Gauge->setStartAngle(240);
+        coarse.Gauge->setSweepAngle(240);
+        SetScale(coarse.Gauge, 0, 100, 20, 5, "%");
+        coarse.Gauge->setNeedleResolution(5);
+        coarse.Value = 47;
+    }
+    {
+        Exhibit& zoned = Add(gallery, "Zones on an arc", "zones, aliased, sweepAngle 200", VelmorWidget::Arc);
+        zoned.Gauge->setStartAngle(260);
+        zoned.Gauge->setSweepAngle(200);
+        SetScale(zoned.Gauge, 0, 120, 20, 5, "°C");
+        zoned.Gauge->setZones({ { 0, 80, green, 0 }, { 80, 120, amber, 0 } });
+        zoned.Gauge->setAntialiased(false);
+        zoned.Value = 90;
     }
 
     page->addStretch(1);

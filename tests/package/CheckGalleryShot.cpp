@@ -8,9 +8,11 @@
 // "gauge" line per gauge (its shape, its square in window coordinates, its
 // scale and value, its needle's position in whole degrees from the scale's
 // start, its needle and face colours, the end an over-range mark shows at,
-// the gauge it follows if any, and the feature it shows). The report must
-// name gauges of all four shapes and at least one over-range mark, and a
-// gauge that follows another must hold the same value. For each gauge the
+// an Arc's start and sweep in degrees clockwise from 12 o'clock, its
+// needle's resolution and its hub's colour, the gauge it follows if any, and
+// the feature it shows). The report must name gauges of all five shapes and
+// at least one over-range mark, and a gauge that follows another must hold
+// the same value. An Arc's pivot is where its hub is. For each gauge the
 // picture must show
 //  - a square exactly where the line says, with its face;
 //  - its needle at the position reported, which must also be where the
@@ -46,6 +48,10 @@ struct Gauge {
     double ScaleMin = 0, ScaleMax = 0, Value = 0;
     int Position = 0;
     QColor Needle, Face;
+    // An Arc's own.
+    int Start = 0, Sweep = 0;
+    double Resolution = 1;
+    QColor Hub;
 };
 
 struct Report {
@@ -85,6 +91,10 @@ bool ReadReport(const QString& path, Report& report)
             gauge.Position = fields.value("position").toInt();
             gauge.Needle = QColor(fields.value("needle"));
             gauge.Face = QColor(fields.value("face"));
+            gauge.Start = fields.value("start").toInt();
+            gauge.Sweep = fields.value("sweep").toInt();
+            gauge.Resolution = fields.value("resolution", "1").toDouble();
+            gauge.Hub = QColor(fields.value("hub"));
             report.Gauges.append(gauge);
         }
     }
@@ -114,11 +124,52 @@ int RedBeyond(const QImage& image, const GaugeShape& shape, const QRect& square,
     return static_cast<int>(seen.size());
 }
 
+// An Arc's shape: its own start and sweep, its pivot at the centre of its
+// hub (the pixels within the scale's face whose every neighbour has the
+// hub's colour too, so that no grey of a smooth edge counts), and a needle
+// at least as long as the round bodies'. False without a hub.
+bool ArcShape(const QImage& image, const Gauge& gauge, GaugeShape& shape)
+{
+    QRect const square = gauge.Square;
+    int const inset = static_cast<int>(std::lround(0.05 * square.width())) + 2;
+    QRect const face = square.adjusted(inset, inset, -inset, -inset);
+    double sumX = 0, sumY = 0;
+    long long count = 0;
+    for (int y = face.top(); y <= face.bottom(); ++y) {
+        for (int x = face.left(); x <= face.right(); ++x) {
+            bool inside = true;
+            for (int dy = -1; dy <= 1 && inside; ++dy)
+                for (int dx = -1; dx <= 1 && inside; ++dx)
+                    inside = Near(image.pixel(x + dx, y + dy), gauge.Hub);
+            if (inside) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    }
+    if (count == 0 || !gauge.Hub.isValid() || gauge.Sweep <= 0)
+        return false;
+    // PivotOf takes the whole pixel a fraction of the side lands in.
+    auto const fraction = [&](double centre, int corner) { return (std::round(centre) - corner + 0.5) / square.width(); };
+    shape = { gauge.Start - 90.0, gauge.Sweep, fraction(sumX / count, square.x()), fraction(sumY / count, square.y()), 0.36 };
+    return true;
+}
+
 void Check(ShotChecker& checker, const Report& report, const Gauge& gauge)
 {
     int const faultsBefore = checker.Faults();
     QString const name = QString("\"%1\" (%2)").arg(gauge.Feature, gauge.ShapeName);
     GaugeShape const* shape = ShapeNamed(gauge.ShapeName);
+    GaugeShape arc {};
+    bool const isArc = gauge.ShapeName == "Arc";
+    if (isArc) {
+        if (!ArcShape(checker.Image(), gauge, arc)) {
+            checker.Fault(name, "no start, sweep or hub of an arc");
+            return;
+        }
+        shape = &arc;
+    }
     if (shape == nullptr) {
         checker.Fault(name, "unknown shape");
         return;
@@ -138,12 +189,20 @@ void Check(ShotChecker& checker, const Report& report, const Gauge& gauge)
         checker.Fault(name, QString("only %1 % of its square shows the face colour").arg(qRound(faceShare * 100)));
 
     // The value's place on the scale, in whole degrees, is where the needle
-    // must stand.
-    int const position = PositionOf(gauge.Value, gauge.ScaleMin, gauge.ScaleMax, shape->Sweep);
+    // must stand; on an arc, in the needle's resolution (0: the place
+    // itself), reported to the nearest degree.
+    int position = PositionOf(gauge.Value, gauge.ScaleMin, gauge.ScaleMax, shape->Sweep);
+    double place = position;
+    if (isArc && gauge.Resolution != 1) {
+        place = (gauge.Value - gauge.ScaleMin) * shape->Sweep / (gauge.ScaleMax - gauge.ScaleMin);
+        if (gauge.Resolution > 0)
+            place = std::min<double>(std::nearbyint(place / gauge.Resolution) * gauge.Resolution, shape->Sweep);
+        position = static_cast<int>(std::lround(place));
+    }
     if (position != gauge.Position)
         checker.Fault(name, QString("its needle is reported at %1°, but %2 on %3 … %4 lies at %5°")
                                 .arg(gauge.Position).arg(gauge.Value).arg(gauge.ScaleMin).arg(gauge.ScaleMax).arg(position));
-    double const expected = shape->StartAngle + gauge.Position;
+    double const expected = shape->StartAngle + place;
     QPointF const pivot = ShotChecker::PivotOf(*shape, square);
     // From beyond the hub to well inside the labels.
     double const from = 0.08 * side, to = 0.6 * shape->NeedleLength * side;
@@ -192,7 +251,7 @@ int CheckGallery(const Report& report)
         features.insert(gauge.Feature, &gauge);
         marks += gauge.Mark != "none" ? 1 : 0;
     }
-    for (const char* shape : { "Rectangle", "Circle", "Angle", "Horizontal" }) {
+    for (const char* shape : { "Rectangle", "Circle", "Angle", "Horizontal", "Arc" }) {
         if (!shapes.contains(shape)) {
             std::fprintf(stderr, "the gallery shows no %s gauge\n", shape);
             ++faults;
