@@ -94,7 +94,8 @@ class VelmorGauge : public QQuickItem {
     // accessible value take, where no label formatter writes them: the
     // default locale (QLocale::setDefault) until it is set.
     Q_PROPERTY(QLocale locale READ locale WRITE setLocale RESET resetLocale NOTIFY localeChanged)
-    // Where the needle stands now, in whole degrees from the scale's start.
+    // Where the needle stands now, in whole degrees from the scale's start
+    // (the nearest, where needleResolution is not 1).
     Q_PROPERTY(int needlePosition READ needlePosition NOTIFY needleMoved)
     // The largest side the gauge takes, in device pixels.
     Q_PROPERTY(int maximumSide READ maximumSide CONSTANT)

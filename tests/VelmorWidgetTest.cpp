@@ -523,6 +523,38 @@ TEST(VelmorWidgetInteraction, PointerSetsTheValueAtItsAngle)
     EXPECT_EQ(edited.count(), 5);
 }
 
+TEST(VelmorWidgetInteraction, OnAnArcThePointerSetsTheValueAtTheNeedlesResolution)
+{
+    // The upper half circle from 9 o'clock: the pointer's angle about the
+    // pivot the arc's fit chose, read back through the inverse map.
+    auto widget = InteractiveGauge();
+    widget->setBodyType(VelmorWidget::Arc);
+    widget->setStartAngle(270);
+    widget->setSweepAngle(180);
+    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
+    auto const pointAt = [&](double position) {
+        double const angle = (180 + position) * M_PI / 180;
+        double const radius = gauge.NeedleLength();
+        return QPoint(static_cast<int>(std::lround(gauge.CenterX() + radius * std::cos(angle))),
+            static_cast<int>(std::lround(gauge.CenterY() + radius * std::sin(angle))));
+    };
+    struct Case {
+        double Resolution;
+        double Position;
+        double Value; // of 0 … 50 over 180 degrees
+        double Tolerance;
+    };
+    for (const Case& c : { Case { 1, 54, 15, 1e-12 }, Case { 5, 51.5, 250.0 / 18, 1e-12 }, Case { 0, 53.3, 53.3 * 50 / 180, 0.2 },
+             Case { 0, 180, 50, 0 }, Case { 0, 0, 0, 0 } }) {
+        widget->setNeedleResolution(c.Resolution);
+        QTest::mouseClick(widget.get(), Qt::LeftButton, {}, pointAt(c.Position));
+        EXPECT_NEAR(widget->value(), c.Value, c.Tolerance) << "resolution " << c.Resolution << ", at " << c.Position;
+    }
+    // Below the pivot, beyond the arc's ends: the nearer end.
+    QTest::mouseClick(widget.get(), Qt::LeftButton, {}, QPoint(gauge.CenterX() + 30, gauge.CenterY() + 5));
+    EXPECT_EQ(widget->value(), 50);
+}
+
 TEST(VelmorWidgetInteraction, KeysAndWheelStepByThePeriods)
 {
     auto widget = InteractiveGauge();

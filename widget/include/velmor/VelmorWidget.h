@@ -89,7 +89,8 @@ class VelmorWidget : public QWidget {
     // take the decimal point of the widget's locale() unless a label
     // formatter writes them.
     Q_PROPERTY(QFont labelFont READ labelFont WRITE setLabelFont RESET resetLabelFont NOTIFY labelFontChanged)
-    // Where the needle stands now, in whole degrees from the scale's start.
+    // Where the needle stands now, in whole degrees from the scale's start
+    // (the nearest, where needleResolution is not 1).
     Q_PROPERTY(int needlePosition READ needlePosition NOTIFY needleMoved)
     // Coloured bands on the scale, beneath the ticks, drawn in list order and
     // clipped to the scale. Default none.
