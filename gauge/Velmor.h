@@ -485,7 +485,8 @@ private:
 void RegisterVelmor();
 
 // The most ticks RunAnimationOut gives one animation. A needle rests within
-// Sweep + 2 ticks (362 at the most), so the cap is only reached by a needle
+// Sweep / step + 2 ticks, and a step of whole resolutions is at least half
+// a degree (722 ticks at the most), so the cap is only reached by a needle
 // that never settles, and keeps its caller from hanging on it.
 inline constexpr int MaxAnimationTicks = 1000;
 
