@@ -19,6 +19,7 @@
 //   Rebuild/S    one whole face rebuild
 //   RebuildArc/S/W  the same on an arc of W degrees: the fit of the arc
 //                into the square, then the face
+//   ArcLayout/S/W  the fit of an arc alone (ArcLayoutOf), six labels
 //   RebuildArcPaired/S/W  a classic rebuild and an arc's in turn, each timed
 //                by itself: counters classic_us, arc_us and their ratio,
 //                steady on a machine whose load drifts between runs
@@ -292,6 +293,18 @@ void RebuildArc(benchmark::State& state)
         placed.Gauge->Rebuild();
 }
 
+void ArcLayout(benchmark::State& state)
+{
+    int const size = static_cast<int>(state.range(0));
+    int const sweep = static_cast<int>(state.range(1));
+    double const start = gauge::ArcStartRadians(360 - sweep / 2);
+    std::vector<gauge::TArcLabel> labels;
+    for (int i = 0; i <= 5; ++i)
+        labels.push_back({ static_cast<classlib::Extended>(i) * sweep / 5, size / 10, size / 10 });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gauge::ArcLayoutOf(size, start, sweep, labels, size / 16, size / 10, size / 10));
+}
+
 void RebuildArcPaired(benchmark::State& state)
 {
     PlacedGauge classic(static_cast<int>(state.range(0)));
@@ -539,6 +552,7 @@ BENCHMARK(DrawFrameScaled2)->Arg(141)->Arg(200);
 BENCHMARK(Rebuild)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildArc)->Args({ 141, 240 })->Args({ 200, 180 })->Args({ 200, 240 })->Args({ 200, 270 })->Args({ 200, 360 })
     ->Args({ 200, 90 })->Args({ 1000, 240 });
+BENCHMARK(ArcLayout)->Args({ 200, 240 })->Args({ 200, 360 })->Args({ 1000, 240 });
 BENCHMARK(RebuildArcPaired)->Args({ 141, 240 })->Args({ 200, 180 })->Args({ 200, 240 })->Args({ 200, 270 })->Args({ 200, 360 })
     ->Args({ 200, 90 })->Args({ 1000, 240 });
 BENCHMARK(RebuildDense)->Arg(200)->Unit(benchmark::kMillisecond);

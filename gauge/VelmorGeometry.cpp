@@ -367,10 +367,11 @@ bool ClosesCircle(Extended degrees, int sweep) { return sweep >= 360 && degrees 
 
 namespace {
 
-// A box relative to the pivot, grown by points.
+// A box relative to the pivot, grown by points. In doubles, whose minimum
+// and maximum need no branch: the fit grows it many times.
 struct TBoxBuilder {
     TArcBox Box { 0, 0, 0, 0 };
-    void Add(Extended x, Extended y)
+    void Add(double x, double y)
     {
         Box.Left = std::min(Box.Left, x);
         Box.Top = std::min(Box.Top, y);
@@ -378,37 +379,46 @@ struct TBoxBuilder {
         Box.Bottom = std::max(Box.Bottom, y);
     }
     // A centred extent of width × height at a point.
-    void AddExtent(Extended x, Extended y, Extended width, Extended height)
+    void AddExtent(double x, double y, double width, double height)
     {
         Add(x - width / 2, y - height / 2);
         Add(x + width / 2, y + height / 2);
     }
 };
 
+// A direction as the box takes it.
+struct TUnit {
+    double Cosine, Sine;
+};
+TUnit UnitOf(Extended angle)
+{
+    TDirection const direction(angle);
+    return { static_cast<double>(direction.Cosine), static_cast<double>(direction.Sine) };
+}
+
 // The directions of the points of an arc from angle from over span radians
 // (at most a turn) that can lie on its box: its ends, and each point on an
-// axis between them; at most six.
+// axis between them (at most five), whose cosine and sine are exact.
 class TArcExtremes {
 public:
     TArcExtremes(Extended from, Extended span)
     {
         span = std::min(span, 2 * classlib::Pi);
+        m_points[m_count++] = UnitOf(from);
+        m_points[m_count++] = UnitOf(from + span);
         Extended const quarter = classlib::Pi / 2;
-        Put(from);
-        Put(from + span);
-        for (Extended k = std::ceil(from / quarter); k * quarter <= from + span && m_count < m_points.size(); ++k)
-            Put(k * quarter);
+        static constexpr std::array<TUnit, 4> Axes { { { 1, 0 }, { 0, 1 }, { -1, 0 }, { 0, -1 } } };
+        for (auto k = static_cast<long long>(std::ceil(from / quarter)); k * quarter <= from + span && m_count < m_points.size(); ++k)
+            m_points[m_count++] = Axes[static_cast<std::size_t>(((k % 4) + 4) % 4)];
     }
-    void AddTo(TBoxBuilder& builder, Extended radius) const
+    void AddTo(TBoxBuilder& builder, double radius) const
     {
         for (std::size_t i = 0; i < m_count; ++i)
             builder.Add(m_points[i].Cosine * radius, m_points[i].Sine * radius);
     }
 
 private:
-    void Put(Extended angle) { m_points[m_count++] = TDirection(angle); }
-    std::array<TDirection, 7> m_points { TDirection(0), TDirection(0), TDirection(0), TDirection(0), TDirection(0),
-        TDirection(0), TDirection(0) };
+    std::array<TUnit, 7> m_points {};
     std::size_t m_count = 0;
 };
 
@@ -420,16 +430,17 @@ public:
         : m_ticks(startAngle, sweep * classlib::PiOver180)
         // The needle's base corners, θ ± 0.2 behind the pivot.
         , m_base(startAngle + classlib::Pi - 0.2L, sweep * classlib::PiOver180 + 0.4L)
-        , m_caption(ArcCaptionAngle(startAngle, sweep))
+        , m_caption(UnitOf(ArcCaptionAngle(startAngle, sweep)))
         , m_captionWidth(captionWidth)
         , m_captionHeight(captionHeight)
         , m_tickLength(MajorTickLength(size))
         , m_hub(HubRadius(size))
+        , m_baseDistance(static_cast<double>(NeedleBaseDistance(btArc, m_hub)))
     {
         m_labels.reserve(labels.size());
         for (const TArcLabel& label : labels) {
             if (!ClosesCircle(label.Degrees, sweep))
-                m_labels.push_back({ TDirection(PositionAngle(label.Degrees, startAngle)), label.Width, label.Height });
+                m_labels.push_back({ UnitOf(PositionAngle(label.Degrees, startAngle)), label.Width, label.Height });
         }
     }
 
@@ -438,29 +449,30 @@ public:
         TBoxBuilder builder;
         // The ticks (and zones of the default width) reach no further than
         // the major ticks; the needle's tip lies within them.
-        m_ticks.AddTo(builder, static_cast<Extended>(needleLength) + m_tickLength);
+        m_ticks.AddTo(builder, needleLength + m_tickLength);
         builder.AddExtent(0, 0, 2 * m_hub, 2 * m_hub);
-        m_base.AddTo(builder, NeedleBaseDistance(btArc, m_hub));
-        int const labelRadius = LabelRadius(btArc, needleLength);
+        m_base.AddTo(builder, m_baseDistance);
+        double const labelRadius = LabelRadius(btArc, needleLength);
         for (const TLabelItem& label : m_labels)
             builder.AddExtent(label.Direction.Cosine * labelRadius, label.Direction.Sine * labelRadius, label.Width, label.Height);
-        int const captionRadius = ArcCaptionRadius(needleLength);
+        double const captionRadius = ArcCaptionRadius(needleLength);
         builder.AddExtent(m_caption.Cosine * captionRadius, m_caption.Sine * captionRadius, m_captionWidth, m_captionHeight);
         return builder.Box;
     }
 
 private:
     struct TLabelItem {
-        TDirection Direction;
+        TUnit Direction;
         int Width, Height;
     };
     TArcExtremes m_ticks;
     TArcExtremes m_base;
     std::vector<TLabelItem> m_labels;
-    TDirection m_caption;
+    TUnit m_caption;
     int m_captionWidth, m_captionHeight;
     int m_tickLength;
     int m_hub;
+    double m_baseDistance;
 };
 
 }
@@ -489,7 +501,7 @@ TArcLayout ArcLayoutOf(int size, double startAngle, int sweep, std::span<const T
     // over √2): the longest needle that fits is found by halving between one
     // that fits and one that does not.
     int const inset = ScaleInset(size) + FrameInset(size);
-    Extended const room = std::max(1, size - 2 * inset);
+    double const room = std::max(1, size - 2 * inset);
     TArcItems const items(size, startAngle, sweep, labels, captionWidth, captionHeight);
     auto const fits = [&](int length) {
         TArcBox const box = items.At(length);

@@ -278,8 +278,9 @@ struct TArcLayout {
 // base behind the pivot over the sweep, each label (at LabelRadius, its text
 // centred there) and the caption (CaptionWidth × CaptionHeight, centred at
 // ArcCaptionRadius along ArcCaptionAngle).
+// Its sides are doubles: they are compared with whole pixels only.
 struct TArcBox {
-    Extended Left, Top, Right, Bottom;
+    double Left, Top, Right, Bottom;
 };
 TArcBox ArcBoxOf(int size, double startAngle, int sweep, int needleLength, std::span<const TArcLabel> labels,
     int captionWidth, int captionHeight);
