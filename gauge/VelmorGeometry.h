@@ -254,8 +254,9 @@ inline constexpr int DefaultSweepAngle = 270;
 // (startAngle − 90) × π/180, stored as a double: 12 o'clock is −π/2.
 double ArcStartRadians(int startAngle);
 // Whether a mark or label that many degrees from the scale start falls on
-// the start again: on a full circle, within half a degree of its end, where
-// it would be drawn over the first.
+// the start again: on a full circle, from half a degree before its end on
+// (the minor series' mark past the end included), where it would be drawn
+// over the first ones.
 bool ClosesCircle(Extended degrees, int sweep);
 
 // A label of an arc, its position and its text's extent in pixels.
@@ -276,9 +277,10 @@ struct TArcLayout {
 // The bounding box, relative to the pivot, of an arc's face at a needle
 // length: the major ticks' outer circle over the sweep, the hub, the needle's
 // base behind the pivot over the sweep, each label (at LabelRadius, its text
-// centred there) and the caption (CaptionWidth × CaptionHeight, centred at
-// ArcCaptionRadius along ArcCaptionAngle).
-// Its sides are doubles: they are compared with whole pixels only.
+// centred there; one that ClosesCircle is left out) and the caption
+// (captionWidth × captionHeight, centred at ArcCaptionRadius along
+// ArcCaptionAngle). Its sides are doubles: they are compared with whole
+// pixels only.
 struct TArcBox {
     double Left, Top, Right, Bottom;
 };
@@ -291,11 +293,11 @@ double ArcCaptionAngle(double startAngle, int sweep);
 int ArcCaptionRadius(int needleLength);
 // The arc as large as it goes in a size × size face: the longest needle whose
 // ArcBoxOf fits the scale area less a frame inset on each side (at least 1),
-// and the pivot that centres that box there. The readout sits one line
-// (of captionHeight and readoutHeight) nearer the pivot than the caption,
-// or, where it would then cover the hub, as far beyond the hub on the other
-// side. Labels are as TLabelSeries gives them, of which one that
-// ClosesCircle is left out.
+// and the pivot that centres that box there. The readout sits a line (half
+// of captionHeight and readoutHeight each) nearer the pivot than the
+// caption, or, where it would then cover the hub, just clear of the hub on
+// the pivot's other side; the box does not hold it, since whether it shows
+// is a frame's matter. Labels are as TLabelSeries gives them.
 TArcLayout ArcLayoutOf(int size, double startAngle, int sweep, std::span<const TArcLabel> labels, int captionWidth,
     int captionHeight, int readoutHeight);
 
