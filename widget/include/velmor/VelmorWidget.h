@@ -4,7 +4,9 @@
 // major and minor ticks, numeric labels, a unit caption and a needle. The
 // gauge is as large as the smaller of the widget's width and height (at most
 // maximumSide() pixels) and centred in it, so a layout cell of any shape shows
-// the whole square.
+// the whole square. Beside the square, and outside a round body, the widget
+// shows what lies beneath it (its parent's background, a style sheet's
+// gradient).
 //
 //     auto* gauge = new VelmorWidget(parent);
 //     gauge->setRange(0, 120);
