@@ -52,10 +52,17 @@ void CopyCovered(const QImage& frame, const QImage& coverage, const QRect& part,
         auto const* from = reinterpret_cast<const QRgb*>(frame.constScanLine(y)) + part.left();
         uchar const* cover = coverage.constScanLine(y) + part.left();
         auto* to = reinterpret_cast<QRgb*>(dest + (y - part.top()) * bytesPerLine);
-        for (int x = 0; x < part.width(); ++x) {
-            uint const alpha = cover[x];
-            // The frame's pixels are opaque: weighted, they are premultiplied.
-            to[x] = alpha == 255 ? from[x] : qPremultiply((from[x] & 0x00ffffffU) | (alpha << 24));
+        int x = 0;
+        while (x < part.width()) {
+            // Where the body covers whole, the pixels go as they are, a run
+            // at a time; the frame's pixels are opaque, so that weighted
+            // they are premultiplied.
+            int run = x;
+            while (run < part.width() && cover[run] == 255)
+                ++run;
+            std::memcpy(to + x, from + x, static_cast<std::size_t>(run - x) * sizeof(QRgb));
+            for (x = run; x < part.width() && cover[x] != 255; ++x)
+                to[x] = qPremultiply((from[x] & 0x00ffffffU) | (uint(cover[x]) << 24));
         }
     }
 }

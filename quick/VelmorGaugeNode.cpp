@@ -50,6 +50,9 @@ using TCoverage = VelmorGaugeNode::TCoverage;
 class TFrameNode {
 public:
     explicit TFrameNode(const TCoverage& coverage) : m_masked(!coverage.Mask.isNull()) { }
+    // A node that shows the frame's pixels where they lie takes frames only
+    // while they are rendered at once.
+    virtual bool Views() const { return false; }
     virtual ~TFrameNode() = default;
     // Whether the node can go on taking frames such as frame, with such a
     // coverage, where it is called now: a node shows a masked frame or an
@@ -90,9 +93,10 @@ std::atomic<VelmorGaugeNode::TTextureUpdates>& Updates()
 
 // The software nodes ---------------------------------------------------------
 
-// The node's copy of the frame: memory of its own, shown by a texture that
-// reads it where it lies. Each QImage over it holds a share of it, so that it
-// lives as long as the last image Qt keeps of it.
+// The pixels a software node shows, by a texture that reads them where they
+// lie: the node's copy of the frame, memory of its own of which each QImage
+// over it holds a share, so that it lives as long as the last image Qt keeps
+// of it; or the frame's own pixels, which the node does not own.
 using TPixels = std::shared_ptr<uchar[]>;
 
 void ReleasePixels(void* share) { delete static_cast<TPixels*>(share); }
@@ -189,8 +193,11 @@ private:
 };
 
 // The gauge's picture on the software scene graph: the face, an image node
-// whose texture shows the node's copy of the frame, and over it the part a
-// step changed, rounded out to cells of VelmorGaugeNode::RepaintCell. The
+// whose texture shows the frame, and over it the part a step changed,
+// rounded out to cells of VelmorGaugeNode::RepaintCell. Where the scene
+// graph renders on the thread that draws the frames, right after taking
+// them, the node shows the frame's own pixels; elsewhere, and for a frame it
+// masks, a copy renewed in the part each step changed. The
 // software renderer repaints a node's whole rectangle when the node is
 // marked dirty: a step marks only the part, and the face is repainted only
 // where the part leaves cells it covered before. The cells keep the part
@@ -201,12 +208,19 @@ class TSoftwareGaugeNode : public QSGNode, public TFrameNode {
 public:
     // Null where the window's texture of an image is a copy of its pixels
     // rather than a view of them: the face would not follow the steps.
-    static TSoftwareGaugeNode* Make(QQuickWindow& window, const QImage& frame, const TCoverage& coverage)
+    static TSoftwareGaugeNode* Make(
+        QQuickWindow& window, const QImage& frame, const TCoverage& coverage, bool renderedAtOnce)
     {
         if (frame.isNull() || frame.format() != QImage::Format_RGB32)
             return nullptr;
-        TPixels pixels(new uchar[static_cast<std::size_t>(frame.sizeInBytes())]);
-        TakePart(pixels.get(), frame, coverage, frame.rect());
+        bool const views = renderedAtOnce && coverage.Mask.isNull();
+        TPixels pixels;
+        if (views) {
+            pixels = TPixels(const_cast<uchar*>(frame.constBits()), [](uchar*) { });
+        } else {
+            pixels = TPixels(new uchar[static_cast<std::size_t>(frame.sizeInBytes())]);
+            TakePart(pixels.get(), frame, coverage, frame.rect());
+        }
         std::unique_ptr<QSGTexture> texture;
         {
             QImage const view(pixels.get(), frame.width(), frame.height(), frame.bytesPerLine(),
@@ -216,7 +230,7 @@ public:
         // The view is gone; a share left is the texture's.
         if (!texture || pixels.use_count() < 2)
             return nullptr;
-        return new TSoftwareGaugeNode(window, frame, coverage, std::move(pixels), std::move(texture));
+        return new TSoftwareGaugeNode(window, frame, coverage, std::move(pixels), std::move(texture), views);
     }
 
     ~TSoftwareGaugeNode() override
@@ -229,7 +243,7 @@ public:
     void Show(const QImage& frame, const TCoverage& coverage, const QRect& change, const QRectF& target) override
     {
         QRect const part = change.intersected(frame.rect());
-        if (!part.isEmpty())
+        if (!part.isEmpty() && !m_views)
             TakePart(m_pixels.get(), frame, coverage, part);
         if (target != m_target || part == frame.rect()) {
             // All of it: the face, and the part over it, which hides it.
@@ -250,8 +264,8 @@ public:
 
 private:
     TSoftwareGaugeNode(QQuickWindow& window, const QImage& frame, const TCoverage& coverage, TPixels pixels,
-        std::unique_ptr<QSGTexture> texture)
-        : TFrameNode(coverage), m_pixels(std::move(pixels)),
+        std::unique_ptr<QSGTexture> texture, bool views)
+        : TFrameNode(coverage), m_views(views), m_pixels(std::move(pixels)),
           m_copy(m_pixels.get(), frame.width(), frame.height(), frame.bytesPerLine(), CopyFormat(frame, coverage)),
           m_texture(std::move(texture)), m_face(window.createImageNode()), m_part(new TChangedPartNode(window, m_copy))
     {
@@ -265,12 +279,15 @@ private:
         appendChildNode(m_part);
     }
 
-    // A frame of another size or format needs a new copy; and the texture
-    // must still show this one, as it did when the node was made.
+    bool Views() const override { return m_views; }
+    // A frame of another size or format needs a new copy, and one in other
+    // memory a new view; and the texture must still show the pixels, as it
+    // did when the node was made.
     bool TakesFrame(const QImage& frame) const override
     {
         return frame.size() == m_copy.size() && frame.bytesPerLine() == m_copy.bytesPerLine()
-            && frame.format() == QImage::Format_RGB32 && m_pixels.use_count() > 1;
+            && frame.format() == QImage::Format_RGB32 && m_pixels.use_count() > 1
+            && (!m_views || frame.constBits() == m_pixels.get());
     }
 
     // The cells of the copy that part touches, in its pixels.
@@ -291,6 +308,7 @@ private:
         return { m_target.x() + source.x() * x, m_target.y() + source.y() * y, source.width() * x, source.height() * y };
     }
 
+    bool m_views;
     TPixels m_pixels;
     // A view of the pixels for painting the part; it holds no share.
     QImage m_copy;
@@ -517,11 +535,11 @@ private:
 
 namespace {
 
-TFrameNode* MakeNode(QQuickWindow& window, const QImage& frame, const TCoverage& coverage)
+TFrameNode* MakeNode(QQuickWindow& window, const QImage& frame, const TCoverage& coverage, bool renderedAtOnce)
 {
     QSGRendererInterface::GraphicsApi const api = window.rendererInterface()->graphicsApi();
     if (api == QSGRendererInterface::Software) {
-        if (TSoftwareGaugeNode* node = TSoftwareGaugeNode::Make(window, frame, coverage))
+        if (TSoftwareGaugeNode* node = TSoftwareGaugeNode::Make(window, frame, coverage, renderedAtOnce))
             return node;
         return new TSoftwareSquareNode(window, coverage);
     }
@@ -536,15 +554,15 @@ TFrameNode* MakeNode(QQuickWindow& window, const QImage& frame, const TCoverage&
 }
 
 QSGNode* VelmorGaugeNode::Update(QSGNode* old, QQuickWindow& window, const QImage& frame, const TCoverage& coverage,
-    const QRect& change, const QRectF& target)
+    bool renderedAtOnce, const QRect& change, const QRectF& target)
 {
     auto* node = dynamic_cast<TFrameNode*>(old);
-    if (node != nullptr && node->Usable(frame, coverage)) {
+    if (node != nullptr && node->Usable(frame, coverage) && (renderedAtOnce || !node->Views())) {
         node->Show(frame, coverage, change, target);
         return old;
     }
     delete old;
-    node = MakeNode(window, frame, coverage);
+    node = MakeNode(window, frame, coverage, renderedAtOnce);
     node->Show(frame, coverage, frame.rect(), target);
     return dynamic_cast<QSGNode*>(node);
 }
