@@ -214,10 +214,8 @@ public:
     /// Stops the needle's timer and frees the gauge.
     ~VelmorWidget() override;
 
-    /// \name Property reads
-    /// Each returns the property of its name, as set (a held scale included)
-    /// or by default.
-    //@{
+    // Each returns the property of its name, as set (a held scale included)
+    // or by default.
     /// Returns #value.
     double value() const;
     /// Returns #scaleMin.
@@ -268,7 +266,6 @@ public:
     int animationStep() const;
     /// Returns #readOnly.
     bool isReadOnly() const;
-    //@}
 
     /// Writes the labels and the readout: called with each value, it returns
     /// the text to show (a unit, a thousands separator ...). An empty
