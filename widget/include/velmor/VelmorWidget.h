@@ -211,7 +211,9 @@ public:
     /// Creates the gauge with the defaults of its properties; the parent, as
     /// Qt's widgets are owned, frees it.
     explicit VelmorWidget(QWidget* parent = nullptr);
-    /// Stops the needle's timer and frees the gauge.
+    /// Frees the gauge. A slot may delete the widget from any of its
+    /// signals: what is still at work is freed once control is back in the
+    /// event loop.
     ~VelmorWidget() override;
 
     // Each returns the property of its name, as set (a held scale included)
@@ -421,7 +423,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     /// Sizes the gauge to the smaller side, which redraws its face.
     void resizeEvent(QResizeEvent* event) override;
-    /// Follows a new palette, font, locale or screen.
+    /// Follows a new palette, font, style, enabled state or locale: the
+    /// colours, the label font and the numbers' decimal point that are not
+    /// set.
     void changeEvent(QEvent* event) override;
     /// While not #readOnly: sets the value at the pointer's angle.
     void mousePressEvent(QMouseEvent* event) override;
