@@ -367,6 +367,14 @@ public:
     /// the whole image after a new face, the old and the new needle's area
     /// otherwise.
     TRect LastFrameChange() const { return m_frameChange; }
+    /// Draws what of FrameImage the body covers onto canvas, a bitmap of
+    /// FrameImage's size: white where it covers, black outside, and between
+    /// them at a smooth edge, as the face drew its outline. A host that shows
+    /// the gauge over other content masks the frame with it; only a round
+    /// body leaves pixels uncovered.
+    void DrawBodyCoverage(classlib::TCanvas& canvas) const;
+    /// The pen width the face's body outline was drawn with, in pixels.
+    int BodyPenWidth() const { return m_bodyPenWidth; }
 
     // Platform callbacks.
     /// Shows the last frame on the control's screen surface.
@@ -498,6 +506,7 @@ private:
     bool m_followsScreen = true;
     bool m_presentsFrames = true;
     bool m_faceDrawn = false;
+    int m_bodyPenWidth = 1;
     int m_device = 200;
     // The readout the frame shows, and its pixels.
     std::string m_readoutShown;

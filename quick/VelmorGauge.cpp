@@ -510,5 +510,7 @@ QSGNode* VelmorGauge::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     m_pendingChange = QRect();
     if (!change.isEmpty())
         m_lastChangeTaken = change;
-    return VelmorGaugeNode::Update(old, *window(), frame, change, gaugeRect());
+    // Outside a round body the item shows what lies beneath it.
+    VelmorGaugeNode::TCoverage const coverage { d->Coverage(), d->CoveredCore() };
+    return VelmorGaugeNode::Update(old, *window(), frame, coverage, change, gaugeRect());
 }

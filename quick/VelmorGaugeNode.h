@@ -18,14 +18,23 @@
 // After the first frame of a size, neither of the first two allocates.
 #pragma once
 
-class QImage;
+#include <QImage>
+#include <QRect>
+
 class QQuickWindow;
-class QRect;
 class QRectF;
 class QSGNode;
 
 class VelmorGaugeNode {
 public:
+    // What of the frame the gauge's body covers (host::TCoverage): Mask is
+    // null where it covers the whole frame, and Core the part it covers
+    // whole. Elsewhere the node shows what lies beneath it.
+    struct TCoverage {
+        QImage Mask;
+        QRect Core;
+    };
+
     // How a node takes frames on a hardware scene graph.
     enum class TTextureUpdates {
         // The changed part, on OpenGL; the whole frame elsewhere.
@@ -41,8 +50,8 @@ public:
     // pixels, that differs from what old shows (the whole frame when old is
     // null). The scene graph owns the node returned. Called from the item's
     // updatePaintNode, on the render thread.
-    static QSGNode* Update(
-        QSGNode* old, QQuickWindow& window, const QImage& frame, const QRect& change, const QRectF& target);
+    static QSGNode* Update(QSGNode* old, QQuickWindow& window, const QImage& frame, const TCoverage& coverage,
+        const QRect& change, const QRectF& target);
 
     // Chooses how the nodes made from now on take frames, for every window
     // of the process. Default Partial.

@@ -6,7 +6,9 @@
 /// major and minor ticks, numeric labels, a unit caption and a needle. The
 /// gauge is as large as the smaller of the widget's width and height (at most
 /// maximumSide() pixels) and centred in it, so a layout cell of any shape shows
-/// the whole square.
+/// the whole square. Beside the square, and outside a round body, the widget
+/// shows what lies beneath it (its parent's background, a style sheet's
+/// gradient).
 ///
 /// \code
 /// auto* gauge = new VelmorWidget(parent);
@@ -418,8 +420,8 @@ Q_SIGNALS:
     void readOnlyChanged(bool readOnly);
 
 protected:
-    /// Shows the gauge's last frame, centred, and fills the margins with the
-    /// window colour.
+    /// Shows the gauge's last frame, centred; beside the square, and outside
+    /// a round body, what lies beneath the widget shows.
     void paintEvent(QPaintEvent* event) override;
     /// Sizes the gauge to the smaller side, which redraws its face.
     void resizeEvent(QResizeEvent* event) override;
