@@ -339,9 +339,11 @@ public:
     /// The needle's length from the pivot to its tip, in the images' pixels.
     int NeedleLength() const { return m_needleLength; }
     /// The scale's start angle, in radians from the positive x axis (see
-    /// StartAngleOf()).
+    /// StartAngleOf(); a btArc face's is ArcStartRadians() of
+    /// ArcStartAngle()).
     double StartAngle() const { return m_startAngle; }
-    /// The scale's sweep in degrees: 270 or 90 (see SweepOf()).
+    /// The scale's sweep in degrees: 270 or 90 (see SweepOf()), or a btArc
+    /// face's ArcSweepAngle().
     int Sweep() const { return m_sweep; }
     /// The needle's position, in whole degrees from the scale start (the
     /// nearest, where NeedleResolution is not 1).

@@ -24,7 +24,8 @@
 ///
 /// Colours and the label font follow the widget's palette and font until they
 /// are set; setting an invalid QColor or calling resetLabelFont() makes them
-/// follow again. Positions are whole degrees along the scale from its start.
+/// follow again. Positions are whole degrees along the scale from its start
+/// (the nearest, where VelmorWidget::needleResolution is not 1).
 #pragma once
 
 #include <QColor>
