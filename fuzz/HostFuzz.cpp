@@ -786,8 +786,11 @@ private:
         } else if (word("delete-on")) {
             DeleteOn(front, argument("delete-on"));
         } else if (word("grab")) {
+            // Qt's grab takes an image of the rectangle asked for: a corner
+            // of the widget, so that a widget millions of pixels wide paints
+            // without an image of its whole size.
             if (QWidget* widget = front.Widget())
-                (void)widget->grab();
+                (void)widget->grab(QRect(0, 0, std::min(widget->width(), 1024), std::min(widget->height(), 1024)));
 #ifdef VELMOR_FUZZ_QUICK
             else
                 (void)Stage().Window.grabWindow();
