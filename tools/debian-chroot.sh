@@ -7,7 +7,8 @@
 #                                    /dev of its own mounted, and sets the trap
 #                                    that undoes all that however the run ends
 #   debian_chroot_run COMMAND...     runs a bash command line in it as root, in
-#                                    a clean environment (VELMOR_JOBS passed on)
+#                                    a clean environment (VELMOR_JOBS passed on,
+#                                    VELMOR_IN_DEBIAN_CHROOT=1 set)
 #
 # The chroot is made from the mirror this machine's apt uses
 # (VELMOR_DEBIAN_MIRROR overrides it), in ${TMPDIR:-/tmp}.
@@ -124,6 +125,6 @@ debian_chroot_create() {
 
 debian_chroot_run() {
   chroot "$debian_root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 TERM=dumb VELMOR_JOBS="${VELMOR_JOBS:-}" DEBIAN_FRONTEND=noninteractive \
+    LANG=C.UTF-8 TERM=dumb VELMOR_JOBS="${VELMOR_JOBS:-}" DEBIAN_FRONTEND=noninteractive VELMOR_IN_DEBIAN_CHROOT=1 \
     /bin/bash -c "$@"
 }
