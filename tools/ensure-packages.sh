@@ -1,6 +1,7 @@
 # Installs the Debian packages the project builds, tests and runs with, when
 # any is missing. Sourced by run-tests and run-demo; bench/quick/run
-# installs VELMOR_BENCH_PACKAGES with it.
+# installs VELMOR_BENCH_PACKAGES with it, run-tests as root
+# VELMOR_DEBIAN_PACKAGES too.
 
 VELMOR_PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -18,6 +19,10 @@ VELMOR_PACKAGES=(
   clang libclang-rt-dev
   doxygen                    # the API reference (the docs target) and its warning test
 )
+
+# What the Debian packages' build, lintian check and chroot test need
+# (tools/test-debian-packages, which the full run-tests runs as root).
+VELMOR_DEBIAN_PACKAGES=(debhelper dpkg-dev lintian debootstrap)
 
 # What bench/quick/run needs beyond the build: a display server, and Mesa's
 # OpenGL driver (llvmpipe where there is no GPU) for Qt Quick to draw with.

@@ -4,7 +4,9 @@
 // whose interface is a custom widget's, and the gauge it creates. With shared
 // libraries, the widget's library must come from the prefix, found through
 // the plugin's own run path.
-//   load-designer-plugin PREFIX
+//   load-designer-plugin PREFIX [FILE-NAME]
+// With FILE-NAME only a plugin of that name counts: a prefix such as /usr
+// holds Designer's own plugins too.
 // Exit status 0 and one line "designer <class> <library>" on success; 1 and
 // the reason on standard error otherwise.
 
@@ -63,8 +65,9 @@ QStringList MappedFiles(const QString& name)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc != 2)
-        return Fail(QStringLiteral("usage: load-designer-plugin PREFIX"));
+    if (argc != 2 && argc != 3)
+        return Fail(QStringLiteral("usage: load-designer-plugin PREFIX [FILE-NAME]"));
+    QString const fileName = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     QString const prefix = QDir(QString::fromLocal8Bit(argv[1])).canonicalPath() + QLatin1Char('/');
     if (prefix.size() == 1)
         return Fail(QStringLiteral("no prefix %1").arg(QString::fromLocal8Bit(argv[1])));
@@ -74,6 +77,8 @@ int main(int argc, char** argv)
     for (QString const& path : QCoreApplication::libraryPaths()) {
         QDir const folder(path + QStringLiteral("/designer"));
         for (QFileInfo const& file : folder.entryInfoList({ QStringLiteral("*.so") }, QDir::Files)) {
+            if (!fileName.isEmpty() && file.fileName() != fileName)
+                continue;
             if (file.canonicalFilePath().startsWith(prefix) && !plugins.contains(file.canonicalFilePath()))
                 plugins.append(file.canonicalFilePath());
         }
