@@ -86,6 +86,9 @@ protected:
         case TNews::ReadOnly:
             Q_EMIT q.readOnlyChanged(q.isReadOnly());
             break;
+        case TNews::LabelThinning:
+            Q_EMIT q.labelThinningChanged(q.labelThinning());
+            break;
         }
     }
 

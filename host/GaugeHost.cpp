@@ -168,9 +168,11 @@ TGaugeHost::TGaugeHost() : m_window(std::make_unique<classlib::TWinControl>(null
     // frames itself: the hidden window's screen need not hold them too.
     m_gauge->SetFollowsScreen(false);
     m_gauge->SetPresentsFrames(false);
-    // A Qt program's gauge is smooth from the start; the classic gauge's
-    // aliased face is a setting away.
+    // A Qt program's gauge is smooth from the start, and its texts never
+    // crowd; the classic gauge's aliased face, with every label, is a
+    // setting or two away.
     m_gauge->SetAntialiased(true);
+    m_gauge->SetLabelThinning(true);
     m_gauge->OnFrameDrawn = [this](classlib::TComponent*) { FrameDrawn(); };
     m_toldPosition = m_gauge->CurrentPos();
     m_scale = { m_gauge->ScaleMin(), m_gauge->ScaleMax(), m_gauge->GratingPeriodBasic(),
@@ -256,6 +258,7 @@ int TGaugeHost::ValueDecimals() const { return m_gauge->ValueDecimals(); }
 int TGaugeHost::LabelDecimals() const { return m_gauge->LabelDecimals(); }
 bool TGaugeHost::ShowOverRange() const { return m_gauge->ShowOverRange(); }
 int TGaugeHost::AnimationStep() const { return m_gauge->AnimationStep(); }
+bool TGaugeHost::LabelThinning() const { return m_gauge->LabelThinning(); }
 
 void TGaugeHost::SetValue(double value)
 {
@@ -561,6 +564,11 @@ void TGaugeHost::SetShowOverRange(bool show)
 void TGaugeHost::SetAnimationStep(int degrees)
 {
     Pass(degrees, &gauge::TVelmor::AnimationStep, &gauge::TVelmor::SetAnimationStep, TNews::AnimationStep);
+}
+
+void TGaugeHost::SetLabelThinning(bool thinning)
+{
+    Pass(thinning, &gauge::TVelmor::LabelThinning, &gauge::TVelmor::SetLabelThinning, TNews::LabelThinning);
 }
 
 void TGaugeHost::SetReadOnly(bool readOnly)

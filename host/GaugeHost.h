@@ -91,6 +91,7 @@ enum class TNews {
     ShowOverRange,
     AnimationStep,
     ReadOnly,
+    LabelThinning,
 };
 
 class TGaugeHost {
@@ -163,6 +164,8 @@ public:
     void SetAnimationStep(int degrees);
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
+    bool LabelThinning() const;
+    void SetLabelThinning(bool thinning);
     // An empty formatter brings back the decimals rules. A formatter that
     // throws, whatever it throws, on the texts it is first given is refused
     // (nothing is drawn anew; returns false), and on a later value is

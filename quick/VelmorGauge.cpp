@@ -181,6 +181,7 @@ int VelmorGauge::valueDecimals() const { return d->ValueDecimals(); }
 int VelmorGauge::labelDecimals() const { return d->LabelDecimals(); }
 bool VelmorGauge::showOverRange() const { return d->ShowOverRange(); }
 int VelmorGauge::animationStep() const { return d->AnimationStep(); }
+bool VelmorGauge::labelThinning() const { return d->LabelThinning(); }
 bool VelmorGauge::isReadOnly() const { return d->ReadOnly(); }
 QJSValue VelmorGauge::labelFormatter() const { return m_labelFormatter; }
 QFont VelmorGauge::font() const
@@ -280,6 +281,7 @@ void VelmorGauge::setValueDecimals(int decimals) { d->SetValueDecimals(decimals)
 void VelmorGauge::setLabelDecimals(int decimals) { d->SetLabelDecimals(decimals); }
 void VelmorGauge::setShowOverRange(bool show) { d->SetShowOverRange(show); }
 void VelmorGauge::setAnimationStep(int degrees) { d->SetAnimationStep(degrees); }
+void VelmorGauge::setLabelThinning(bool thinning) { d->SetLabelThinning(thinning); }
 
 void VelmorGauge::setReadOnly(bool readOnly) { d->SetReadOnly(readOnly); }
 

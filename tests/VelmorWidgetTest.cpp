@@ -544,6 +544,8 @@ TEST(VelmorWidgetInteraction, AReadOnlyGaugeTakesNoInput)
 TEST(VelmorWidget, FormatterWritesLabelsAndReadout)
 {
     auto widget = RestingGauge();
+    // Every label drawn, however long the formatter writes them.
+    widget->setLabelThinning(false);
     widget->setShowValue(true);
     widget->setValue(20);
     widget->setLabelFormatter([](double value) { return QString::number(value) + QStringLiteral(" bar"); });

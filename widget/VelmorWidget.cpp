@@ -108,6 +108,7 @@ int VelmorWidget::valueDecimals() const { return d->ValueDecimals(); }
 int VelmorWidget::labelDecimals() const { return d->LabelDecimals(); }
 bool VelmorWidget::showOverRange() const { return d->ShowOverRange(); }
 int VelmorWidget::animationStep() const { return d->AnimationStep(); }
+bool VelmorWidget::labelThinning() const { return d->LabelThinning(); }
 bool VelmorWidget::isReadOnly() const { return d->ReadOnly(); }
 
 // Setters -------------------------------------------------------------------
@@ -151,6 +152,7 @@ void VelmorWidget::setValueDecimals(int decimals) { d->SetValueDecimals(decimals
 void VelmorWidget::setLabelDecimals(int decimals) { d->SetLabelDecimals(decimals); }
 void VelmorWidget::setShowOverRange(bool show) { d->SetShowOverRange(show); }
 void VelmorWidget::setAnimationStep(int degrees) { d->SetAnimationStep(degrees); }
+void VelmorWidget::setLabelThinning(bool thinning) { d->SetLabelThinning(thinning); }
 void VelmorWidget::setLabelFormatter(Formatter formatter) { d->SetLabelFormatter(std::move(formatter)); }
 
 void VelmorWidget::setReadOnly(bool readOnly)

@@ -245,8 +245,9 @@ TEST_F(QuickGauge, AJavaScriptFormatterWritesWhatTheWidgetsWrites)
     widget->setLabelFormatter([](double value) { return QString::number(value, 'f', 1) + QStringLiteral(" bar"); });
     std::vector<std::string> const texts = TextsWritten(Gauge());
     EXPECT_EQ(texts, TextsWritten(VelmorWidgetTestAccess::Gauge(*widget)));
-    EXPECT_TRUE(Contains(texts, "50.0 bar"));
-    EXPECT_TRUE(Contains(texts, "20.0 bar")); // the readout
+    // The first label, which thinning always keeps, and the readout.
+    EXPECT_TRUE(Contains(texts, "0.0 bar"));
+    EXPECT_TRUE(Contains(texts, "20.0 bar"));
     // Back to the decimals rules.
     RunStatement(*item, "labelFormatter = undefined");
     EXPECT_TRUE(Contains(TextsWritten(Gauge()), "50"));

@@ -38,6 +38,7 @@ Item {
         labelDecimals: 0
         showOverRange: true
         animationStep: 2
+        labelThinning: false
         readOnly: false
         labelFormatter: function (value) { return value + "°" }
         onValueEdited: (value) => console.log("set to", value)

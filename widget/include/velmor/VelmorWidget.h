@@ -113,6 +113,13 @@ class VelmorWidget : public QWidget {
     // Whether the gauge only shows its value (true, the default) or the user
     // may set it too, with the mouse, the wheel and the keys (false).
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
+    // Whether crowded labels are thinned: where they would overlap each
+    // other, the readout or the caption at the current size and font, only
+    // every 2nd, 5th, 10th, 20th ... major mark keeps its label (counted
+    // from the scale's start), and the caption and the readout move clear of
+    // them. Default true; false draws every label where the classic gauge
+    // does, overlapping or not.
+    Q_PROPERTY(bool labelThinning READ labelThinning WRITE setLabelThinning NOTIFY labelThinningChanged)
 
 public:
     // The underlying type is fixed so that any number a program passes
@@ -148,6 +155,7 @@ public:
     int labelDecimals() const;
     bool showOverRange() const;
     int animationStep() const;
+    bool labelThinning() const;
     bool isReadOnly() const;
 
     // Writes the labels and the readout: called with each value, it returns
@@ -201,6 +209,7 @@ public Q_SLOTS:
     void setLabelDecimals(int decimals);
     void setShowOverRange(bool show);
     void setAnimationStep(int degrees);
+    void setLabelThinning(bool thinning);
     void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
@@ -231,6 +240,7 @@ Q_SIGNALS:
     void labelDecimalsChanged(int decimals);
     void showOverRangeChanged(bool show);
     void animationStepChanged(int degrees);
+    void labelThinningChanged(bool thinning);
     void readOnlyChanged(bool readOnly);
 
 protected:
