@@ -279,6 +279,7 @@ TEST_F(GaugeTest, EveryRebuildingSetterPutsEverythingBackWhenTheFaceFails)
              { "Antialiased", [](TVelmor& g) { g.SetAntialiased(true); } },
              { "Zones", [](TVelmor& g) { g.SetZones({ { 10, 20, clRed, 0 } }); } },
              { "LabelDecimals", [](TVelmor& g) { g.SetLabelDecimals(2); } },
+             { "LabelThinning", [](TVelmor& g) { g.SetLabelThinning(true); } },
              { "FollowsScreen", [](TVelmor& g) { g.SetFollowsScreen(false); } },
          }) {
         TObserved const before(*Gauge);

@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(VelmorWidget, Settings,
         SettingCase { "valueDecimals", 15, "valueDecimalsChanged" },
         SettingCase { "labelDecimals", 0, "labelDecimalsChanged" },
         SettingCase { "showOverRange", true, "showOverRangeChanged" },
-        SettingCase { "animationStep", 7, "animationStepChanged" }, SettingCase { "readOnly", false, "readOnlyChanged" }),
+        SettingCase { "animationStep", 7, "animationStepChanged" }, SettingCase { "readOnly", false, "readOnlyChanged" },
+        SettingCase { "labelThinning", false, "labelThinningChanged" }),
     [](const testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.Property); });
 
 TEST(VelmorWidget, SweepsTickByTickAndArrivesOnce)
@@ -539,6 +540,27 @@ TEST(VelmorWidgetInteraction, AReadOnlyGaugeTakesNoInput)
     widget->setReadOnly(false);
     EXPECT_EQ(widget->focusPolicy(), Qt::WheelFocus);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(widget.get())->role(), QAccessible::Dial);
+}
+
+TEST(VelmorWidget, LabelThinningIsOnByDefaultAndReachesTheGauge)
+{
+    auto widget = RestingGauge();
+    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
+    EXPECT_TRUE(gauge.LabelThinning());
+    // Thirteen labels crowd a side of 200 pixels in the widget's font.
+    widget->setRange(0, 120);
+    auto texts = [&] {
+        classlib::TCanvasRecord record;
+        gauge.DialImage().Canvas().SetRecord(&record);
+        gauge.Rebuild();
+        gauge.DialImage().Canvas().SetRecord(nullptr);
+        return std::count_if(record.Lines.begin(), record.Lines.end(),
+            [](const std::string& line) { return line.starts_with("TextOut"); });
+    };
+    EXPECT_EQ(texts(), 8); // every 2nd label and the caption
+    ASSERT_TRUE(widget->setProperty("labelThinning", false));
+    EXPECT_FALSE(gauge.LabelThinning());
+    EXPECT_EQ(texts(), 14);
 }
 
 TEST(VelmorWidget, FormatterWritesLabelsAndReadout)

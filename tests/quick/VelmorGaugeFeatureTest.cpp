@@ -134,6 +134,8 @@ TEST_F(QuickGauge, EachNewSettingEmitsItsSignalOnceAndRefusalsChangeNothing)
         { "animationStep = 3", {} },
         { "readOnly = false", { "readOnlyChanged" } },
         { "readOnly = false", {} },
+        { "labelThinning = false", { "labelThinningChanged" } },
+        { "labelThinning = false", {} },
         { "labelFormatter = function (v) { return v + \" bar\" }", { "labelFormatterChanged" } },
         { "labelFormatter = labelFormatter", {} },
         // Refused while a formatter is set: it stays.
@@ -202,6 +204,14 @@ TEST_F(QuickGauge, DrawsTheWidgetsFrameForTheSameSettings)
         { "labelDecimals", "value: 30; labelDecimals: 1", "value: 30",
             [](VelmorWidget& widget) {
                 widget.setLabelDecimals(1);
+                widget.setValue(30);
+            } },
+        // Thirteen labels crowd the side of 200, so the item thins them by
+        // default.
+        { "every label", "value: 30; scaleMax: 120; labelThinning: false", "value: 30; scaleMax: 120",
+            [](VelmorWidget& widget) {
+                widget.setLabelThinning(false);
+                widget.setRange(0, 120);
                 widget.setValue(30);
             } },
         { "showOverRange", "value: 80; showOverRange: true", "value: 80",
