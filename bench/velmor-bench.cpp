@@ -15,6 +15,9 @@
 //   Rebuild/S    one whole face rebuild
 //   RebuildDense/200  a rebuild whose grating periods ask for hundreds of
 //                millions of marks and labels (bounded by the gauge)
+//   RebuildThinned/S  a rebuild of 0 … 10000 by 1000 with the readout,
+//                whose labels LabelThinning thins; RebuildThinnedDense/200
+//                RebuildDense's scale so thinned
 //   RebuildZones.../S  a rebuild with MaxZones bands: Tiled along the scale,
 //                Stacked (the same band again and again, each covering the
 //                last), Nested (each full-scale band narrower than the one
@@ -260,6 +263,27 @@ void RebuildDense(benchmark::State& state)
         placed.Gauge->Rebuild();
 }
 
+void RebuildThinned(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    placed.Gauge->SetLabelThinning(true);
+    placed.Gauge->SetShowValue(true);
+    placed.Gauge->SetScale(0, 10000, 1000, 200);
+    for (auto _ : state)
+        placed.Gauge->Rebuild();
+}
+
+void RebuildThinnedDense(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    placed.Gauge->SetLabelThinning(true);
+    placed.Gauge->SetShowValue(true);
+    placed.Gauge->SetGratingPeriodSupplementary(0.0000001);
+    placed.Gauge->SetGratingPeriodBasic(0.0000001);
+    for (auto _ : state)
+        placed.Gauge->Rebuild();
+}
+
 // A rebuild with the given bands on the scale's 0 to 50.
 void RebuildWithZones(benchmark::State& state, std::vector<gauge::TVelmorZone> zones, bool antialiased = false)
 {
@@ -471,6 +495,8 @@ BENCHMARK(QPainterRebuildAntialiased)->Arg(141)->Arg(200);
 BENCHMARK(DrawFrameScaled2)->Arg(141)->Arg(200);
 BENCHMARK(Rebuild)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildDense)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(RebuildThinned)->Arg(141)->Arg(200)->Arg(1000);
+BENCHMARK(RebuildThinnedDense)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildZonesTiled)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildZonesStacked)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildZonesNested)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -394,9 +394,14 @@ std::vector<TPlacedText> KeptLabels(std::span<const TPlacedText> labels, long lo
 
 bool LabelsApart(std::span<const TPlacedText> labels)
 {
-    // Neighbours first: they are the ones that meet where any do.
+    // Neighbours first: on a crowded face they meet first, and the answer
+    // comes at once.
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+        if (!TextsApart(labels[i - 1], labels[i]))
+            return false;
+    }
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+        for (std::size_t j = i + 2; j < labels.size(); ++j) {
             if (!TextsApart(labels[i], labels[j]))
                 return false;
         }
@@ -424,7 +429,7 @@ std::optional<TPoint> ClearCentre(const TPlacedText& text, std::span<const TPlac
     // apart on a large face, so that at most MaxRings rings are tried); in
     // each ring the clear one nearest the usual centre wins, the first of
     // equals from the top.
-    constexpr int MaxRings = 128;
+    constexpr int MaxRings = 64;
     int const reach = std::max(room.Width(), room.Height());
     int const step = std::max(1, reach / MaxRings);
     for (int ring = 1; ring * step <= reach; ++ring) {
@@ -439,7 +444,8 @@ std::optional<TPoint> ClearCentre(const TPlacedText& text, std::span<const TPlac
                 TPoint const centre { text.Centre.X + dx * step, text.Centre.Y + dy * step };
                 TRect const rect = TPlacedText { centre, text.Width, text.Height }.Rect();
                 TRect const margin { rect.Left - gap, rect.Top - gap, rect.Right + gap, rect.Bottom + gap };
-                if (Inside(rect, room) && OffTheTicks(margin, face) && clear(centre)) {
+                // The cheap tests first: most places fail them.
+                if (Inside(rect, room) && clear(centre) && OffTheTicks(margin, face)) {
                     best = centre;
                     bestDistance = distance;
                 }
@@ -472,25 +478,32 @@ TTextLayout ThinnedTextLayout(const TFaceTexts& texts)
 {
     TPoint const readoutCentre = texts.Readout ? texts.Readout->Centre : TPoint {};
     // The caption, then the readout, each clear of the labels and of the
-    // one placed before it; or the other way round. Returns whether both
-    // found a place.
-    auto place = [&](std::vector<TPlacedText> obstacles, bool captionFirst, TTextLayout& layout) {
-        if (!texts.Readout) {
-            std::optional<TPoint> const caption = ClearCentre(texts.Caption, obstacles, texts);
-            layout.CaptionCentre = caption.value_or(layout.CaptionCentre);
-            return caption.has_value();
+    // one placed before it; or, where the caption leaves the readout no
+    // room, the readout first. A text that finds no place among the labels
+    // alone finds none with the other placed first either. Returns whether
+    // both found a place.
+    auto place = [&](std::vector<TPlacedText> obstacles, TTextLayout& layout) {
+        std::optional<TPoint> const caption = ClearCentre(texts.Caption, obstacles, texts);
+        if (!caption)
+            return false;
+        layout.CaptionCentre = *caption;
+        if (!texts.Readout)
+            return true;
+        obstacles.push_back({ *caption, texts.Caption.Width, texts.Caption.Height });
+        if (std::optional<TPoint> const readout = ClearCentre(*texts.Readout, obstacles, texts)) {
+            layout.ReadoutCentre = *readout;
+            return true;
         }
-        const TPlacedText& first = captionFirst ? texts.Caption : *texts.Readout;
-        const TPlacedText& second = captionFirst ? *texts.Readout : texts.Caption;
-        std::optional<TPoint> const firstCentre = ClearCentre(first, obstacles, texts);
-        if (!firstCentre)
+        obstacles.pop_back();
+        std::optional<TPoint> const readout = ClearCentre(*texts.Readout, obstacles, texts);
+        if (!readout)
             return false;
-        obstacles.push_back({ *firstCentre, first.Width, first.Height });
-        std::optional<TPoint> const secondCentre = ClearCentre(second, obstacles, texts);
-        if (!secondCentre)
+        obstacles.push_back({ *readout, texts.Readout->Width, texts.Readout->Height });
+        std::optional<TPoint> const moved = ClearCentre(texts.Caption, obstacles, texts);
+        if (!moved)
             return false;
-        layout.CaptionCentre = captionFirst ? *firstCentre : *secondCentre;
-        layout.ReadoutCentre = captionFirst ? *secondCentre : *firstCentre;
+        layout.CaptionCentre = *moved;
+        layout.ReadoutCentre = *readout;
         return true;
     };
     std::optional<long long> labelsAlone;
@@ -501,7 +514,7 @@ TTextLayout ThinnedTextLayout(const TFaceTexts& texts)
             if (!labelsAlone)
                 labelsAlone = every;
             TTextLayout layout { every, texts.Caption.Centre, readoutCentre };
-            if (place(kept, true, layout) || place(kept, false, layout))
+            if (place(kept, layout))
                 return layout;
         }
         // A stride beyond the last label keeps the first alone; no larger

@@ -54,9 +54,9 @@ TFaceTexts FaceOf(std::vector<TPlacedText> labels)
 {
     TFaceTexts face;
     face.Labels = std::move(labels);
-    face.Caption = { { 100, 150 }, 30, 10 };
-    face.Readout = TPlacedText { { 100, 180 }, 40, 12 };
-    face.Room = { 0, 0, 250, 250 };
+    face.Caption = { { 100, 90 }, 30, 10 };
+    face.Readout = TPlacedText { { 100, 110 }, 40, 12 };
+    face.Room = { 0, 0, 127, 127 };
     return face;
 }
 
@@ -105,18 +105,15 @@ TEST(LabelThinningLayout, TheCaptionAndTheReadoutMoveToTheNearestClearPlace)
     for (const Case& c : std::initializer_list<Case> {
              // The caption over the first label goes the least way round it:
              // up, by its height, the label's and the gap.
-             { "caption on a label", [](TFaceTexts& face) { face.Caption.Centre = { 20, 50 }; }, { 1, { 20, 38 }, { 100, 180 } } },
+             { "caption on a label", [](TFaceTexts& face) { face.Caption.Centre = { 20, 50 }; }, { 1, { 20, 38 }, { 100, 110 } } },
              // The readout under the caption moves clear of it and of the
              // labels; the caption stays.
-             { "readout on the caption", [](TFaceTexts& face) { face.Readout->Centre = { 100, 152 }; },
-                 { 1, { 100, 150 }, { 100, 163 } } },
-             // Off the hub as off a label.
-             { "readout on the hub",
-                 [](TFaceTexts& face) {
-                     face.Hub = { 90, 170, 111, 191 };
-                     face.Readout->Centre = { 100, 184 };
-                 },
-                 { 1, { 100, 150 }, { 100, 199 } } },
+             { "readout on the caption", [](TFaceTexts& face) { face.Readout->Centre = { 100, 92 }; },
+                 { 1, { 100, 90 }, { 100, 103 } } },
+             // Off the hub as off a label: with the room's bottom below it
+             // and the caption above, the nearest place is to the left.
+             { "readout on the hub", [](TFaceTexts& face) { face.Hub = { 90, 100, 111, 121 }; },
+                 { 1, { 100, 90 }, { 68, 110 } } },
              // No room beside or between the labels at stride 1: the
              // readout finds it between the labels of stride 2.
              { "readout between labels",
@@ -124,9 +121,9 @@ TEST(LabelThinningLayout, TheCaptionAndTheReadoutMoveToTheNearestClearPlace)
                      face.Labels = Row(5, 30);
                      face.Readout->Width = 25;
                      face.Readout->Centre = { 50, 50 };
-                     face.Room = { 0, 40, 160, 60 };
+                     face.Room = { 0, 40, 127, 60 };
                  },
-                 { 2, { 100, 150 }, { 50, 50 } } },
+                 { 2, { 100, 90 }, { 50, 50 } } },
              // Where the caption placed first leaves the readout no room,
              // the readout goes first.
              { "readout first",
@@ -145,7 +142,7 @@ TEST(LabelThinningLayout, TheCaptionAndTheReadoutMoveToTheNearestClearPlace)
                      face.Caption.Centre = face.Labels[0].Centre;
                      face.Room = { 0, 0, 5, 5 };
                  },
-                 { 2, { 20, 50 }, { 100, 180 } } },
+                 { 2, { 20, 50 }, { 100, 110 } } },
              // Nothing moves onto the ticks: the caption goes below the
              // labels rather than above, into a ring of ticks all round ...
              { "off the ticks",
@@ -156,7 +153,7 @@ TEST(LabelThinningLayout, TheCaptionAndTheReadoutMoveToTheNearestClearPlace)
                      face.Sweep = 360;
                      face.Caption.Centre = { 70, 50 };
                  },
-                 { 1, { 70, 62 }, { 100, 180 } } },
+                 { 1, { 70, 62 }, { 100, 110 } } },
              // ... or into the gap a round body's scale leaves at the bottom.
              { "in the scale's gap",
                  [](TFaceTexts& face) {
@@ -167,7 +164,7 @@ TEST(LabelThinningLayout, TheCaptionAndTheReadoutMoveToTheNearestClearPlace)
                      face.Sweep = SweepOf(btCircle);
                      face.Caption.Centre = { 70, 50 };
                  },
-                 { 1, { 70, 62 }, { 100, 180 } } },
+                 { 1, { 70, 62 }, { 100, 110 } } },
          }) {
         SCOPED_TRACE(c.Name);
         TFaceTexts face = FaceOf(Row(6, 30));
@@ -339,8 +336,9 @@ TEST_F(LabelThinningFace, AFaceWhoseTextsAreClearIsTheClassicFaceAndOffGivesItBa
         auto const thinned = pictures();
         Set(c, false);
         EXPECT_TRUE(same(pictures(), full));
-        if (c.Size == 200 && std::string(c.Major) == "1")
+        if (c.Size == 200 && std::string(c.Major) == "1") {
             EXPECT_FALSE(same(thinned, full));
+        }
     }
 }
 
