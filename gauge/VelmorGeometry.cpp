@@ -340,11 +340,6 @@ bool RectsApart(const TRect& rect, const TRect& other, int gap)
     return !Intersects({ rect.Left - gap, rect.Top - gap, rect.Right + gap, rect.Bottom + gap }, other);
 }
 
-bool Inside(const TRect& rect, const TRect& room)
-{
-    return rect.Left >= room.Left && rect.Top >= room.Top && rect.Right <= room.Right && rect.Bottom <= room.Bottom;
-}
-
 // Whether rect stays off the band of ticks: wholly inside or outside its
 // circles, or beside the angles it spans. A rectangle that holds the pivot
 // spans every angle; any other spans less than half a turn, from the least
@@ -425,27 +420,43 @@ std::optional<TPoint> ClearCentre(const TPlacedText& text, std::span<const TPlac
     };
     if (clear(text.Centre))
         return text.Centre;
-    // Rings of candidates around the usual centre, a pixel apart (farther
-    // apart on a large face, so that at most MaxRings rings are tried); in
-    // each ring the clear one nearest the usual centre wins, the first of
-    // equals from the top.
-    constexpr int MaxRings = 64;
+    // Rings of places around the usual centre, a pixel apart (farther apart
+    // in a room of more than MaxRings pixels, so that at most MaxRings rings
+    // are tried); in each ring the clear one nearest the usual centre wins,
+    // the first of equals from the top. A pixel apart, a narrow gap between
+    // labels is found as well as a wide one.
+    constexpr int MaxRings = 128;
     int const reach = std::max(room.Width(), room.Height());
-    int const step = std::max(1, reach / MaxRings);
-    for (int ring = 1; ring * step <= reach; ++ring) {
+    int const step = std::max(1, (reach + MaxRings - 1) / MaxRings);
+    // Only places whose text lies wholly in the room are tried: the steps
+    // each way that keep its centre between these bounds.
+    auto floorDivide = [](int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); };
+    auto steps = [&](int low, int high, int from, int& first, int& last) {
+        first = -floorDivide(from - low, step);
+        last = floorDivide(high - from, step);
+        return first <= last;
+    };
+    int firstX, lastX, firstY, lastY;
+    if (!steps(room.Left + text.Width / 2, room.Right - text.Width + text.Width / 2, text.Centre.X, firstX, lastX)
+        || !steps(room.Top + text.Height / 2, room.Bottom - text.Height + text.Height / 2, text.Centre.Y, firstY, lastY))
+        return std::nullopt;
+    int const rings = std::max({ -firstX, lastX, -firstY, lastY });
+    for (int ring = 1; ring <= rings; ++ring) {
         std::optional<TPoint> best;
         int bestDistance = 0;
-        for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dy = std::max(-ring, firstY); dy <= std::min(ring, lastY); ++dy) {
             bool const edge = dy == -ring || dy == ring;
-            for (int dx = -ring; dx <= ring; dx += edge ? 1 : 2 * ring) {
+            for (int dx = edge ? std::max(-ring, firstX) : -ring; dx <= std::min(ring, lastX); dx += edge ? 1 : 2 * ring) {
+                if (dx < firstX)
+                    continue;
                 int const distance = dx * dx + dy * dy;
                 if (best && distance >= bestDistance)
                     continue;
                 TPoint const centre { text.Centre.X + dx * step, text.Centre.Y + dy * step };
                 TRect const rect = TPlacedText { centre, text.Width, text.Height }.Rect();
                 TRect const margin { rect.Left - gap, rect.Top - gap, rect.Right + gap, rect.Bottom + gap };
-                // The cheap tests first: most places fail them.
-                if (Inside(rect, room) && clear(centre) && OffTheTicks(margin, face)) {
+                // The cheap test first: most places fail it.
+                if (clear(centre) && OffTheTicks(margin, face)) {
                     best = centre;
                     bestDistance = distance;
                 }

@@ -276,8 +276,8 @@ long long NextLabelEvery(long long every);
 // (the caption placed first, or, where that leaves the readout no room,
 // the readout first). Each keeps its usual centre where that is clear, and
 // otherwise takes the nearest clear one that lies wholly in Room and off
-// the ticks, tried a pixel apart (in a room of 128 pixels or more, farther
-// apart: at most 64 steps each way). A face whose texts are clear as they stand
+// the ticks, tried a pixel apart (farther apart in a room of more than 128
+// pixels: at most 128 steps each way). A face whose texts are clear as they stand
 // is laid out as it stands (stride 1, usual centres). Where the caption or
 // the readout find no clear centre at any stride (a font too large for the
 // room), both keep their usual centres and the labels are thinned only as
