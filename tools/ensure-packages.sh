@@ -16,6 +16,7 @@ VELMOR_PACKAGES=(
   xvfb xauth
   libglx-mesa0 libgl1-mesa-dri  # OpenGL on Xvfb for the QML gauge's OpenGL test
   clang libclang-rt-dev
+  doxygen                    # the API reference (the docs target) and its warning test
 )
 
 # What bench/quick/run needs beyond the build: a display server, and Mesa's
