@@ -96,6 +96,7 @@ enum class TNews {
     StartAngle,
     SweepAngle,
     NeedleResolution,
+    LabelThinning,
 };
 
 class TGaugeHost {
@@ -178,6 +179,8 @@ public:
     void SetSweepAngle(int degrees);
     double NeedleResolution() const;
     void SetNeedleResolution(double degrees);
+    bool LabelThinning() const;
+    void SetLabelThinning(bool thinning);
     // An empty formatter brings back the decimals rules. A formatter that
     // throws, whatever it throws, on the texts it is first given is refused
     // (nothing is drawn anew; returns false), and on a later value is

@@ -185,6 +185,7 @@ int VelmorGauge::animationStep() const { return d->AnimationStep(); }
 int VelmorGauge::startAngle() const { return d->StartAngle(); }
 int VelmorGauge::sweepAngle() const { return d->SweepAngle(); }
 double VelmorGauge::needleResolution() const { return d->NeedleResolution(); }
+bool VelmorGauge::labelThinning() const { return d->LabelThinning(); }
 bool VelmorGauge::isReadOnly() const { return d->ReadOnly(); }
 QJSValue VelmorGauge::labelFormatter() const { return m_labelFormatter; }
 QFont VelmorGauge::font() const
@@ -287,6 +288,7 @@ void VelmorGauge::setAnimationStep(int degrees) { d->SetAnimationStep(degrees); 
 void VelmorGauge::setStartAngle(int degrees) { d->SetStartAngle(degrees); }
 void VelmorGauge::setSweepAngle(int degrees) { d->SetSweepAngle(degrees); }
 void VelmorGauge::setNeedleResolution(double degrees) { d->SetNeedleResolution(degrees); }
+void VelmorGauge::setLabelThinning(bool thinning) { d->SetLabelThinning(thinning); }
 
 void VelmorGauge::setReadOnly(bool readOnly) { d->SetReadOnly(readOnly); }
 

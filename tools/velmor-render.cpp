@@ -45,7 +45,7 @@ void PrintUsage(std::FILE* stream)
                "  GratingPeriodBasic, GratingPeriodSupplementary, Size, Value, BodyType, BorderInColor,\n"
                "  BorderOutColor, LineInColor, LineMedColor, LineOutColor, ScaleBkColor, ScaleStrokeColor,\n"
                "  Antialiased, Zones, ShowValue, ValueDecimals, LabelDecimals, ShowOverRange, AnimationStep,\n"
-               "  StartAngle, SweepAngle, NeedleResolution)\n"
+               "  StartAngle, SweepAngle, NeedleResolution, LabelThinning)\n"
                "  or a font attribute (Font.Name, Font.Height, Font.Size, Font.Color, Font.Style, Font.Charset).\n"
                "  Zones take records: \"Zones=((40, 45, clYellow), (45, 50, clRed, 6))\".\n",
         stream);

@@ -119,6 +119,7 @@ int VelmorWidget::animationStep() const { return d->AnimationStep(); }
 int VelmorWidget::startAngle() const { return d->StartAngle(); }
 int VelmorWidget::sweepAngle() const { return d->SweepAngle(); }
 double VelmorWidget::needleResolution() const { return d->NeedleResolution(); }
+bool VelmorWidget::labelThinning() const { return d->LabelThinning(); }
 bool VelmorWidget::isReadOnly() const { return d->ReadOnly(); }
 
 // Setters -------------------------------------------------------------------
@@ -165,6 +166,7 @@ void VelmorWidget::setAnimationStep(int degrees) { d->SetAnimationStep(degrees);
 void VelmorWidget::setStartAngle(int degrees) { d->SetStartAngle(degrees); }
 void VelmorWidget::setSweepAngle(int degrees) { d->SetSweepAngle(degrees); }
 void VelmorWidget::setNeedleResolution(double degrees) { d->SetNeedleResolution(degrees); }
+void VelmorWidget::setLabelThinning(bool thinning) { d->SetLabelThinning(thinning); }
 void VelmorWidget::setLabelFormatter(Formatter formatter) { d->SetLabelFormatter(std::move(formatter)); }
 
 void VelmorWidget::setReadOnly(bool readOnly)
