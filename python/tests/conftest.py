@@ -37,7 +37,7 @@ def pytest_sessionfinish(session, exitstatus):
 
 
 @pytest.fixture
-def warnings(app):
+def qt_warnings(app):
     """The messages Qt prints while the test runs (qWarning and the like)."""
     seen = []
 

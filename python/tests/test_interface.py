@@ -70,14 +70,14 @@ ARGUMENTS = {
 
 
 @pytest.mark.parametrize("slot", own_methods(QMetaMethod.MethodType.Slot), ids=lambda m: m.name().data().decode())
-def test_each_slot_takes_its_cpp_arguments(app, slot, warnings):
+def test_each_slot_takes_its_cpp_arguments(app, slot, qt_warnings):
     name = slot.name().data().decode()
     assert name in OWN, f"no slot {name}"
     types = [t.data().decode() for t in slot.parameterTypes()]
     assert all(t in ARGUMENTS for t in types), f"add an argument for the types of {name}{types}"
     gauge = VelmorWidget()
     getattr(gauge, name)(*(ARGUMENTS[t] for t in types))
-    assert warnings == [], f"{name} refused its arguments"
+    assert qt_warnings == [], f"{name} refused its arguments"
 
 
 @pytest.mark.parametrize("index", range(META.enumeratorOffset(), META.enumeratorCount()))

@@ -8,7 +8,7 @@ import math
 import weakref
 
 import pytest
-from PyQt6.QtCore import QCoreApplication, QPropertyAnimation, Qt
+from PyQt6.QtCore import QCoreApplication, QObject, QPropertyAnimation, Qt, pyqtSignal
 from PyQt6.QtGui import QColor, QFont
 from PyQt6.QtWidgets import QGridLayout, QSlider, QWidget
 
@@ -87,6 +87,38 @@ def test_a_slider_drives_three_gauges(app, spy):
     assert len(set(positions)) > 1 and all(position > 0 for position in positions)
 
 
+def test_a_python_signal_drives_the_slot_and_a_subclass_paints_through_the_widget(app):
+    class Source(QObject):
+        moved = pyqtSignal(float)
+
+    class Counting(VelmorWidget):
+        """Overrides a protected virtual and hands the paint to the widget."""
+        painted = 0
+
+        def paintEvent(self, event):
+            Counting.painted += 1
+            super().paintEvent(event)
+
+    source, gauge = Source(), Counting(animated=False)
+    source.moved.connect(gauge.setValue)
+    source.moved.emit(25.0)
+    gauge.resize(120, 120)
+    picture = gauge.grab().toImage()
+    assert gauge.value() == 25 and Counting.painted == 1
+    # The widget drew its face: a good part of the square is the face colour.
+    face = gauge.scaleColor().rgb()
+    share = sum(picture.pixel(x, y) == face for x in range(0, 120, 4) for y in range(0, 120, 4)) / 900
+    assert share > 0.3
+
+
+def test_a_style_sheet_gives_the_label_font(app):
+    window = QWidget()
+    window.setStyleSheet("VelmorWidget { font: 13px 'DejaVu Serif'; }")
+    gauge = VelmorWidget(window)
+    gauge.ensurePolished()
+    assert (gauge.labelFont().family(), gauge.labelFont().pixelSize()) == ("DejaVu Serif", 13)
+
+
 def test_an_animation_drives_the_value_property(app):
     gauge = VelmorWidget(animated=False)
     animation = QPropertyAnimation(gauge, b"value")
@@ -110,17 +142,17 @@ REFUSALS = [
 
 
 @pytest.mark.parametrize("setter, arguments, getter, words", REFUSALS, ids=[r[0] for r in REFUSALS])
-def test_a_refused_setting_changes_nothing_and_is_reported(app, spy, warnings, setter, arguments, getter, words):
+def test_a_refused_setting_changes_nothing_and_is_reported(app, spy, qt_warnings, setter, arguments, getter, words):
     gauge = VelmorWidget()
     before = gauge.property(getter)
     errors = spy(gauge.errorOccurred)
     getattr(gauge, setter)(*arguments)
     assert gauge.property(getter) == before
     assert len(errors.calls) == 1 and words in errors.calls[0][0].lower()
-    assert warnings == ["VelmorWidget: " + errors.calls[0][0]]
+    assert qt_warnings == ["VelmorWidget: " + errors.calls[0][0]]
 
 
-def test_an_undrawable_scale_is_held_until_the_event_loop(app, spy, warnings):
+def test_an_undrawable_scale_is_held_until_the_event_loop(app, spy, qt_warnings):
     gauge = VelmorWidget()
     errors = spy(gauge.errorOccurred)
     gauge.setRange(5, 5)
@@ -133,7 +165,7 @@ class Failing(Exception):
     pass
 
 
-def test_a_formatter_that_raises_is_reported_not_raised(app, spy, warnings):
+def test_a_formatter_that_raises_is_reported_not_raised(app, spy, qt_warnings):
     gauge = VelmorWidget()
     errors = spy(gauge.errorOccurred)
 
@@ -145,7 +177,7 @@ def test_a_formatter_that_raises_is_reported_not_raised(app, spy, warnings):
     gauge.grab()
     assert len(errors.calls) == 1
     assert "Failing: no text for 0" in errors.calls[0][0]
-    assert warnings == ["VelmorWidget: " + errors.calls[0][0]]
+    assert qt_warnings == ["VelmorWidget: " + errors.calls[0][0]]
 
 
 def test_a_formatter_failing_on_a_later_value_is_dropped_once(app, spy):
