@@ -87,18 +87,20 @@ def test_a_slider_drives_three_gauges(app, spy):
     assert len(set(positions)) > 1 and all(position > 0 for position in positions)
 
 
+class Source(QObject):
+    moved = pyqtSignal(float)
+
+
+class Counting(VelmorWidget):
+    """Overrides a protected virtual and hands the paint to the widget."""
+    painted = 0
+
+    def paintEvent(self, event):
+        Counting.painted += 1
+        super().paintEvent(event)
+
+
 def test_a_python_signal_drives_the_slot_and_a_subclass_paints_through_the_widget(app):
-    class Source(QObject):
-        moved = pyqtSignal(float)
-
-    class Counting(VelmorWidget):
-        """Overrides a protected virtual and hands the paint to the widget."""
-        painted = 0
-
-        def paintEvent(self, event):
-            Counting.painted += 1
-            super().paintEvent(event)
-
     source, gauge = Source(), Counting(animated=False)
     source.moved.connect(gauge.setValue)
     source.moved.emit(25.0)
