@@ -21,6 +21,14 @@
 //                before, so none is covered); RebuildZonesWide/4096 thirty
 //                full-scale bands as wide as the gauge, aliased (/0) or
 //                smooth (/1)
+//   SmoothNeedle/S  a needle step on an S × S image: the needles' area
+//                renewed from the face, then the triangle and the hub drawn
+//                by our smooth rasterizer
+//   QPainterSmoothNeedle/S  the same step with the needle and hub drawn by
+//                QPainter, antialiased
+//   SmoothRing/200  a filled circle with a one-pixel outline, as large as
+//                the image, by our smooth rasterizer
+//   QPainterSmoothRing/200  the same ring drawn by QPainter, antialiased
 // DrawFrame also reports allocations per frame, counted by operator new.
 
 #include "classlib/controls/WinControl.h"

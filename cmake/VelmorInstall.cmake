@@ -1,6 +1,7 @@
 # What `cmake --install` puts in a prefix for a Qt program to use the gauge:
 #
 #   include/velmor/VelmorWidget.h      the widget's header, the only one a user needs
+#   include/velmor/VelmorVersion.h     the version macros, generated from the project's version
 #   lib/                               the widget's library and those it is built on
 #   lib/cmake/Velmor/                  find_package(Velmor CONFIG) -> Velmor::Velmor
 #   lib/pkgconfig/velmor.pc            pkg-config --cflags --libs velmor
@@ -44,7 +45,7 @@ install(TARGETS ${velmor_libraries} classlib
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Velmor_Runtime
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Velmor_Runtime NAMELINK_COMPONENT Velmor_Development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Velmor_Development)
-install(FILES ${PROJECT_SOURCE_DIR}/widget/include/velmor/VelmorWidget.h
+install(FILES ${PROJECT_SOURCE_DIR}/widget/include/velmor/VelmorWidget.h ${VELMOR_VERSION_HEADER}
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velmor COMPONENT Velmor_Development)
 
 install(EXPORT VelmorTargets

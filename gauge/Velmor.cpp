@@ -509,6 +509,8 @@ void TVelmor::DrawBody()
     int const frame = FrameInset(m_device);
     int const scale = ScaleInset(m_device);
 
+    // The outline keeps the pen width the last face left.
+    m_bodyPenWidth = canvas.Pen().Width();
     auto shape = [&](TColor brush, TColor pen, int x1, int y1, int x2, int y2) {
         canvas.Brush().SetColor(brush);
         canvas.Pen().SetColor(pen);
@@ -531,6 +533,22 @@ void TVelmor::DrawBody()
     }
     shape(m_borderInColor, m_lineMedColor, frame, frame, width - frame, height - frame);
     shape(m_scaleBkColor, m_lineInColor, scale, scale, width - scale, height - scale);
+}
+
+void TVelmor::DrawBodyCoverage(TCanvas& canvas) const
+{
+    int const width = m_dialImage.Width();
+    int const height = m_dialImage.Height();
+    canvas.SetAntialiased(m_antialiased);
+    canvas.Brush().SetColor(classlib::clBlack);
+    canvas.FillRect({ 0, 0, width, height });
+    canvas.Brush().SetColor(classlib::clWhite);
+    canvas.Pen().SetColor(classlib::clWhite);
+    canvas.Pen().SetWidth(m_bodyPenWidth);
+    if (m_bodyType == btCircle)
+        canvas.Ellipse(0, 0, width, height);
+    else
+        canvas.Rectangle(0, 0, width, height);
 }
 
 void TVelmor::DrawScale(const TDivisions& divisions)

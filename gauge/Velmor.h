@@ -1,25 +1,26 @@
-// TVelmor: an analogue needle gauge. It draws a pointer instrument into a
-// square of Size × Size pixels: a body in one of four shapes, a scale with
-// major and minor ticks, numeric labels at the major ticks, a unit caption and
-// a triangular needle with a round hub. A value maps onto a needle position in
-// whole degrees; the needle jumps there or sweeps AnimationStep degrees (one
-// by default) per 10 ms tick.
-//
-// The static face is drawn into DialImage on every rebuild; each frame copies
-// it into FrameImage, adds the needle and copies the result to the screen.
-// Setting a published property rebuilds the face (a compared one only when
-// the value changes), but for these: Value only moves the needle; ShowValue,
-// ValueDecimals and ShowOverRange are drawn on the frames, so they redraw the
-// frame alone; AnimationStep takes effect from the next tick. Angles and
-// positions follow the conventions of VelmorGeometry.h.
-//
-// A setter that rebuilds is all or nothing: where the face cannot be drawn
-// for the new value (a scale that fails CheckedDivisionsOf, a text formatter
-// that raises, images beyond the image memory budget), it raises the face
-// drawing's exception and the gauge is as it was: every property, the
-// layout, the needle and both images. Only showing the new face can fail
-// after it is drawn (no parent window, see Rebuild); the gauge then keeps
-// the new value and face, which agree.
+/// \file Velmor.h
+/// \brief TVelmor: an analogue needle gauge. It draws a pointer instrument into a
+/// square of Size × Size pixels: a body in one of four shapes, a scale with
+/// major and minor ticks, numeric labels at the major ticks, a unit caption and
+/// a triangular needle with a round hub. A value maps onto a needle position in
+/// whole degrees; the needle jumps there or sweeps AnimationStep degrees (one
+/// by default) per 10 ms tick.
+///
+/// The static face is drawn into DialImage on every rebuild; each frame copies
+/// it into FrameImage, adds the needle and copies the result to the screen.
+/// Setting a published property rebuilds the face (a compared one only when
+/// the value changes), but for these: Value only moves the needle; ShowValue,
+/// ValueDecimals and ShowOverRange are drawn on the frames, so they redraw the
+/// frame alone; AnimationStep takes effect from the next tick. Angles and
+/// positions follow the conventions of VelmorGeometry.h.
+///
+/// A setter that rebuilds is all or nothing: where the face cannot be drawn
+/// for the new value (a scale that fails CheckedDivisionsOf, a text formatter
+/// that raises, images beyond the image memory budget), it raises the face
+/// drawing's exception and the gauge is as it was: every property, the
+/// layout, the needle and both images. Only showing the new face can fail
+/// after it is drawn (no parent window, see Rebuild); the gauge then keeps
+/// the new value and face, which agree.
 #pragma once
 
 #include "classlib/components/Properties.h"
@@ -34,6 +35,8 @@
 #include <vector>
 #include <string>
 
+/// The gauge control TVelmor on the class library, and its pure layout
+/// (VelmorGeometry.h).
 namespace gauge {
 
 using classlib::TBitmap;
@@ -42,260 +45,351 @@ using classlib::TComponent;
 using classlib::TFont;
 using classlib::TTimer;
 
-// A coloured band on the scale from one value to another, in scale units
-// (in either order); Width is its radial width in pixels, 0 for the major
-// ticks' length.
+/// A coloured band on the scale from one value to another, in scale units
+/// (in either order); Width is its radial width in pixels, 0 for the major
+/// ticks' length.
 struct TVelmorZone {
+    /// Where the band starts, in scale units.
     double From = 0;
+    /// Where the band ends, in scale units; it may lie below From.
     double To = 0;
+    /// The band's colour; default clRed.
     TColor Color = classlib::clRed;
+    /// The band's radial width in pixels, 0 to Size; 0 (the default) for
+    /// the major ticks' length.
     int Width = 0;
+    /// Whether the two bands are the same in every field.
     friend bool operator==(const TVelmorZone&, const TVelmorZone&) = default;
 };
 
+/// The gauge control: a square pointer instrument drawn by the class
+/// library's own canvas, with the published properties a form description
+/// sets by name.
+///
+/// The face is drawn into DialImage() on every rebuild; each frame copies the
+/// changed part into FrameImage(), adds the needle and shows it. Angles and
+/// positions follow the conventions of VelmorGeometry.h: a position is whole
+/// degrees from the scale's start, clockwise on the screen. Setters that
+/// rebuild are all or nothing: where the new face cannot be drawn they raise
+/// and leave the gauge as it was (see the file's description). A program on
+/// Qt uses VelmorWidget or the QML VelmorGauge, which host this class.
 class TVelmor : public classlib::TGraphicControl {
 public:
-    // The largest side a gauge takes; Size beyond it raises
-    // EArgumentOutOfRange, since its three images would no longer fit a
-    // reasonable amount of memory (4096² pixels are 64 MiB each).
+    /// The largest side a gauge takes; Size beyond it raises
+    /// EArgumentOutOfRange, since its three images would no longer fit a
+    /// reasonable amount of memory (4096² pixels are 64 MiB each).
     static constexpr int MaxSize = 4096;
+    // A layout gives the gauge at most MaxSize a side: in a larger window its
+    // anchors stretch it to MaxSize, not beyond (which it would refuse).
+    int MaxLayoutWidth() const override { return MaxSize; }
+    int MaxLayoutHeight() const override { return MaxSize; }
 
-    // What a gauge whose first face finds no image memory does: raise
-    // EOutOfResources from its constructor (the classic gauge's way), or
-    // start blank, drawing no frame until a later rebuild draws its face.
+    /// What a gauge whose first face finds no image memory does: raise
+    /// EOutOfResources from its constructor (the classic gauge's way), or
+    /// start blank, drawing no frame until a later rebuild draws its face.
     enum class TOutOfMemory { Raise, StartBlank };
 
-    // Draws the face, and starts the needle's first animation (a one-degree
-    // twitch at the scale start); owner frees the gauge. The screen shows
-    // nothing until the gauge has a parent and is painted.
+    /// Draws the face, and starts the needle's first animation (a one-degree
+    /// twitch at the scale start); owner frees the gauge. The screen shows
+    /// nothing until the gauge has a parent and is painted.
     explicit TVelmor(TComponent* owner, TOutOfMemory outOfMemory = TOutOfMemory::Raise);
 
     // Published properties, in stream order.
 
-    // Whether a new value sweeps there (true, the default) or jumps. Compared;
-    // switching it off lets a sweep under way finish.
+    /// Whether a new value sweeps there (true, the default) or jumps. Compared;
+    /// switching it off lets a sweep under way finish.
     bool EnableAnimation() const { return m_enableAnimation; }
+    /// Sets EnableAnimation().
     void SetEnableAnimation(bool enable);
-    // The unit caption, UTF-8; default "V". Always rebuilds.
+    /// The unit caption, UTF-8; default "V". Always rebuilds.
     const std::string& TypeVelmor() const { return m_typeVelmor; }
+    /// Sets TypeVelmor(), UTF-8, and rebuilds.
     void SetTypeVelmor(const std::string& text);
-    // The scale's ends, in the scale's own units; defaults 0 and 50.
-    // Compared; neither moves the needle. Equal ends raise EZeroDivide
-    // (EInvalidOp with a zero period too), ends that are not finite numbers
-    // EInvalidOp, and the scale keeps its ends.
+    /// The value at the scale's start, in scale units; default 0. The
+    /// ends are compared; neither moves the needle. Equal ends raise EZeroDivide
+    /// (EInvalidOp with a zero period too), ends that are not finite numbers
+    /// EInvalidOp, and the scale keeps its ends.
     double ScaleMin() const { return m_scaleMin; }
+    /// Sets ScaleMin(); raises as ScaleMin() says, changing nothing.
     void SetScaleMin(double value);
+    /// The value at the scale's end, in scale units; default 50. As
+    /// ScaleMin().
     double ScaleMax() const { return m_scaleMax; }
+    /// Sets ScaleMax(); raises as ScaleMin() says, changing nothing.
     void SetScaleMax(double value);
-    // The value step between major ticks and labels, in scale units; default
-    // 10. Compared. Zero raises EZeroDivide, and so does an infinite step;
-    // NaN raises EInvalidOp. A negative step runs the marks backwards from
-    // the scale start.
+    /// The value step between major ticks and labels, in scale units; default
+    /// 10. Compared. Zero raises EZeroDivide, and so does an infinite step;
+    /// NaN raises EInvalidOp. A negative step runs the marks backwards from
+    /// the scale start.
     double GratingPeriodBasic() const { return m_gratingPeriodBasic; }
+    /// Sets GratingPeriodBasic(); raises as it says, changing nothing.
     void SetGratingPeriodBasic(double period);
-    // The value step between minor ticks, in scale units; default 1.
-    // Compared; zero or an infinite step raises EZeroDivide, NaN EInvalidOp.
+    /// The value step between minor ticks, in scale units; default 1.
+    /// Compared; zero or an infinite step raises EZeroDivide, NaN EInvalidOp.
     double GratingPeriodSupplementary() const { return m_gratingPeriodSupplementary; }
+    /// Sets GratingPeriodSupplementary(); raises as it says, changing
+    /// nothing.
     void SetGratingPeriodSupplementary(double period);
-    // The side of the square control and of its images, in pixels; default
-    // 200. Compared; values below 1 are ignored; beyond MaxSize it raises
-    // EArgumentOutOfRange, and images beyond the image memory budget
-    // EOutOfResources, each changing nothing.
+    /// The side of the square control and of its images, in pixels; default
+    /// 200. Compared; values below 1 are ignored; beyond MaxSize it raises
+    /// EArgumentOutOfRange, and images beyond the image memory budget
+    /// EOutOfResources, each changing nothing.
     int Size() const { return m_size; }
+    /// Sets Size(); raises as it says, changing nothing.
     void SetSize(int size);
-    // The value shown, in scale units; default 0. It is clamped to the scale
-    // (to ScaleMin when the scale falls), then the needle sweeps towards it,
-    // or jumps there and is shown without animation. Does not rebuild. A
-    // position that cannot be computed (a value that is not a number)
-    // raises EInvalidOp after the clamped value is stored; a
-    // jump without a parent window raises EInvalidOperation after the needle
-    // moved; a sweep that cannot get a system timer raises EOutOfResources.
+    /// The value shown, in scale units; default 0. It is clamped to the scale
+    /// (to ScaleMin when the scale falls), then the needle sweeps towards it,
+    /// or jumps there and is shown without animation. Does not rebuild. A
+    /// position that cannot be computed (a value that is not a number)
+    /// raises EInvalidOp after the clamped value is stored; a
+    /// jump without a parent window raises EInvalidOperation after the needle
+    /// moved; a sweep that cannot get a system timer raises EOutOfResources.
     double Value() const { return m_value; }
+    /// Sets Value(): clamps, stores, then moves the needle; raises as
+    /// Value() says.
     void SetValue(double value);
-    // The body's shape; default btRectangle. Compared; a new shape also
-    // resets Value and the needle position to 0.
+    /// The body's shape; default btRectangle. Compared; a new shape also
+    /// resets Value and the needle position to 0.
     TBodyType BodyType() const { return m_bodyType; }
+    /// Sets BodyType(), which resets Value() and the needle to 0, and
+    /// rebuilds.
     void SetBodyType(TBodyType body);
-    // Font and colour of the labels and the caption; default 14 points of
-    // TFont::DefaultName in clWindowText. The setter copies all attributes
-    // and always rebuilds; a change made to Font() in place shows at the next
-    // rebuild.
+    /// Font and colour of the labels and the caption; default 14 points of
+    /// TFont::DefaultName in clWindowText. The setter copies all attributes
+    /// and always rebuilds; a change made to Font() in place shows at the next
+    /// rebuild.
     const TFont& Font() const { return m_font; }
+    /// The font, to change in place; the change shows at the next rebuild.
     TFont& Font() { return m_font; }
+    /// Copies every attribute of font and rebuilds.
     void SetFont(const TFont& font);
-    // The colours of the face, each setter storing and always rebuilding:
-    // the outer frame's fill (BorderOut, default clBlack) and outline
-    // (LineOut, clBlack); the middle frame's and the hub's fill (BorderIn,
-    // clGray) and the middle frame's outline (LineMed, clBlack); the scale
-    // area's fill (ScaleBk, clWhite) and outline (LineIn, clBlack); the ticks
-    // and the needle's fill (ScaleStroke, clBlack).
+    /// The colours of the face, each setter storing and always rebuilding:
+    /// the outer frame's fill (BorderOut, default clBlack) and outline
+    /// (LineOut, clBlack); the middle frame's and the hub's fill (BorderIn,
+    /// clGray) and the middle frame's outline (LineMed, clBlack); the scale
+    /// area's fill (ScaleBk, clWhite) and outline (LineIn, clBlack); the ticks
+    /// and the needle's fill (ScaleStroke, clBlack).
     TColor BorderInColor() const { return m_borderInColor; }
+    /// Sets BorderInColor() and rebuilds.
     void SetBorderInColor(TColor color);
+    /// The outer frame's fill; default clBlack.
     TColor BorderOutColor() const { return m_borderOutColor; }
+    /// Sets BorderOutColor() and rebuilds.
     void SetBorderOutColor(TColor color);
+    /// The scale area's outline; default clBlack.
     TColor LineInColor() const { return m_lineInColor; }
+    /// Sets LineInColor() and rebuilds.
     void SetLineInColor(TColor color);
+    /// The middle frame's outline; default clBlack.
     TColor LineMedColor() const { return m_lineMedColor; }
+    /// Sets LineMedColor() and rebuilds.
     void SetLineMedColor(TColor color);
+    /// The outer frame's outline; default clBlack.
     TColor LineOutColor() const { return m_lineOutColor; }
+    /// Sets LineOutColor() and rebuilds.
     void SetLineOutColor(TColor color);
+    /// The scale area's fill; default clWhite.
     TColor ScaleBkColor() const { return m_scaleBkColor; }
+    /// Sets ScaleBkColor() and rebuilds.
     void SetScaleBkColor(TColor color);
+    /// The ticks' and the needle's fill; default clBlack.
     TColor ScaleStrokeColor() const { return m_scaleStrokeColor; }
+    /// Sets ScaleStrokeColor() and rebuilds.
     void SetScaleStrokeColor(TColor color);
 
     // Settings beyond the classic gauge, each off by default so that a gauge
     // that leaves them alone draws and moves exactly as before.
 
-    // Whether rings, ticks, the needle and the hub are drawn with smooth
-    // (antialiased) edges; default false. Compared.
+    /// Whether rings, ticks, the needle and the hub are drawn with smooth
+    /// (antialiased) edges; default false. Compared.
     bool Antialiased() const { return m_antialiased; }
+    /// Sets Antialiased(); rebuilds when it changes.
     void SetAntialiased(bool antialiased);
-    // Coloured bands on the scale arc, beneath the ticks, from the needle
-    // tip's circle outwards; drawn in list order, so a later band covers an
-    // earlier one where they overlap, and clipped to the scale (a band wholly
-    // outside it is left out). Default none. Compared. Published as records
-    // of from, to, colour and an optional width: ((40, 45, clYellow),
-    // (45, 50, clRed, 6)); a field that is not a number (a colour name or
-    // number for the colour, a whole number from 0 to Size for the width)
-    // raises EConvertError naming the zone, and nothing changes. SetZones
-    // holds widths to the same rule (ZoneWidthFits), and the list to
-    // MaxZones bands, raising EArgumentOutOfRange otherwise; a band set
-    // wider than a later, smaller Size is drawn as far as the face goes.
+    /// Coloured bands on the scale arc, beneath the ticks, from the needle
+    /// tip's circle outwards; drawn in list order, so a later band covers an
+    /// earlier one where they overlap, and clipped to the scale (a band wholly
+    /// outside it is left out). Default none. Compared. Published as records
+    /// of from, to, colour and an optional width: ((40, 45, clYellow),
+    /// (45, 50, clRed, 6)); a field that is not a number (a colour name or
+    /// number for the colour, a whole number from 0 to Size for the width)
+    /// raises EConvertError naming the zone, and nothing changes. SetZones
+    /// holds widths to the same rule (ZoneWidthFits), and the list to
+    /// MaxZones bands, raising EArgumentOutOfRange otherwise; a band set
+    /// wider than a later, smaller Size is drawn as far as the face goes.
     const std::vector<TVelmorZone>& Zones() const { return m_zones; }
+    /// Sets Zones(); more than MaxZones bands, or a width that fails
+    /// ZoneWidthFits, raises EArgumentOutOfRange and changes nothing.
     void SetZones(std::vector<TVelmorZone> zones);
-    // The most zones a gauge takes: more bands than that could not be told
-    // apart on a scale arc, and each costs a face drawing its pixels.
+    /// The most zones a gauge takes: more bands than that could not be told
+    /// apart on a scale arc, and each costs a face drawing its pixels.
     static constexpr std::size_t MaxZones = 256;
 
-    // Whether the value is written out on the face (the readout): the stored
-    // Value, which the needle is heading for, in the labels' font in bold, below
-    // the pivot of the round and rectangular bodies and near the scale
-    // area's bottom for the others; default false. Compared. It is drawn on
-    // the frames, so a new value shows at the next frame without a rebuild.
+    /// Whether the value is written out on the face (the readout): the stored
+    /// Value, which the needle is heading for, in the labels' font in bold, below
+    /// the pivot of the round and rectangular bodies and near the scale
+    /// area's bottom for the others; default false. Compared. It is drawn on
+    /// the frames, so a new value shows at the next frame without a rebuild.
     bool ShowValue() const { return m_showValue; }
+    /// Sets ShowValue(); redraws the frame, not the face.
     void SetShowValue(bool show);
-    // Decimals of the readout, as LabelDecimals for the labels (−1, the
-    // default, writes it as FloatToStr does). Compared; other values raise
-    // EArgumentOutOfRange and change nothing.
+    /// Decimals of the readout, as LabelDecimals() for the labels (−1, the
+    /// default, writes it as FloatToStr does). Compared; other values raise
+    /// EArgumentOutOfRange and change nothing.
     int ValueDecimals() const { return m_valueDecimals; }
+    /// Sets ValueDecimals(); outside −1 … MaxDecimals it raises
+    /// EArgumentOutOfRange.
     void SetValueDecimals(int decimals);
-    // Decimals of the labels: −1 (the default) writes each label as FloatToStr
-    // does; 0 to MaxDecimals write exactly that many. Compared; other values
-    // raise EArgumentOutOfRange and change nothing.
+    /// Decimals of the labels: −1 (the default) writes each label as FloatToStr
+    /// does; 0 to MaxDecimals write exactly that many. Compared; other values
+    /// raise EArgumentOutOfRange and change nothing.
     int LabelDecimals() const { return m_labelDecimals; }
+    /// Sets LabelDecimals(); outside −1 … MaxDecimals it raises
+    /// EArgumentOutOfRange. Rebuilds.
     void SetLabelDecimals(int decimals);
-    // Whether a value clamped to the scale shows a small red mark at the end
-    // it was clamped to, until a value within the scale is assigned; default
-    // false. Compared; drawn on the frames, so it needs no rebuild.
+    /// Whether a value clamped to the scale shows a small red mark at the end
+    /// it was clamped to, until a value within the scale is assigned; default
+    /// false. Compared; drawn on the frames, so it needs no rebuild.
     bool ShowOverRange() const { return m_showOverRange; }
+    /// Sets ShowOverRange(); redraws the frame, not the face.
     void SetShowOverRange(bool show);
-    // Whole degrees the needle moves per tick of a sweep; default 1, at least
-    // 1 (less raises EArgumentOutOfRange and changes nothing). A step never
-    // carries the needle past its target: the last one is shorter. Takes
-    // effect from the next tick, without a rebuild.
+    /// Whole degrees the needle moves per tick of a sweep; default 1, at least
+    /// 1 (less raises EArgumentOutOfRange and changes nothing). A step never
+    /// carries the needle past its target: the last one is shorter. Takes
+    /// effect from the next tick, without a rebuild.
     int AnimationStep() const { return m_animationStep; }
+    /// Sets AnimationStep(); below 1 it raises EArgumentOutOfRange.
     void SetAnimationStep(int degrees);
 
-    // Writes the labels and the readout in place of the number text rules:
-    // called with the value and the decimals asked for (LabelDecimals or
-    // ValueDecimals), it returns UTF-8 text. An empty formatter (the
-    // default) restores the rules. Rebuilds.
+    /// Writes the labels and the readout in place of the number text rules:
+    /// called with the value and the decimals asked for (LabelDecimals or
+    /// ValueDecimals), it returns UTF-8 text. An empty formatter (the
+    /// default) restores the rules. Rebuilds.
     using TTextFormatter = std::function<std::string(double value, int decimals)>;
+    /// Sets the TTextFormatter and rebuilds; a formatter that raises on the
+    /// new face's texts is raised as it is, and the one before stays.
     void SetTextFormatter(TTextFormatter formatter);
 
-    // The most decimals LabelDecimals takes.
+    /// The most decimals LabelDecimals takes.
     static constexpr int MaxDecimals = 15;
-    // Where the last assigned value lay: −1 below the scale (clamped to its
-    // start), +1 above it (clamped to its end), 0 within it.
+    /// Where the last assigned value lay: −1 below the scale (clamped to its
+    /// start), +1 above it (clamped to its end), 0 within it.
     int OverRange() const { return m_overRange; }
 
+    /// The published properties in stream order: the classic gauge's
+    /// seventeen, then Antialiased, Zones, ShowValue, ValueDecimals,
+    /// LabelDecimals, ShowOverRange and AnimationStep, each set by name
+    /// through its setter.
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
-    // Sets the scale's limits and periods together, with one rebuild (none
-    // when all four are as they were), so that no intermediate scale is ever
-    // drawn. A scale that cannot be drawn raises what CheckedDivisionsOf
-    // raises, and all four stay as they were.
+    /// Sets the scale's limits and periods together, with one rebuild (none
+    /// when all four are as they were), so that no intermediate scale is ever
+    /// drawn. A scale that cannot be drawn raises what CheckedDivisionsOf
+    /// raises, and all four stay as they were.
     void SetScale(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary);
 
-    // Called after each frame is drawn (a needle step, a jump, a rebuild), so
-    // that a host can show it.
+    /// Called after each frame is drawn (a needle step, a jump, a rebuild), so
+    /// that a host can show it.
     classlib::TNotifyEvent OnFrameDrawn;
 
-    // The layout of the last face drawing: the pivot and the needle's length
-    // in the images' pixels (the screen's device pixels: Size × the device
-    // pixel ratio on a side, Size at a ratio of 1), the scale's start angle
-    // in radians and its sweep in degrees.
+    /// The layout of the last face drawing: the pivot and the needle's length
+    /// in the images' pixels (the screen's device pixels: Size × the device
+    /// pixel ratio on a side, Size at a ratio of 1), the scale's start angle
+    /// in radians and its sweep in degrees.
     int CenterX() const { return m_centerX; }
+    /// The pivot's y, in the images' pixels.
     int CenterY() const { return m_centerY; }
+    /// The needle's length from the pivot to its tip, in the images' pixels.
     int NeedleLength() const { return m_needleLength; }
+    /// The scale's start angle, in radians from the positive x axis (see
+    /// StartAngleOf()).
     double StartAngle() const { return m_startAngle; }
+    /// The scale's sweep in degrees: 270 or 90 (see SweepOf()).
     int Sweep() const { return m_sweep; }
-    // The needle's position and the one it heads for, in whole degrees from
-    // the scale start, and whether its last step was upwards.
+    /// The needle's position and the one it heads for, in whole degrees from
+    /// the scale start, and whether its last step was upwards.
     int CurrentPos() const { return m_currentPos; }
+    /// The position the needle heads for, in whole degrees from the scale
+    /// start.
     int TargetPos() const { return m_targetPos; }
+    /// Whether the needle's last step was upwards (towards larger
+    /// positions).
     bool Rising() const { return m_rising; }
-    // The timer of the needle's sweep: enabled while the needle moves, one
-    // step per 10 ms tick. Tests and tools drive it with Tick().
+    /// The timer of the needle's sweep: enabled while the needle moves, one
+    /// step per 10 ms tick. Tests and tools drive it with Tick().
     const TTimer& AnimationTimer() const { return m_animationTimer; }
+    /// The sweep's timer, to drive by hand with its Tick().
     TTimer& AnimationTimer() { return m_animationTimer; }
-    // The face of the last rebuild, and the last frame shown, in the
-    // screen's device pixels as the layout above: Size × the device pixel
-    // ratio on a side each (Size × Size at a ratio of 1, or without
-    // FollowsScreen). The editable ones serve reading pixels and recording
-    // what is drawn on them.
+    /// The face of the last rebuild, and the last frame shown, in the
+    /// screen's device pixels as the layout above: Size × the device pixel
+    /// ratio on a side each (Size × Size at a ratio of 1, or without
+    /// FollowsScreen). The editable ones serve reading pixels and recording
+    /// what is drawn on them.
     const TBitmap& DialImage() const { return m_dialImage; }
+    /// The face image, to read pixels from or record drawing on.
     TBitmap& DialImage() { return m_dialImage; }
+    /// The last frame shown: the face with the needle, and the readout and
+    /// over-range mark where they are on.
     const TBitmap& FrameImage() const { return m_frameImage; }
+    /// The last frame, to read pixels from or record drawing on.
     TBitmap& FrameImage() { return m_frameImage; }
 
-    // Renews the layout, redraws the face and shows it with the needle at
-    // CurrentPos. A scale that cannot be drawn raises what
-    // CheckedDivisionsOf raises (EZeroDivide or EInvalidOp for a zero range
-    // or period or a division count beyond 64 bits, EOverflow for a label
-    // value beyond the double range), a text formatter's fault is raised as
-    // it is, and images that cannot be allocated raise EOutOfResources: each
-    // before anything is drawn, leaving the face, the layout and the screen
-    // as they were. Without a parent window it raises EInvalidOperation once
-    // the images are redrawn.
+    /// Renews the layout, redraws the face and shows it with the needle at
+    /// CurrentPos. A scale that cannot be drawn raises what
+    /// CheckedDivisionsOf raises (EZeroDivide or EInvalidOp for a zero range
+    /// or period or a division count beyond 64 bits, EOverflow for a label
+    /// value beyond the double range), a text formatter's fault is raised as
+    /// it is, and images that cannot be allocated raise EOutOfResources: each
+    /// before anything is drawn, leaving the face, the layout and the screen
+    /// as they were. Without a parent window it raises EInvalidOperation once
+    /// the images are redrawn.
     void Rebuild();
-    // Shows the needle at position, in degrees from the scale start.
-    // Raises EInvalidOperation without a parent window, after FrameImage is
-    // composed.
+    /// Shows the needle at position, in degrees from the scale start.
+    /// Raises EInvalidOperation without a parent window, after FrameImage is
+    /// composed.
     void DrawFrame(double position);
-    // Runs a running animation to its end at once: the needle takes every
-    // step the timer's ticks would give it (at most MaxAnimationTicks), ends
-    // in the same position and state, and only its last position is drawn.
-    // Returns the number of steps; raises what DrawFrame raises.
+    /// Runs a running animation to its end at once: the needle takes every
+    /// step the timer's ticks would give it (at most MaxAnimationTicks), ends
+    /// in the same position and state, and only its last position is drawn.
+    /// Returns the number of steps; raises what DrawFrame raises.
     int FinishAnimation();
-    // Whether the face is drawn in the device pixels of the screen the
-    // control shows on (true, the default), so that it is crisp at any
-    // pixel ratio; a host that scales the gauge itself, drawing FrameImage
-    // at its own ratio, turns it off. Rebuilds when it changes.
+    /// Whether the face is drawn in the device pixels of the screen the
+    /// control shows on (true, the default), so that it is crisp at any
+    /// pixel ratio; a host that scales the gauge itself, drawing FrameImage
+    /// at its own ratio, turns it off. Rebuilds when it changes.
     bool FollowsScreen() const { return m_followsScreen; }
+    /// Sets FollowsScreen(); rebuilds when it changes.
     void SetFollowsScreen(bool follows);
-    // Whether each frame is copied onto the control's screen canvas and
-    // shown there (true, the default). A host that shows FrameImage itself
-    // turns it off, which saves a copy of each frame's change.
+    /// Whether each frame is copied onto the control's screen canvas and
+    /// shown there (true, the default). A host that shows FrameImage itself
+    /// turns it off, which saves a copy of each frame's change.
     bool PresentsFrames() const { return m_presentsFrames; }
+    /// Sets PresentsFrames(); takes effect from the next frame.
     void SetPresentsFrames(bool presents) { m_presentsFrames = presents; }
-    // Whether a face has been drawn: false only for a gauge started blank.
+    /// Whether a face has been drawn: false only for a gauge started blank.
     bool FaceDrawn() const { return m_faceDrawn; }
-    // The part of FrameImage, in its pixels, that the last frame changed:
-    // the whole image after a new face, the old and the new needle's area
-    // otherwise.
+    /// The part of FrameImage, in its pixels, that the last frame changed:
+    /// the whole image after a new face, the old and the new needle's area
+    /// otherwise.
     TRect LastFrameChange() const { return m_frameChange; }
+    /// Draws what of FrameImage the body covers onto canvas, a bitmap of
+    /// FrameImage's size: white where it covers, black outside, and between
+    /// them at a smooth edge, as the face drew its outline. A host that shows
+    /// the gauge over other content masks the frame with it; only a round
+    /// body leaves pixels uncovered.
+    void DrawBodyCoverage(classlib::TCanvas& canvas) const;
+    /// The pen width the face's body outline was drawn with, in pixels.
+    int BodyPenWidth() const { return m_bodyPenWidth; }
 
     // Platform callbacks.
+    /// Shows the last frame on the control's screen surface.
     void Paint() override;
-    // Keeps the control square by its width; a new width rebuilds the face
-    // at that size, raising as SetSize does.
+    /// Keeps the control square by its width; a new width rebuilds the face
+    /// at that size, raising as SetSize does.
     void Resize() override;
 
 protected:
-    // The screen shows the last frame, at CurrentPos: a repaint need not
-    // draw it again.
+    /// The screen shows the last frame, at CurrentPos: a repaint need not
+    /// draw it again.
     bool ScreenIsCurrent() const override;
 
 private:
@@ -416,6 +510,7 @@ private:
     bool m_followsScreen = true;
     bool m_presentsFrames = true;
     bool m_faceDrawn = false;
+    int m_bodyPenWidth = 1;
     int m_device = 200;
     // The readout the frame shows, and its pixels.
     std::string m_readoutShown;
@@ -432,18 +527,18 @@ private:
     TTimer m_animationTimer { nullptr };
 };
 
-// Makes TVelmor known to form loading by its class name.
+/// Makes TVelmor known to form loading by its class name.
 void RegisterVelmor();
 
-// The most ticks RunAnimationOut gives one animation. A needle rests within
-// Sweep + 2 ticks (272 at the most), so the cap is only reached by a needle
-// that never settles, and keeps its caller from hanging on it.
+/// The most ticks RunAnimationOut gives one animation. A needle rests within
+/// Sweep + 2 ticks (272 at the most), so the cap is only reached by a needle
+/// that never settles, and keeps its caller from hanging on it.
 inline constexpr int MaxAnimationTicks = 1000;
 
-// Ticks the gauge's animation timer by hand until the needle rests or
-// MaxAnimationTicks ticks have passed, calling afterTick (when given) after
-// each; returns the number of ticks. A tick's failure goes to the error
-// report, as with the system's timer.
+/// Ticks the gauge's animation timer by hand until the needle rests or
+/// MaxAnimationTicks ticks have passed, calling afterTick (when given) after
+/// each; returns the number of ticks. A tick's failure goes to the error
+/// report, as with the system's timer.
 int RunAnimationOut(TVelmor& gauge, const std::function<void()>& afterTick = {});
 
 }

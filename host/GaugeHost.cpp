@@ -677,9 +677,11 @@ void TGaugeHost::DropFaultyFormatter()
 
 bool TGaugeHost::ApplyAppearance()
 {
-    // Beside a round body the gauge shows its window's colour: the
-    // palette's, as a widget's window shows.
-    TColor const margin = ColorOf(FrontPalette(QPalette::Window));
+    // Beside a round body the gauge shows its window's colour. The front
+    // ends show what lies beneath there instead, masking the frame by the
+    // body's coverage: the outline's colour, so that a smooth edge blends
+    // the outline with the background alone.
+    TColor const margin = ColorOf(Color(TColour::LineOut));
     bool const newMargin = m_window->Color() != margin;
     m_window->SetColor(margin);
     // Each of the gauge's colour setters draws its face anew, so only the

@@ -27,6 +27,8 @@
 // face, and ticks, labels and needle (TColour).
 #pragma once
 
+#include "host/Coverage.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLocale>
@@ -192,6 +194,15 @@ public:
     // coordinates.
     QRectF FrontRect(const QRect& framePart) const;
     double Ratio() const { return m_ratio; }
+    // The frame's coverage by the body, null where it covers the whole
+    // square, and the part of the frame it covers whole (TCoverage): outside
+    // the body the front end shows what lies beneath it.
+    const QImage& Coverage() { return m_coverage.Of(*m_gauge); }
+    QRect CoveredCore()
+    {
+        m_coverage.Of(*m_gauge);
+        return m_coverage.Core();
+    }
 
     // The user's input; each returns false, changing nothing, while the
     // gauge is read-only. A point is in the front end's coordinates; a
@@ -277,6 +288,7 @@ private:
     std::array<QColor, ColourCount> m_explicitColors;
     std::optional<QFont> m_explicitFont;
     std::vector<TZone> m_zones;
+    TCoverage m_coverage;
     TFormatter m_formatter;
     // The locale last given, and its decimal point.
     std::optional<QLocale> m_locale;

@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QThread>
 #include <QTouchEvent>
 #include <QVariantMap>
 #include <QWheelEvent>
@@ -510,5 +511,10 @@ QSGNode* VelmorGauge::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     m_pendingChange = QRect();
     if (!change.isEmpty())
         m_lastChangeTaken = change;
-    return VelmorGaugeNode::Update(old, *window(), frame, change, gaugeRect());
+    // Outside a round body the item shows what lies beneath it.
+    VelmorGaugeNode::TCoverage const coverage { d->Coverage(), d->CoveredCore() };
+    // A render loop of the GUI thread renders what it took before the gauge
+    // draws again; one of its own thread renders while the gauge draws.
+    bool const renderedAtOnce = QThread::currentThread() == thread();
+    return VelmorGaugeNode::Update(old, *window(), frame, coverage, renderedAtOnce, change, gaugeRect());
 }

@@ -10,7 +10,8 @@
 // The same settings, slots and signals as VelmorWidget, with the same
 // defaults and refusals: both are built on one host of the gauge. The
 // gauge is as large as the smaller of the item's width and height (at most
-// maximumSide pixels) and centred in it. Its face is drawn by the gauge
+// maximumSide pixels) and centred in it; beside the square and outside a
+// round body the items beneath show. Its face is drawn by the gauge
 // itself, in the window's device pixels, into one image that the scene graph
 // shows; a needle step renews only the part of that image it changed.
 //

@@ -1,5 +1,7 @@
 #include "VelmorGaugeNode.h"
 
+#include "host/Coverage.h"
+
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -43,14 +45,32 @@
 namespace {
 
 // What every kind of node does with a frame.
+using TCoverage = VelmorGaugeNode::TCoverage;
+
 class TFrameNode {
 public:
+    explicit TFrameNode(const TCoverage& coverage) : m_masked(!coverage.Mask.isNull()) { }
+    // A node that shows the frame's pixels where they lie takes frames only
+    // while they are rendered at once.
+    virtual bool Views() const { return false; }
     virtual ~TFrameNode() = default;
-    // Whether the node can go on taking frames such as frame where it is
-    // called now.
-    virtual bool Usable(const QImage& /*frame*/) const { return true; }
-    // Shows frame in target, taking the part change of it (in its pixels).
-    virtual void Show(const QImage& frame, const QRect& change, const QRectF& target) = 0;
+    // Whether the node can go on taking frames such as frame, with such a
+    // coverage, where it is called now: a node shows a masked frame or an
+    // opaque one.
+    bool Usable(const QImage& frame, const TCoverage& coverage) const
+    {
+        return m_masked == !coverage.Mask.isNull() && TakesFrame(frame);
+    }
+    // Shows frame, masked by coverage, in target, taking the part change of
+    // it (in its pixels).
+    virtual void Show(const QImage& frame, const TCoverage& coverage, const QRect& change, const QRectF& target) = 0;
+
+protected:
+    virtual bool TakesFrame(const QImage& /*frame*/) const { return true; }
+    bool Masked() const { return m_masked; }
+
+private:
+    bool m_masked;
 };
 
 std::atomic<unsigned long long>& Uploaded()
@@ -73,9 +93,10 @@ std::atomic<VelmorGaugeNode::TTextureUpdates>& Updates()
 
 // The software nodes ---------------------------------------------------------
 
-// The node's copy of the frame: memory of its own, shown by a texture that
-// reads it where it lies. Each QImage over it holds a share of it, so that it
-// lives as long as the last image Qt keeps of it.
+// The pixels a software node shows, by a texture that reads them where they
+// lie: the node's copy of the frame, memory of its own of which each QImage
+// over it holds a share, so that it lives as long as the last image Qt keeps
+// of it; or the frame's own pixels, which the node does not own.
 using TPixels = std::shared_ptr<uchar[]>;
 
 void ReleasePixels(void* share) { delete static_cast<TPixels*>(share); }
@@ -87,6 +108,29 @@ void CopyPart(uchar* pixels, const QImage& frame, const QRect& part)
     for (int y = part.top(); y <= part.bottom(); ++y)
         std::memcpy(pixels + y * frame.bytesPerLine() + part.left() * bytes,
             frame.constScanLine(y) + part.left() * bytes, static_cast<std::size_t>(part.width()) * bytes);
+}
+
+// Whether part of a frame shows as it is: where the body covers it whole.
+bool Opaque(const TCoverage& coverage, const QRect& part)
+{
+    return coverage.Mask.isNull() || coverage.Core.contains(part);
+}
+
+// Copies the rectangle part of frame into pixels laid out as frame, masked
+// by coverage where the body does not cover it whole.
+void TakePart(uchar* pixels, const QImage& frame, const TCoverage& coverage, const QRect& part)
+{
+    if (Opaque(coverage, part))
+        CopyPart(pixels, frame, part);
+    else
+        host::CopyCovered(frame, coverage.Mask, part, pixels + part.top() * frame.bytesPerLine() + part.left() * 4,
+            frame.bytesPerLine());
+}
+
+// The format of a node's copy of a frame: with alpha where it is masked.
+QImage::Format CopyFormat(const QImage& frame, const TCoverage& coverage)
+{
+    return coverage.Mask.isNull() ? frame.format() : QImage::Format_ARGB32_Premultiplied;
 }
 
 // The software renderer's painter for a render node, clipped as the renderer
@@ -106,29 +150,35 @@ QPainter* PainterFor(const QSGRenderNode& node, QQuickWindow& window, const QSGR
 }
 
 // The part of the gauge's picture a step changed, over the face: a render
-// node that paints that part of the node's copy. While the item is opaque,
-// so is this node, and the software renderer repaints only it; at a lower
-// opacity the renderer repaints the face beneath it as well, which then
-// shows the part, and this node paints nothing, so that each pixel blends
-// once.
+// node that paints that part of the node's copy. While the item and the part
+// are opaque, so is this node, and the software renderer repaints only it;
+// at a lower opacity, or where the part reaches beyond what a round body
+// covers whole, the renderer repaints the face beneath it as well, which
+// then shows the part, and this node paints nothing, so that each pixel
+// blends once.
 class TChangedPartNode : public QSGRenderNode {
 public:
     TChangedPartNode(QQuickWindow& window, const QImage& copy) : m_window(window), m_copy(copy) { }
 
-    // Shows source, a rectangle of the copy, in target.
-    void Place(const QRectF& target, const QRect& source)
+    // Shows source, a rectangle of the copy, in target; opaque where all of
+    // it is.
+    void Place(const QRectF& target, const QRect& source, bool opaque)
     {
         m_target = target;
         m_source = source;
+        m_opaque = opaque;
         markDirty(QSGNode::DirtyMaterial);
     }
 
     StateFlags changedStates() const override { return {}; }
-    RenderingFlags flags() const override { return BoundedRectRendering | OpaqueRendering; }
+    RenderingFlags flags() const override
+    {
+        return m_opaque ? BoundedRectRendering | OpaqueRendering : RenderingFlags(BoundedRectRendering);
+    }
     QRectF rect() const override { return m_target; }
     void render(const RenderState* state) override
     {
-        if (inheritedOpacity() < 1)
+        if (!m_opaque || inheritedOpacity() < 1)
             return;
         if (QPainter* painter = PainterFor(*this, m_window, *state))
             painter->drawImage(m_target, m_copy, m_source);
@@ -139,11 +189,15 @@ private:
     const QImage& m_copy;
     QRectF m_target;
     QRect m_source;
+    bool m_opaque = true;
 };
 
 // The gauge's picture on the software scene graph: the face, an image node
-// whose texture shows the node's copy of the frame, and over it the part a
-// step changed, rounded out to cells of VelmorGaugeNode::RepaintCell. The
+// whose texture shows the frame, and over it the part a step changed,
+// rounded out to cells of VelmorGaugeNode::RepaintCell. Where the scene
+// graph renders on the thread that draws the frames, right after taking
+// them, the node shows the frame's own pixels; elsewhere, and for a frame it
+// masks, a copy renewed in the part each step changed. The
 // software renderer repaints a node's whole rectangle when the node is
 // marked dirty: a step marks only the part, and the face is repainted only
 // where the part leaves cells it covered before. The cells keep the part
@@ -154,22 +208,29 @@ class TSoftwareGaugeNode : public QSGNode, public TFrameNode {
 public:
     // Null where the window's texture of an image is a copy of its pixels
     // rather than a view of them: the face would not follow the steps.
-    static TSoftwareGaugeNode* Make(QQuickWindow& window, const QImage& frame)
+    static TSoftwareGaugeNode* Make(
+        QQuickWindow& window, const QImage& frame, const TCoverage& coverage, bool renderedAtOnce)
     {
         if (frame.isNull() || frame.format() != QImage::Format_RGB32)
             return nullptr;
-        TPixels pixels(new uchar[static_cast<std::size_t>(frame.sizeInBytes())]);
-        CopyPart(pixels.get(), frame, frame.rect());
+        bool const views = renderedAtOnce && coverage.Mask.isNull();
+        TPixels pixels;
+        if (views) {
+            pixels = TPixels(const_cast<uchar*>(frame.constBits()), [](uchar*) { });
+        } else {
+            pixels = TPixels(new uchar[static_cast<std::size_t>(frame.sizeInBytes())]);
+            TakePart(pixels.get(), frame, coverage, frame.rect());
+        }
         std::unique_ptr<QSGTexture> texture;
         {
-            QImage const view(pixels.get(), frame.width(), frame.height(), frame.bytesPerLine(), frame.format(),
-                ReleasePixels, new TPixels(pixels));
+            QImage const view(pixels.get(), frame.width(), frame.height(), frame.bytesPerLine(),
+                CopyFormat(frame, coverage), ReleasePixels, new TPixels(pixels));
             texture.reset(window.createTextureFromImage(view));
         }
         // The view is gone; a share left is the texture's.
         if (!texture || pixels.use_count() < 2)
             return nullptr;
-        return new TSoftwareGaugeNode(window, frame, std::move(pixels), std::move(texture));
+        return new TSoftwareGaugeNode(window, frame, coverage, std::move(pixels), std::move(texture), views);
     }
 
     ~TSoftwareGaugeNode() override
@@ -179,19 +240,11 @@ public:
         delete m_face;
     }
 
-    // A frame of another size or format needs a new copy; and the texture
-    // must still show this one, as it did when the node was made.
-    bool Usable(const QImage& frame) const override
-    {
-        return frame.size() == m_copy.size() && frame.format() == m_copy.format()
-            && frame.bytesPerLine() == m_copy.bytesPerLine() && m_pixels.use_count() > 1;
-    }
-
-    void Show(const QImage& frame, const QRect& change, const QRectF& target) override
+    void Show(const QImage& frame, const TCoverage& coverage, const QRect& change, const QRectF& target) override
     {
         QRect const part = change.intersected(frame.rect());
-        if (!part.isEmpty())
-            CopyPart(m_pixels.get(), frame, part);
+        if (!part.isEmpty() && !m_views)
+            TakePart(m_pixels.get(), frame, coverage, part);
         if (target != m_target || part == frame.rect()) {
             // All of it: the face, and the part over it, which hides it.
             if (target != m_target) {
@@ -200,19 +253,20 @@ public:
             }
             m_face->markDirty(QSGNode::DirtyMaterial);
             if (!m_cells.isEmpty())
-                m_part->Place(InTarget(m_cells), m_cells);
+                m_part->Place(InTarget(m_cells), m_cells, Opaque(coverage, m_cells));
             return;
         }
         if (part.isEmpty())
             return;
         m_cells = Cells(part);
-        m_part->Place(InTarget(m_cells), m_cells);
+        m_part->Place(InTarget(m_cells), m_cells, Opaque(coverage, m_cells));
     }
 
 private:
-    TSoftwareGaugeNode(QQuickWindow& window, const QImage& frame, TPixels pixels, std::unique_ptr<QSGTexture> texture)
-        : m_pixels(std::move(pixels)),
-          m_copy(m_pixels.get(), frame.width(), frame.height(), frame.bytesPerLine(), frame.format()),
+    TSoftwareGaugeNode(QQuickWindow& window, const QImage& frame, const TCoverage& coverage, TPixels pixels,
+        std::unique_ptr<QSGTexture> texture, bool views)
+        : TFrameNode(coverage), m_views(views), m_pixels(std::move(pixels)),
+          m_copy(m_pixels.get(), frame.width(), frame.height(), frame.bytesPerLine(), CopyFormat(frame, coverage)),
           m_texture(std::move(texture)), m_face(window.createImageNode()), m_part(new TChangedPartNode(window, m_copy))
     {
         m_face->setTexture(m_texture.get());
@@ -223,6 +277,17 @@ private:
         // Empty until a step.
         m_part->setFlag(QSGNode::OwnedByParent, false);
         appendChildNode(m_part);
+    }
+
+    bool Views() const override { return m_views; }
+    // A frame of another size or format needs a new copy, and one in other
+    // memory a new view; and the texture must still show the pixels, as it
+    // did when the node was made.
+    bool TakesFrame(const QImage& frame) const override
+    {
+        return frame.size() == m_copy.size() && frame.bytesPerLine() == m_copy.bytesPerLine()
+            && frame.format() == QImage::Format_RGB32 && m_pixels.use_count() > 1
+            && (!m_views || frame.constBits() == m_pixels.get());
     }
 
     // The cells of the copy that part touches, in its pixels.
@@ -243,6 +308,7 @@ private:
         return { m_target.x() + source.x() * x, m_target.y() + source.y() * y, source.width() * x, source.height() * y };
     }
 
+    bool m_views;
     TPixels m_pixels;
     // A view of the pixels for painting the part; it holds no share.
     QImage m_copy;
@@ -259,19 +325,22 @@ private:
 // window. The software renderer repaints its whole square at each step.
 class TSoftwareSquareNode : public QSGRenderNode, public TFrameNode {
 public:
-    explicit TSoftwareSquareNode(QQuickWindow& window) : m_window(window) { }
+    TSoftwareSquareNode(QQuickWindow& window, const TCoverage& coverage) : TFrameNode(coverage), m_window(window) { }
 
-    void Show(const QImage& frame, const QRect& change, const QRectF& target) override
+    void Show(const QImage& frame, const TCoverage& coverage, const QRect& change, const QRectF& target) override
     {
         if (!change.isEmpty()) {
-            Take(frame, change);
+            Take(frame, coverage, change);
             markDirty(QSGNode::DirtyMaterial);
         }
         m_target = target;
     }
 
     StateFlags changedStates() const override { return {}; }
-    RenderingFlags flags() const override { return BoundedRectRendering | OpaqueRendering; }
+    RenderingFlags flags() const override
+    {
+        return Masked() ? RenderingFlags(BoundedRectRendering) : BoundedRectRendering | OpaqueRendering;
+    }
     QRectF rect() const override { return m_target; }
     void render(const RenderState* state) override
     {
@@ -284,14 +353,14 @@ public:
 
 private:
     // Takes the part of frame that changed; a frame of a new size whole.
-    void Take(const QImage& frame, const QRect& change)
+    void Take(const QImage& frame, const TCoverage& coverage, const QRect& change)
     {
-        if (m_frame.size() != frame.size() || m_frame.format() != frame.format()
+        if (m_frame.size() != frame.size() || m_frame.format() != CopyFormat(frame, coverage)
             || m_frame.bytesPerLine() != frame.bytesPerLine()) {
-            m_frame = frame.copy();
+            m_frame = coverage.Mask.isNull() ? frame.copy() : host::CoveredPart(frame, coverage.Mask, frame.rect());
             return;
         }
-        CopyPart(m_frame.bits(), frame, change.intersected(frame.rect()));
+        TakePart(m_frame.bits(), frame, coverage, change.intersected(frame.rect()));
     }
 
     QQuickWindow& m_window;
@@ -333,7 +402,7 @@ std::optional<TUploadFormat> UploadFormat(QOpenGLContext& context)
 class TOpenGLGaugeNode : public QSGSimpleTextureNode, public TFrameNode {
 public:
     // Null where the current context cannot take parts of the frame.
-    static TOpenGLGaugeNode* Make(QQuickWindow& window, const QImage& frame)
+    static TOpenGLGaugeNode* Make(QQuickWindow& window, const QImage& frame, const TCoverage& coverage)
     {
         QOpenGLContext* context = QOpenGLContext::currentContext();
         if (context == nullptr || frame.format() != QImage::Format_RGB32)
@@ -341,7 +410,7 @@ public:
         std::optional<TUploadFormat> const format = UploadFormat(*context);
         if (!format)
             return nullptr;
-        return new TOpenGLGaugeNode(window, *context, *format);
+        return new TOpenGLGaugeNode(window, *context, *format, coverage);
     }
 
     ~TOpenGLGaugeNode() override
@@ -353,26 +422,27 @@ public:
             m_context->functions()->glDeleteTextures(1, &m_texture);
     }
 
-    // Its texture belongs to the context it was made in.
-    bool Usable(const QImage& /*frame*/) const override
-    {
-        return m_context != nullptr && m_context == QOpenGLContext::currentContext();
-    }
-    void Show(const QImage& frame, const QRect& change, const QRectF& target) override
+    void Show(const QImage& frame, const TCoverage& coverage, const QRect& change, const QRectF& target) override
     {
         if (!change.isEmpty())
-            Take(frame, change);
+            Take(frame, coverage, change);
         setRect(target);
     }
 
 private:
-    TOpenGLGaugeNode(QQuickWindow& window, QOpenGLContext& context, TUploadFormat format)
-        : m_window(window), m_context(&context), m_format(format)
+    TOpenGLGaugeNode(QQuickWindow& window, QOpenGLContext& context, TUploadFormat format, const TCoverage& coverage)
+        : TFrameNode(coverage), m_window(window), m_context(&context), m_format(format)
     {
         setFiltering(QSGTexture::Linear);
     }
 
-    void Take(const QImage& frame, const QRect& change)
+    // Its texture belongs to the context it was made in.
+    bool TakesFrame(const QImage& /*frame*/) const override
+    {
+        return m_context != nullptr && m_context == QOpenGLContext::currentContext();
+    }
+
+    void Take(const QImage& frame, const TCoverage& coverage, const QRect& change)
     {
         QOpenGLFunctions& gl = *m_context->functions();
         // Raw OpenGL beside the scene graph's: Qt sets its own state again
@@ -383,28 +453,33 @@ private:
         gl.glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
         gl.glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
         gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(frame.bytesPerLine() / 4));
         if (m_texture == 0)
             gl.glGenTextures(1, &m_texture);
         gl.glBindTexture(GL_TEXTURE_2D, m_texture);
+        // A part beyond what a round body covers whole goes masked, from a
+        // copy of its own.
+        QRect const part = frame.size() != m_size ? frame.rect() : change.intersected(frame.rect());
+        QImage const masked = part.isEmpty() || Opaque(coverage, part) ? QImage() : host::CoveredPart(frame, coverage.Mask, part);
+        uchar const* pixels = masked.isNull() ? frame.constScanLine(part.top()) + part.left() * 4 : masked.constBits();
+        qsizetype const rowBytes = masked.isNull() ? frame.bytesPerLine() : masked.bytesPerLine();
+        gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(rowBytes / 4));
         if (frame.size() != m_size) {
             gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             gl.glTexImage2D(GL_TEXTURE_2D, 0, m_format.InternalFormat, frame.width(), frame.height(), 0,
-                m_format.Format, m_format.Type, frame.constBits());
+                m_format.Format, m_format.Type, pixels);
             CountUpload(frame.rect());
             m_size = frame.size();
-            std::unique_ptr<QSGTexture> wrapper(
-                QNativeInterface::QSGOpenGLTexture::fromNative(m_texture, &m_window, m_size));
+            std::unique_ptr<QSGTexture> wrapper(QNativeInterface::QSGOpenGLTexture::fromNative(m_texture, &m_window,
+                m_size, Masked() ? QQuickWindow::TextureHasAlphaChannel : QQuickWindow::CreateTextureOptions()));
             setTexture(wrapper.get());
             m_wrapper = std::move(wrapper);
         } else {
-            QRect const part = change.intersected(frame.rect());
             if (!part.isEmpty()) {
                 gl.glTexSubImage2D(GL_TEXTURE_2D, 0, part.x(), part.y(), part.width(), part.height(), m_format.Format,
-                    m_format.Type, frame.constScanLine(part.top()) + part.left() * 4);
+                    m_format.Type, pixels);
                 CountUpload(part);
             }
             // The texture is the same; what it shows is not.
@@ -432,12 +507,16 @@ private:
 // texture per step.
 class TTextureGaugeNode : public QSGSimpleTextureNode, public TFrameNode {
 public:
-    explicit TTextureGaugeNode(QQuickWindow& window) : m_window(window) { setFiltering(QSGTexture::Linear); }
+    TTextureGaugeNode(QQuickWindow& window, const TCoverage& coverage) : TFrameNode(coverage), m_window(window)
+    {
+        setFiltering(QSGTexture::Linear);
+    }
 
-    void Show(const QImage& frame, const QRect& change, const QRectF& target) override
+    void Show(const QImage& frame, const TCoverage& coverage, const QRect& change, const QRectF& target) override
     {
         if (!change.isEmpty()) {
-            std::unique_ptr<QSGTexture> texture(m_window.createTextureFromImage(frame));
+            std::unique_ptr<QSGTexture> texture(m_window.createTextureFromImage(
+                coverage.Mask.isNull() ? frame : host::CoveredPart(frame, coverage.Mask, frame.rect())));
             setTexture(texture.get());
             m_texture = std::move(texture);
             CountUpload(frame.rect());
@@ -456,35 +535,35 @@ private:
 
 namespace {
 
-TFrameNode* MakeNode(QQuickWindow& window, const QImage& frame)
+TFrameNode* MakeNode(QQuickWindow& window, const QImage& frame, const TCoverage& coverage, bool renderedAtOnce)
 {
     QSGRendererInterface::GraphicsApi const api = window.rendererInterface()->graphicsApi();
     if (api == QSGRendererInterface::Software) {
-        if (TSoftwareGaugeNode* node = TSoftwareGaugeNode::Make(window, frame))
+        if (TSoftwareGaugeNode* node = TSoftwareGaugeNode::Make(window, frame, coverage, renderedAtOnce))
             return node;
-        return new TSoftwareSquareNode(window);
+        return new TSoftwareSquareNode(window, coverage);
     }
     bool const partial = VelmorGaugeNode::TextureUpdates() == VelmorGaugeNode::TTextureUpdates::Partial;
     if (api == QSGRendererInterface::OpenGL && partial) {
-        if (TOpenGLGaugeNode* node = TOpenGLGaugeNode::Make(window, frame))
+        if (TOpenGLGaugeNode* node = TOpenGLGaugeNode::Make(window, frame, coverage))
             return node;
     }
-    return new TTextureGaugeNode(window);
+    return new TTextureGaugeNode(window, coverage);
 }
 
 }
 
-QSGNode* VelmorGaugeNode::Update(
-    QSGNode* old, QQuickWindow& window, const QImage& frame, const QRect& change, const QRectF& target)
+QSGNode* VelmorGaugeNode::Update(QSGNode* old, QQuickWindow& window, const QImage& frame, const TCoverage& coverage,
+    bool renderedAtOnce, const QRect& change, const QRectF& target)
 {
     auto* node = dynamic_cast<TFrameNode*>(old);
-    if (node != nullptr && node->Usable(frame)) {
-        node->Show(frame, change, target);
+    if (node != nullptr && node->Usable(frame, coverage) && (renderedAtOnce || !node->Views())) {
+        node->Show(frame, coverage, change, target);
         return old;
     }
     delete old;
-    node = MakeNode(window, frame);
-    node->Show(frame, frame.rect(), target);
+    node = MakeNode(window, frame, coverage, renderedAtOnce);
+    node->Show(frame, coverage, frame.rect(), target);
     return dynamic_cast<QSGNode*>(node);
 }
 

@@ -49,6 +49,63 @@ TControl* Placed(TControl* control, TWinControl& parent, int left, int top, int 
 
 }
 
+namespace {
+
+// A control that, like a gauge, keeps itself square by its width and takes
+// at most MaxWidth from a layout.
+class TSquareControl : public TGraphicControl {
+public:
+    explicit TSquareControl(TComponent* owner) : TGraphicControl(owner) { }
+
+    int MaxLayoutWidth() const override { return MaxWidth; }
+    void Resize() override
+    {
+        TGraphicControl::Resize();
+        if (Width() > MaxWidth)
+            throw EArgumentOutOfRange("Width " + std::to_string(Width()) + " is too large");
+        SetHeight(Width());
+    }
+
+    int MaxWidth = 300;
+};
+
+}
+
+TEST(ControlLayout, ALayoutGivesAChildAtMostItsLargestSizeAndItFollowsBackFromIt)
+{
+    TWinControl window(nullptr);
+    window.SetBounds(0, 0, 200, 200);
+    auto* square = new TSquareControl(&window);
+    Placed(square, window, 10, 10, 100, 100, akLeft | akTop | akRight | akBottom);
+    auto* aligned = new TSquareControl(&window);
+    aligned->SetBounds(0, 0, 50, 50);
+    aligned->SetParent(&window);
+    aligned->SetAlign(alBottom);
+    struct Step {
+        int Width;
+        int SquareWidth, AlignedWidth;
+    };
+    // At once past the limit and back, then in steps up to it and past it.
+    for (const Step& step : std::initializer_list<Step> {
+             { 1000, 300, 300 },
+             { 200, 100, 200 },
+             { 380, 280, 300 },
+             { 420, 300, 300 },
+             { 390, 290, 300 },
+             { 150, 50, 150 },
+         }) {
+        SCOPED_TRACE(step.Width);
+        EXPECT_NO_THROW(window.SetBounds(0, 0, step.Width, 200));
+        EXPECT_EQ(square->Width(), step.SquareWidth);
+        EXPECT_EQ(square->Height(), step.SquareWidth);
+        EXPECT_EQ(square->Widget()->geometry(), QRect(10, 10, step.SquareWidth, step.SquareWidth));
+        EXPECT_EQ(aligned->Width(), step.AlignedWidth);
+    }
+    // Code asking for more is refused as before.
+    EXPECT_THROW(square->SetWidth(301), EArgumentOutOfRange);
+    EXPECT_EQ(square->Width(), 50);
+}
+
 TEST(ControlLayout, GraphicControlsLieBeneathWindowedOnesEachInPlacementOrder)
 {
     TWinControl window(nullptr);

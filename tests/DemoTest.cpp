@@ -1,6 +1,7 @@
-// The demo window as a user drives it, headless: its layout at start, every
-// control with good and bad input, the value drivers, the font dialog, the
-// error box, resizing, and a screenshot checked by the pixels that matter.
+// The demo window as a user drives it, headless: its layout and place at
+// start, every control with good and bad input, by mouse and by keys, the
+// value drivers, the font dialog, the error box, resizing, and a screenshot
+// checked by the pixels that matter.
 
 #include "TestSupport.h"
 
@@ -10,6 +11,7 @@
 #include "classlib/runtime/Random.h"
 #include "demo/Unit1.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -133,6 +135,73 @@ TEST_F(DemoTest, StartsWithTheDescribedWindowAndTheRunTimeGauge)
             continue; // Button2 leads to Edit3, not listed
         EXPECT_EQ(chain[i]->Widget()->nextInFocusChain(), chain[i + 1]->Widget()) << chain[i]->Name();
     }
+}
+
+TEST_F(DemoTest, TheWindowIsPlacedByItsFrameAndStaysWhereTheSystemMovesIt)
+{
+    // Left and Top place the frame, title bar included; the client area
+    // lies within it, Width × Height.
+    QWidget* window = Form->Widget();
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(0, 0));
+    Form->SetBounds(40, 30, Form->Width(), Form->Height());
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(40, 30));
+    EXPECT_NE(window->geometry().topLeft(), QPoint(40, 30)) << "the platform draws no frame";
+    EXPECT_EQ(window->size(), QSize(627, 470));
+    {
+        TForm form(nullptr);
+        form.SetBounds(50, 60, 200, 100);
+        form.Show();
+        EXPECT_EQ(form.Widget()->frameGeometry().topLeft(), QPoint(50, 60)) << "placed before it is shown";
+    }
+
+    // Moved by the window system, the form reads where it is, and a resize
+    // leaves it there.
+    window->windowHandle()->setFramePosition(QPoint(120, 80));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form->Left(), 120);
+    EXPECT_EQ(Form->Top(), 80);
+    window->windowHandle()->resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form->ClientWidth(), 700);
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(120, 80));
+    EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(DemoTest, EnterOrKeypadEnterPressesTheFocusedButtonAsSpaceDoes)
+{
+    ASSERT_TRUE(ActivateForm());
+    struct Case {
+        const char* Typed;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        double Value; // after the key
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "20", Qt::Key_Return, Qt::NoModifier, 20 },
+             { "25", Qt::Key_Enter, Qt::KeypadModifier, 25 },
+             { "30", Qt::Key_Space, Qt::NoModifier, 30 },
+             { "35", Qt::Key_Return, Qt::ControlModifier, 30 }, // not a press
+         }) {
+        SCOPED_TRACE(c.Typed);
+        Form->Edit1->LineEdit()->setFocus();
+        Form->Edit1->LineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), c.Typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Form->Button1->PushButton());
+        QTest::keyClick(QApplication::focusWidget(), c.Key, c.Modifiers);
+        EXPECT_EQ(DemoGauge->Value(), c.Value);
+    }
+    // The font button opens its dialog.
+    int opened = 0;
+    Form->FontDialog1->OnShow = [&](QDialog& dialog) {
+        ++opened;
+        dialog.reject();
+    };
+    Form->Button9->PushButton()->setFocus();
+    for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter })
+        QTest::keyClick(Form->Button9->PushButton(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(Errors.Messages.empty());
 }
 
 TEST_F(DemoTest, DesignTimeGaugesHaveTheirDescribedProperties)
@@ -332,6 +401,35 @@ TEST_F(DemoTest, ComboBoxKeepsTheTextAsTypedAndShapesOnExactNamesOnly)
     EXPECT_TRUE(Errors.Messages.empty());
 }
 
+TEST_F(DemoTest, ComboBoxRowsAreTheDescribedItemHeight)
+{
+    QComboBox* combo = Form->ComboBox1->ComboBoxWidget();
+    auto rowHeights = [&] {
+        combo->showPopup();
+        std::vector<int> heights;
+        for (int row = 0; row < combo->count(); ++row)
+            heights.push_back(combo->view()->visualRect(combo->model()->index(row, 0)).height());
+        combo->hidePopup();
+        return heights;
+    };
+    EXPECT_EQ(Form->ComboBox1->ItemHeight(), 13);
+    EXPECT_EQ(rowHeights(), std::vector<int>(4, 13));
+    // Heights from 1 to 255 only; others are ignored.
+    for (int height : { 20, 0, -3, 256 })
+        Form->ComboBox1->SetItemHeight(height);
+    EXPECT_EQ(Form->ComboBox1->ItemHeight(), 20);
+    EXPECT_EQ(rowHeights(), std::vector<int>(4, 20));
+    // The rows still show their items.
+    combo->showPopup();
+    QImage const row = combo->view()->viewport()->grab(combo->view()->visualRect(combo->model()->index(1, 0))).toImage();
+    combo->hidePopup();
+    bool inked = false;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = 0; x < row.width(); ++x)
+            inked = inked || row.pixelColor(x, y).lightness() < 100;
+    EXPECT_TRUE(inked);
+}
+
 TEST_F(DemoTest, TimersDriveTheGaugesFromTheOneGenerator)
 {
     std::vector<double> p3;
@@ -388,6 +486,31 @@ TEST_F(DemoTest, FontDialogAppliesAConfirmedFontAndNothingOnCancel)
     EXPECT_EQ(Form->Label2->Font().Name(), "DejaVu Serif");
     EXPECT_EQ(Form->FontDialog1->Font().Size(), 12);
     EXPECT_TRUE(Errors.Messages.empty());
+}
+
+TEST_F(DemoTest, FontDialogOpensOverTheWindow)
+{
+    // Placed where the screen's centre is far from the window's.
+    Form->SetBounds(0, 0, 627, 470);
+    QPoint centre;
+    QWidget* parent = nullptr;
+    Form->FontDialog1->OnShow = [&](QDialog& dialog) {
+        centre = dialog.frameGeometry().center();
+        parent = dialog.parentWidget();
+        dialog.reject();
+    };
+    for (bool active : { false, true }) {
+        SCOPED_TRACE(active ? "the window active" : "no window active");
+        if (active) {
+            ASSERT_TRUE(ActivateForm());
+        }
+        QTest::mouseClick(Form->Button9->PushButton(), Qt::LeftButton);
+        QPoint const window = Form->Widget()->frameGeometry().center();
+        ASSERT_NE(window, Form->Widget()->screen()->geometry().center());
+        EXPECT_LE(std::abs(centre.x() - window.x()), 4) << centre.x() << " against " << window.x();
+        EXPECT_LE(std::abs(centre.y() - window.y()), 4) << centre.y() << " against " << window.y();
+        EXPECT_EQ(parent, Form->Widget());
+    }
 }
 
 TEST_F(DemoTest, FontDialogKeepsItsSizeForAnyFontSizeAndShowsColourSwatches)
@@ -447,7 +570,7 @@ TEST_F(DemoTest, WideningTheWindowMovesTheColumnAndStretchesTheGauge)
     EXPECT_EQ(DemoGauge->Size(), 300);
 }
 
-TEST_F(DemoTest, TheGaugeLiesBeneathTheWindowedControlsAndClicksReachThem)
+TEST_F(DemoTest, TheGaugeLiesBeneathTheWindowedControlsAboveTheLabelsAndClicksReachThem)
 {
     ASSERT_TRUE(ActivateForm());
     QWindow* window = Form->Widget()->windowHandle();
@@ -458,15 +581,24 @@ TEST_F(DemoTest, TheGaugeLiesBeneathTheWindowedControlsAndClicksReachThem)
     for (const char* size : { "400", "4096" }) {
         Enter(Form->Edit3, size, Form->Button3);
         ASSERT_EQ(IntToStr(DemoGauge->Size()), size);
+        ASSERT_TRUE(DemoGauge->Widget()->geometry().contains(Form->Label2->Left() + 3, Form->Label2->Top() + 3));
         // Where the gauge covers a control, the control is found there.
-        for (TControl* control : std::initializer_list<TControl*> { Form->Edit1, Form->Edit5, Form->ComboBox1, Form->Label2,
-                 Form->Button8, Form->Panel1 }) {
+        for (TControl* control : std::initializer_list<TControl*> { Form->Edit1, Form->Edit5, Form->ComboBox1, Form->Button8,
+                 Form->Panel1 }) {
             QPoint const point(control->Left() + 3, control->Top() + 3);
             if (!DemoGauge->Widget()->geometry().contains(point))
                 continue;
             QWidget* found = Form->Widget()->childAt(point);
             EXPECT_TRUE(found == control->Widget() || control->Widget()->isAncestorOf(found))
                 << control->Name() << " at Size " << size << " lies under " << (found ? found->metaObject()->className() : "nothing");
+        }
+        // The labels are drawn on the window itself, placed before the
+        // gauge: where it reaches them, it covers them.
+        for (TLabel* label : { Form->Label1, Form->Label2 }) {
+            QPoint const point(label->Left() + 3, label->Top() + 3);
+            bool const covered = DemoGauge->Widget()->geometry().contains(point);
+            EXPECT_EQ(Form->Widget()->childAt(point), covered ? DemoGauge->Widget() : label->Widget())
+                << label->Name() << " at Size " << size;
         }
         // A click there reaches the edit: it takes the focus.
         QTest::mouseClick(window, Qt::LeftButton, {}, centre(Form->Edit1));
@@ -485,21 +617,24 @@ TEST_F(DemoTest, TheGaugeLiesBeneathTheWindowedControlsAndClicksReachThem)
     EXPECT_TRUE(Errors.Messages.empty());
 }
 
-TEST_F(DemoTest, AWindowWiderThanTheGaugeCanGrowLaysOutFullyWithoutAnError)
+TEST_F(DemoTest, AWindowWiderThanTheGaugeCanGrowLaysOutFullyWithTheGaugeAtItsLargestSize)
 {
-    // Widened at once past what the gauge accepts, then by steps past it,
-    // then back: every step lays out every control, and none reports.
+    // Widened at once past what the gauge takes, then by steps past it, then
+    // back: every step lays out every control, none reports, and the gauge
+    // follows its anchors up to its largest size and back from it.
     struct Step {
         int Width, Height;
         int GaugeWidth;
     };
     for (const Step& step : std::initializer_list<Step> {
-             { 5000, 900, 200 }, // the gauge refuses 4573 and keeps its size
+             { 5000, 900, 4096 }, // its anchors ask for 4573
              { 627, 470, 200 },
              { 4500, 900, 4073 },
-             { 5000, 900, 4073 },
+             { 5000, 900, 4096 },
              { 4400, 900, 3973 },
              { 627, 470, 200 },
+             { 5400, 1200, 4096 },
+             { 727, 520, 300 },
          }) {
         Form->Widget()->resize(step.Width, step.Height);
         SCOPED_TRACE(step.Width);
@@ -590,11 +725,12 @@ TEST_F(DemoTest, ALongMessageWrapsOrIsShortenedAndTheBoxStaysOnTheScreen)
              { "a long entry", "'" + QString(400, 'x') + "' is not a valid integer value", true },
              { "a long entry of combining marks", "'" + combining.repeated(200) + "' is not a valid integer value", true },
              { "many words", QString("ab ").repeated(150) + "end", true },
+             { "a long number", "'" + QString("1234567890").repeated(100) + "' is not a valid floating point value", false },
              { "a huge entry", "'" + QString(100000, '7') + "' is not a valid integer value", false },
          }) {
         SCOPED_TRACE(c.Name);
-        QString shown;
-        QRect box, screen;
+        QString shown, details;
+        QRect box, boxWithDetails, screen;
         bool cut = true;
         QString const text = QString::fromStdString(ErrorReportText(c.Message.toStdString()));
         std::function<void()> inspect = [&] {
@@ -610,6 +746,14 @@ TEST_F(DemoTest, ALongMessageWrapsOrIsShortenedAndTheBoxStaysOnTheScreen)
             QRect const room = label->contentsRect();
             QRect const needed = label->fontMetrics().boundingRect(room, Qt::TextWordWrap | int(label->alignment()), label->text());
             cut = !room.contains(needed);
+            details = message->detailedText();
+            // The details shown, the box still fits the screen.
+            for (QAbstractButton* button : message->findChildren<QAbstractButton*>()) {
+                if (message->buttonRole(button) == QMessageBox::ActionRole)
+                    button->click();
+            }
+            QCoreApplication::sendPostedEvents();
+            boxWithDetails = message->frameGeometry();
             message->button(QMessageBox::Ok)->click();
         };
         QTimer::singleShot(0, inspect);
@@ -619,7 +763,12 @@ TEST_F(DemoTest, ALongMessageWrapsOrIsShortenedAndTheBoxStaysOnTheScreen)
         QString const visible = QString(shown).remove(QChar(0x200B));
         if (c.Whole) {
             EXPECT_EQ(visible, text);
+            EXPECT_EQ(details, "");
         } else {
+            // The whole message, under the box's details.
+            EXPECT_EQ(details, text);
+            EXPECT_TRUE(screen.contains(boxWithDetails)) << boxWithDetails.width() << " x " << boxWithDetails.height();
+            EXPECT_GT(boxWithDetails.height(), box.height());
             EXPECT_LE(visible.size(), 601);
             EXPECT_EQ(visible.left(300), text.left(300));
             EXPECT_EQ(visible.right(300), text.right(300));

@@ -389,21 +389,6 @@ TEST(VelmorWidget, FollowsThePaletteUntilAColourIsSet)
     EXPECT_EQ(QColor(frame.pixel(60, 150)), QColor(30, 30, 30));
 }
 
-TEST(VelmorWidget, ARoundBodysCornersFollowTheWindowColour)
-{
-    auto widget = RestingGauge();
-    widget->setBodyType(VelmorWidget::Circle);
-    QSignalSpy colours(widget.get(), &VelmorWidget::colorsChanged);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, QColor(10, 120, 30));
-    widget->setPalette(palette);
-    // Only the window's colour changed: the face is drawn anew for it, and
-    // none of the gauge's seven colours changed.
-    QImage const frame = VelmorWidgetTestAccess::Gauge(*widget).FrameImage().Image();
-    EXPECT_EQ(QColor(frame.pixel(1, 1)), QColor(10, 120, 30));
-    EXPECT_EQ(colours.count(), 0);
-}
-
 TEST(VelmorWidget, LabelPixelsGrowWithTheSideUntilAFontIsSet)
 {
     auto widget = RestingGauge();

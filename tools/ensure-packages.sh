@@ -16,6 +16,7 @@ VELMOR_PACKAGES=(
   xvfb xauth
   libglx-mesa0 libgl1-mesa-dri  # OpenGL on Xvfb for the QML gauge's OpenGL test
   clang libclang-rt-dev
+  doxygen                    # the API reference (the docs target) and its warning test
   # The Python module velmor: SIP bindings against the system's PyQt6, its
   # pytest suite (QML from Python, pyuic6 forms) and its wheel in a venv.
   python3-dev python3-pyqt6 pyqt6-dev sip-tools python3-pyqtbuild python3-pyqt6.qtquick

@@ -37,10 +37,20 @@ void VelmorWidgetPrivate::FrameChanged(const QRect& part, bool whole)
 {
     // A change of settings repaints whole; a needle step only the part of
     // the gauge it changed.
-    if (whole)
+    if (whole) {
+        FollowOpacity();
         q.update();
-    else
+    } else {
         q.update(FrontRect(part).toAlignedRect());
+    }
+}
+
+void VelmorWidgetPrivate::FollowOpacity()
+{
+    QRectF const area = GaugeRect();
+    bool const fills = area.left() <= 0 && area.top() <= 0 && area.right() >= q.width() && area.bottom() >= q.height();
+    bool const opaque = fills && !Gauge().FrameImage().Image().isNull() && Coverage().isNull();
+    q.setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 void VelmorWidgetPrivate::ScheduleCheck()
@@ -55,15 +65,13 @@ void VelmorWidgetPrivate::ScheduleCheck()
 VelmorWidget::VelmorWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<VelmorWidgetPrivate>(*this))
 {
     InstallVelmorAccessibleFactory();
-    // The widget paints every pixel of its own, the margins beside the square
-    // in the window's colour, so Qt paints nothing beneath it.
-    setAttribute(Qt::WA_OpaquePaintEvent, true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     resize(DefaultSide, DefaultSide);
     d->SetLocale(LocaleOf(*this));
     d->Start();
+    d->FollowOpacity();
     // Assistive tools hear of each new value.
     connect(this, &VelmorWidget::valueChanged, this, [this](double value) {
         QAccessibleValueChangeEvent event(this, value);
@@ -190,31 +198,31 @@ void VelmorWidget::paintEvent(QPaintEvent* event)
         d->SetLocale(LocaleOf(*this));
     if (self == nullptr)
         return;
-    QPainter painter(this);
+    // A gauge that found no image memory yet shows what lies beneath, as
+    // the margins beside the square do.
     const QImage& frame = d->Gauge().FrameImage().Image();
-    // A gauge that found no image memory yet shows the window's colour.
-    if (frame.isNull()) {
-        for (const QRect& part : event->region())
-            painter.fillRect(part, palette().window());
+    if (frame.isNull())
         return;
-    }
+    QPainter painter(this);
     QRectF const area = d->GaugeRect();
     double const ratio = d->Ratio();
-    // Beside the square, the window's colour: what the square does not cover
-    // whole, since at a fractional ratio its edge may halve a pixel.
-    QRect const inner(QPoint(int(std::ceil(area.left())), int(std::ceil(area.top()))),
-        QPoint(int(std::floor(area.right())) - 1, int(std::floor(area.bottom())) - 1));
-    for (const QRect& margin : event->region().subtracted(inner))
-        painter.fillRect(margin, palette().window());
     // The frame pixel for pixel, in device pixels; only the part asked for,
     // since a needle step repaints a small patch.
     painter.save();
     painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio), true);
     QRect const square(QPoint(int(std::lround(area.left() * ratio)), int(std::lround(area.top() * ratio))), frame.size());
     QRect const asked = QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio).toAlignedRect();
-    QRect const part = square.intersected(asked);
-    if (!part.isEmpty())
-        painter.drawImage(part.topLeft(), frame, part.translated(-square.topLeft()));
+    QRect const part = square.intersected(asked).translated(-square.topLeft());
+    // Beyond what a round body covers whole, the frame is masked by the
+    // body, over what Qt painted beneath.
+    const QImage& coverage = d->Coverage();
+    if (!part.isEmpty()) {
+        QPoint const at = part.topLeft() + square.topLeft();
+        if (coverage.isNull() || d->CoveredCore().contains(part))
+            painter.drawImage(at, frame, part);
+        else
+            painter.drawImage(at, host::CoveredPart(frame, coverage, part));
+    }
     painter.restore();
     // An interactive gauge with the focus is outlined in the highlight
     // colour; a style's focus frame may wash over the whole face.
@@ -228,7 +236,11 @@ void VelmorWidget::paintEvent(QPaintEvent* event)
 void VelmorWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A slot of the signals a new size tells of may delete the widget.
+    QPointer<VelmorWidget> const self(this);
     d->FollowGeometry(size(), devicePixelRatioF());
+    if (self != nullptr)
+        d->FollowOpacity();
 }
 
 void VelmorWidget::mousePressEvent(QMouseEvent* event)

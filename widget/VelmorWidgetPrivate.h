@@ -28,6 +28,11 @@ public:
     // The private part of a widget, for the widget's own code and its tests.
     static VelmorWidgetPrivate& Of(VelmorWidget& widget) { return *widget.d; }
 
+    // Whether the widget paints each of its pixels: only where the square
+    // fills it and the body the square. Elsewhere Qt paints what lies
+    // beneath first.
+    void FollowOpacity();
+
 private:
     // A disabled gauge takes the palette's disabled colours.
     QColor PaletteColor(QPalette::ColorRole role) const override

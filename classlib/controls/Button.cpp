@@ -3,11 +3,33 @@
 #include "classlib/components/Properties.h"
 #include "classlib/runtime/ErrorReport.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace classlib {
 
-TButton::TButton(TComponent* owner) : TWidgetControl(owner, std::make_unique<QPushButton>())
+namespace {
+
+// Qt's push button outside a dialog is pressed by Space only; the
+// platform's focused button is pressed by Enter too, on the main keyboard or
+// on the keypad.
+class TPushButton final : public QPushButton {
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        bool const enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != 0) {
+            QPushButton::keyPressEvent(event);
+            return;
+        }
+        // As Qt's own default button does on Enter: at once, on each press.
+        click();
+    }
+};
+
+}
+
+TButton::TButton(TComponent* owner) : TWidgetControl(owner, std::make_unique<TPushButton>())
 {
     QObject::connect(PushButton(), &QPushButton::clicked, [this] { Guarded([this] { Click(); }); });
 }

@@ -1,4 +1,5 @@
-// A push button; OnClick runs when the user presses it.
+// A push button; OnClick runs when the user presses it: a click, or Space,
+// Enter or the keypad's Enter while it has the focus.
 #pragma once
 
 #include "classlib/controls/WidgetControl.h"

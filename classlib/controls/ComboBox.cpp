@@ -2,11 +2,51 @@
 
 #include "classlib/runtime/ErrorReport.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 
 namespace classlib {
+
+namespace {
+
+// The rows of the drop-down list at the box's ItemHeight; Qt's own delegate
+// of the box still draws them and takes their events, so they look as ever.
+class TItemHeightDelegate final : public QAbstractItemDelegate {
+public:
+    TItemHeightDelegate(QAbstractItemDelegate* rows, const TComboBox& box, QObject* parent)
+        : QAbstractItemDelegate(parent), m_rows(rows), m_box(box)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (m_rows != nullptr)
+            m_rows->paint(painter, option, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = m_rows != nullptr ? m_rows->sizeHint(option, index) : QSize();
+        size.setHeight(m_box.ItemHeight());
+        return size;
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override
+    {
+        return m_rows != nullptr && m_rows->editorEvent(event, model, option, index);
+    }
+
+private:
+    // The box owns Qt's delegate, as it owns this one.
+    QPointer<QAbstractItemDelegate> m_rows;
+    const TComboBox& m_box;
+};
+
+}
 
 TComboBox::TComboBox(TComponent* owner) : TWidgetControl(owner, std::make_unique<QComboBox>())
 {
@@ -23,6 +63,17 @@ TComboBox::TComboBox(TComponent* owner) : TWidgetControl(owner, std::make_unique
     // Only the user's actions: textEdited for typing, activated for a choice.
     QObject::connect(box->lineEdit(), &QLineEdit::textEdited, [this] { Change(); });
     QObject::connect(box, &QComboBox::activated, [this] { Change(); });
+    // Through the view: the box's own setter deletes the delegate it
+    // replaces in some Qt versions.
+    box->view()->setItemDelegate(new TItemHeightDelegate(box->view()->itemDelegate(), *this, box));
+}
+
+void TComboBox::SetItemHeight(int height)
+{
+    if (height < 1 || height > MaxItemHeight || height == m_itemHeight)
+        return;
+    m_itemHeight = height;
+    ComboBoxWidget()->view()->doItemsLayout();
 }
 
 QComboBox* TComboBox::ComboBoxWidget() const { return static_cast<QComboBox*>(Widget()); }

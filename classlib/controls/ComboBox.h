@@ -24,8 +24,11 @@ public:
     void SetItemIndex(int index);
     std::string Text() const;
     void SetText(const std::string& text);
+    // The height of the drop-down list's rows in pixels, 1 to MaxItemHeight;
+    // a height outside that is ignored.
     int ItemHeight() const { return m_itemHeight; }
-    void SetItemHeight(int height) { m_itemHeight = height; }
+    void SetItemHeight(int height);
+    static constexpr int MaxItemHeight = 255;
 
     TNotifyEvent OnChange;
 

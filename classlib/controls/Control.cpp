@@ -58,9 +58,12 @@ void TControl::SetBounds(int left, int top, int width, int height)
     m_height = height;
     ApplyWidgetGeometry();
     // Bounds the control takes for itself, also inside Resize while its
-    // anchors place it (a gauge squaring itself), are its new margins.
+    // anchors place it (a gauge squaring itself), give the edges they move
+    // new margins. An edge left where it was keeps its margin: a gauge that a
+    // layout gave no more than its largest width keeps the right margin its
+    // anchors hold when it squares itself, and so follows them back.
     if (!anchoring)
-        RecordMargins();
+        RecordMovedMargins(previous);
     if (Loading())
         return;
     try {
@@ -103,6 +106,17 @@ void TControl::RecordMargins()
         return;
     m_rightMargin = static_cast<long long>(m_parent->Width()) - m_left - m_width;
     m_bottomMargin = static_cast<long long>(m_parent->Height()) - m_top - m_height;
+}
+
+void TControl::RecordMovedMargins(const TPlacement& previous)
+{
+    if (m_parent == nullptr)
+        return;
+    auto const farEdge = [](long long start, int length) { return start + length; };
+    if (farEdge(m_left, m_width) != farEdge(previous.Left, previous.Width))
+        m_rightMargin = static_cast<long long>(m_parent->Width()) - m_left - m_width;
+    if (farEdge(m_top, m_height) != farEdge(previous.Top, previous.Height))
+        m_bottomMargin = static_cast<long long>(m_parent->Height()) - m_top - m_height;
 }
 
 void TControl::SetAnchors(TAnchors anchors)

@@ -24,6 +24,7 @@
 #include "classlib/qt/WidgetClient.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 class QPainter;
@@ -70,6 +71,13 @@ public:
     // overflow.
     static constexpr int WidgetExtent = 1 << 23;
     TRect ClientRect() const { return { 0, 0, Width(), Height() }; }
+    // The largest width and height the parent's layout (anchors, alignment)
+    // gives the control: where it would make the control larger, it gives it
+    // these, and the control follows the layout again once it asks for less.
+    // Bounds set by code are not cut; a control refuses those it cannot take
+    // in its Resize. No limit unless a control sets one.
+    virtual int MaxLayoutWidth() const { return std::numeric_limits<int>::max(); }
+    virtual int MaxLayoutHeight() const { return std::numeric_limits<int>::max(); }
 
     TWinControl* Parent() const { return m_parent; }
     virtual void SetParent(TWinControl* parent);
@@ -126,11 +134,14 @@ public:
     QWidget* Widget() const { return m_widget; }
     void PaintWidget(QPainter& painter) override;
     void WidgetResized(int, int) override { }
+    void WidgetMoved(int, int) override { }
 
 protected:
     // A null widget makes the control windowless.
     TControl(TComponent* owner, std::unique_ptr<QWidget> widget);
     void Loaded() override;
+    // Moves the widget to the bounds, clipped to WidgetExtent.
+    virtual void ApplyWidgetGeometry();
     // Called when the control's own colour has changed.
     virtual void ColorChanged() { Invalidate(); }
     // Called when the font has changed: shows it on the widget.
@@ -149,11 +160,11 @@ private:
     };
     TPlacement Placement() const { return { m_left, m_top, m_width, m_height, m_rightMargin, m_bottomMargin }; }
     void Restore(const TPlacement& placement);
-    // Moves the widget to the bounds, clipped to WidgetExtent.
-    void ApplyWidgetGeometry();
     // Notes the distances to the parent's right and bottom edges, which the
     // anchors keep.
     void RecordMargins();
+    // Notes the distances of the edges that moved since previous only.
+    void RecordMovedMargins(const TPlacement& previous);
 
     QWidget* m_widget;
     TWinControl* m_parent = nullptr;

@@ -1,9 +1,11 @@
 #include "classlib/controls/FontDialog.h"
 
 #include "classlib/components/Properties.h"
+#include "classlib/controls/Control.h"
 #include "classlib/graphics/FontConversion.h"
 #include "classlib/runtime/ErrorReport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -67,7 +69,7 @@ struct FontDialogWidgets {
     QCheckBox* StrikeOut;
     QLabel* Sample;
 
-    FontDialogWidgets()
+    explicit FontDialogWidgets(QWidget* window) : Dialog(window)
     {
         Dialog.setWindowTitle("Font");
         auto* layout = new QVBoxLayout(&Dialog);
@@ -183,7 +185,13 @@ TFontDialog::~TFontDialog() = default;
 
 bool TFontDialog::Execute()
 {
-    FontDialogWidgets widgets;
+    // Over the active window, as a message box opens, or else over the
+    // window of the control that owns the dialog: Qt centres a dialog on its
+    // parent window, and one without a parent on the screen.
+    QWidget* window = QApplication::activeWindow();
+    if (auto* owner = dynamic_cast<TControl*>(Owner()); window == nullptr && owner != nullptr && owner->Widget() != nullptr)
+        window = owner->Widget()->window();
+    FontDialogWidgets widgets(window);
     widgets.Show(m_font);
     if (OnShow) {
         QTimer::singleShot(0, &widgets.Dialog, [this, &widgets] { Guarded([&] { OnShow(widgets.Dialog); }); });

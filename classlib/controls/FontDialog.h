@@ -1,7 +1,8 @@
 // The font dialog: face, style and size, and as effects colour (each with
-// its swatch), underline and strike-out. It opens showing its own Font and
-// changes it only when the user confirms. Its sample has a fixed height and
-// the dialog's width, and clips a larger font, so the dialog keeps its size.
+// its swatch), underline and strike-out. It opens over the active window (or
+// its owner's window) showing its own Font, and changes it only when the
+// user confirms. Its sample has a fixed height and the dialog's width, and
+// clips a larger font, so the dialog keeps its size.
 #pragma once
 
 #include "classlib/components/Component.h"

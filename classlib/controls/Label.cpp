@@ -4,22 +4,17 @@
 #include "classlib/graphics/FontConversion.h"
 
 #include <QFontMetrics>
-#include <QLabel>
+#include <QPainter>
+#include <QWidget>
 
 namespace classlib {
 
-TLabel::TLabel(TComponent* owner) : TWidgetControl(owner, std::make_unique<QLabel>())
-{
-    SetParentColor(true);
-    LabelWidget()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-}
-
-QLabel* TLabel::LabelWidget() const { return static_cast<QLabel*>(Widget()); }
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) { SetParentColor(true); }
 
 void TLabel::SetCaption(const std::string& caption)
 {
     m_caption = caption;
-    LabelWidget()->setText(QString::fromStdString(caption));
+    Invalidate();
     AdjustBounds();
 }
 
@@ -32,21 +27,19 @@ void TLabel::SetAutoSize(bool autoSize)
 void TLabel::SetAlignment(TAlignment alignment)
 {
     m_alignment = alignment;
-    Qt::Alignment const horizontal = alignment == taRightJustify ? Qt::AlignRight
-        : alignment == taCenter                                  ? Qt::AlignHCenter
-                                                                 : Qt::AlignLeft;
-    LabelWidget()->setAlignment(horizontal | Qt::AlignTop);
+    Invalidate();
 }
 
 void TLabel::ApplyFont()
 {
-    TWidgetControl::ApplyFont();
+    TGraphicControl::ApplyFont();
+    Invalidate();
     AdjustBounds();
 }
 
 void TLabel::Loaded()
 {
-    TWidgetControl::Loaded();
+    TGraphicControl::Loaded();
     AdjustBounds();
 }
 
@@ -62,9 +55,21 @@ void TLabel::AdjustBounds()
     SetBounds(left, Top(), width, height);
 }
 
+void TLabel::PaintWidget(QPainter& painter)
+{
+    QRect const area = Widget()->rect();
+    painter.fillRect(area, QColor::fromRgb(ColorToPixel(Color())));
+    Qt::Alignment const horizontal = m_alignment == taRightJustify ? Qt::AlignRight
+        : m_alignment == taCenter                                  ? Qt::AlignHCenter
+                                                                   : Qt::AlignLeft;
+    painter.setFont(ToQFont(Font()));
+    painter.setPen(QColor::fromRgb(ColorToPixel(Font().Color())));
+    painter.drawText(area, static_cast<int>(horizontal | Qt::AlignTop | Qt::TextSingleLine), QString::fromStdString(m_caption));
+}
+
 std::span<const TPropertyInfo> TLabel::Properties() const
 {
-    static const std::vector<TPropertyInfo> properties = ConcatProperties(TWidgetControl::Properties(), {
+    static const std::vector<TPropertyInfo> properties = ConcatProperties(TGraphicControl::Properties(), {
         Published<&TLabel::Alignment, &TLabel::SetAlignment>("Alignment", TPropertyKind::Enumeration, AlignmentNames),
         Published<&TLabel::AutoSize, &TLabel::SetAutoSize>("AutoSize", TPropertyKind::Boolean),
         Published<&TLabel::Caption, &TLabel::SetCaption>("Caption", TPropertyKind::String),

@@ -1,16 +1,18 @@
-// A text label. With AutoSize it takes the size of its caption; right
-// aligned, it keeps its right edge and grows to the left.
+// A text label, drawn on its parent's surface as the platform's labels are:
+// a graphic control, so it lies beneath the windowed controls, and a graphic
+// control placed after it (a gauge) covers it. Opaque in its colour, which
+// is its parent's unless set. With AutoSize it takes the size of its
+// caption; right aligned, it keeps its right edge and grows to the left.
 #pragma once
 
-#include "classlib/controls/WidgetControl.h"
+#include "classlib/controls/GraphicControl.h"
+#include "classlib/controls/WidgetControl.h" // TAlignment
 
 #include <string>
 
-class QLabel;
-
 namespace classlib {
 
-class TLabel : public TWidgetControl {
+class TLabel : public TGraphicControl {
 public:
     explicit TLabel(TComponent* owner);
 
@@ -21,9 +23,11 @@ public:
     TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment alignment);
 
-    std::span<const TPropertyInfo> Properties() const override;
+    // Fills the label with its colour and writes the caption in its font, at
+    // the top, aligned as asked, on one line.
+    void PaintWidget(QPainter& painter) override;
 
-    QLabel* LabelWidget() const;
+    std::span<const TPropertyInfo> Properties() const override;
 
 protected:
     void ApplyFont() override;

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace classlib {
 
 TWinControl::TWinControl(TComponent* owner) : TWinControl(owner, TControlWidget::Create(*this)) { }
@@ -47,6 +49,8 @@ void TWinControl::Place(TControl& child, long long left, long long top, long lon
     std::exception_ptr& firstError)
 {
     child.m_anchoring = anchoring;
+    width = std::min<long long>(width, child.MaxLayoutWidth());
+    height = std::min<long long>(height, child.MaxLayoutHeight());
     try {
         child.SetBounds(SaturatedInt(left), SaturatedInt(top), SaturatedInt(width), SaturatedInt(height));
     } catch (const EArgumentOutOfRange&) {

@@ -3,7 +3,8 @@
 // their anchors, and are destroyed with it.
 //
 // A layout (the anchors' pass after a change of size, and Realign) always
-// places every child. A child that refuses the bounds it is given, by
+// places every child, at most MaxLayoutWidth × MaxLayoutHeight of its own
+// (see Control.h). A child that refuses the bounds it is given, by
 // raising EArgumentOutOfRange from its Resize (a gauge beyond its largest
 // size), keeps the bounds it had: that is the layout's rule, not an error,
 // so resizing a window never reports one. Any other error of a child is

@@ -21,7 +21,8 @@ namespace {
 constexpr const char* FormFaceFiles[] = { "tahoma.ttf", "tahomabd.ttf" };
 
 // The most characters of a message the box shows: a longer one shows its
-// beginning and its end around an ellipsis, so that the box fits a screen.
+// beginning and its end around an ellipsis, so that the box fits a screen,
+// and the whole message under the box's details.
 constexpr qsizetype MaxShownLength = 600;
 // A word longer than this many characters (a long entry quoted in the
 // message) may break between any two of them, so that it wraps in the box.
@@ -117,8 +118,12 @@ void TApplication::Run()
 void TApplication::ShowException(const std::string& message)
 {
     // A modal box: its own event loop keeps the timers ticking behind it.
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(ProgramName()),
-        ShownText(QString::fromStdString(ErrorReportText(message))), QMessageBox::Ok, QApplication::activeWindow());
+    QString const text = QString::fromStdString(ErrorReportText(message));
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(ProgramName()), ShownText(text), QMessageBox::Ok,
+        QApplication::activeWindow());
+    // The details scroll in a box of their own, so the whole text fits too.
+    if (text.size() > MaxShownLength)
+        box.setDetailedText(text);
     box.exec();
 }
 

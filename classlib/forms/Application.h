@@ -58,7 +58,8 @@ public:
     // name as caption, the message with a full stop where it needs one. A
     // long message wraps, breaking a word of more than 30 characters
     // anywhere (zero-width spaces in the box's text); one of more than 600
-    // characters shows its first and last 300 around an ellipsis (…).
+    // characters shows its first and last 300 around an ellipsis (…), and
+    // the whole message under the box's details ("Show Details...").
     static void ShowException(const std::string& message);
 
 private:

@@ -27,6 +27,8 @@ void TForm::SetCaption(const std::string& caption) { Widget()->setWindowTitle(QS
 
 void TForm::Show()
 {
+    if (!m_windowPlaced)
+        ApplyWidgetGeometry();
     SetVisible(true);
     Widget()->show();
 }
@@ -107,6 +109,35 @@ void TForm::WidgetResized(int width, int height)
 {
     if (Widget()->isWindow() && (width != Width() || height != Height()))
         SetBounds(Left(), Top(), width, height);
+}
+
+void TForm::WidgetMoved(int left, int top)
+{
+    if (!Widget()->isWindow() || (left == Left() && top == Top()))
+        return;
+    m_windowLeft = left;
+    m_windowTop = top;
+    SetBounds(left, top, Width(), Height());
+}
+
+void TForm::ApplyWidgetGeometry()
+{
+    QWidget* window = Widget();
+    if (window == nullptr || !window->isWindow()) {
+        TWinControl::ApplyWidgetGeometry();
+        return;
+    }
+    window->resize(std::clamp(Width(), 0, WidgetExtent), std::clamp(Height(), 0, WidgetExtent));
+    // Qt's move() places a window's frame (its setGeometry the client area).
+    // Only a position the window does not have yet moves it: a resize keeps
+    // the place the user moved the window to, whatever the window system
+    // reports while it puts the frame around it.
+    if (m_windowPlaced && Left() == m_windowLeft && Top() == m_windowTop)
+        return;
+    m_windowLeft = Left();
+    m_windowTop = Top();
+    m_windowPlaced = true;
+    window->move(std::clamp(Left(), -WidgetExtent, WidgetExtent), std::clamp(Top(), -WidgetExtent, WidgetExtent));
 }
 
 std::span<const TPropertyInfo> TForm::Properties() const

@@ -52,6 +52,9 @@ public:
     std::span<const TEventInfo> Events() const override;
 
     void WidgetResized(int width, int height) override;
+    // Left and Top follow the window where the user or the window manager
+    // moves it.
+    void WidgetMoved(int left, int top) override;
 
 protected:
     // Loads the description (of the class className) and runs OnCreate.
@@ -59,6 +62,10 @@ protected:
     void LoadDescription(std::string_view text, std::string_view source, std::string_view className);
     void Loaded() override;
     void ApplyFont() override;
+    // A window is placed by its frame: Left and Top are the corner of its
+    // title bar and border, as the platform places a form, and its client
+    // area is Width × Height.
+    void ApplyWidgetGeometry() override;
 
 private:
     // Orders the focus chain of the form's controls by their TabOrder.
@@ -67,6 +74,10 @@ private:
     std::map<std::string, TNotifyEvent, std::less<>> m_handlers;
     std::map<std::string, std::function<bool(TComponent*)>, std::less<>> m_fields;
     std::map<std::string, bool, std::less<>> m_bound;
+    // Where the window was last placed by the form or seen by the window
+    // system; the form moves it only when Left or Top is set elsewhere.
+    int m_windowLeft = 0, m_windowTop = 0;
+    bool m_windowPlaced = false;
 };
 
 }

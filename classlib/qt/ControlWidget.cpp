@@ -32,4 +32,12 @@ void TControlWidget::resizeEvent(QResizeEvent* event)
     Guarded([&] { m_client.WidgetResized(size.width(), size.height()); });
 }
 
+void TControlWidget::moveEvent(QMoveEvent*)
+{
+    // pos(), not the event's position: a window's pos() is its frame's
+    // corner, the event's its client area's.
+    QPoint const corner = pos();
+    Guarded([&] { m_client.WidgetMoved(corner.x(), corner.y()); });
+}
+
 }

@@ -1,5 +1,5 @@
-// Glue: the Qt widget of a control that draws itself. Qt's paint and resize
-// events are handed to the widget's client inside the error guard, so no
+// Glue: the Qt widget of a control that draws itself. Qt's paint, resize and
+// move events are handed to the widget's client inside the error guard, so no
 // exception of the client's reaches Qt.
 #pragma once
 
@@ -23,6 +23,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     TWidgetClient& m_client;

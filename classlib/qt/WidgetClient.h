@@ -13,6 +13,9 @@ public:
     // The window system resized the widget (a top-level window the user
     // resized).
     virtual void WidgetResized(int width, int height) = 0;
+    // The window system moved the widget (a top-level window the user or
+    // the window manager moved); left and top are its frame's corner.
+    virtual void WidgetMoved(int left, int top) = 0;
 
 protected:
     ~TWidgetClient() = default;

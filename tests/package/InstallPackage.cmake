@@ -45,10 +45,12 @@ run(${CMAKE_COMMAND} --build ${BUILD_DIR} --config ${CONFIG} --parallel 8 --targ
 file(REMOVE_RECURSE ${PREFIX})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --config ${CONFIG})
 
-# A user's include path gets one folder of ours, with the widget's header.
+# A user's include path gets one folder of ours, with the widget's header
+# and the version header.
 file(GLOB_RECURSE headers RELATIVE ${PREFIX}/include ${PREFIX}/include/*)
-if(NOT headers STREQUAL "velmor/VelmorWidget.h")
-  message(FATAL_ERROR "The installed headers are [${headers}], not just velmor/VelmorWidget.h")
+list(SORT headers)
+if(NOT headers STREQUAL "velmor/VelmorVersion.h;velmor/VelmorWidget.h")
+  message(FATAL_ERROR "The installed headers are [${headers}], not just velmor/VelmorVersion.h and velmor/VelmorWidget.h")
 endif()
 
 # The package must stand on its own: no installed file may point back into

@@ -2,8 +2,9 @@
 // shows every pixel of the gauge's frame, and the renderer repaints only the
 // part of the window the step changed (rounded out to the node's cells, with
 // the cells the step before covered), not the gauge's square; at the
-// screen's ratio and at 2×.
+// screen's ratio and at 2×. Outside a round body the window's colour shows.
 
+#include "Composite.h"
 #include "QuickGaugeTest.h"
 #include "VelmorGaugeNode.h"
 
@@ -89,35 +90,45 @@ class SoftwareRepaint : public QuickGauge {
 protected:
     // A gauge in a window wider than it, so that its square lies off the
     // window's origin, and the probe over both.
-    void MakeProbedGauge(double opacity)
+    void MakeProbedGauge(double opacity, bool round = false)
     {
         window.hide();
         item.reset();
-        Make("value: 0", { 240, 200 });
+        Make(round ? "value: 0; bodyType: VelmorGauge.Circle" : "value: 0", { 240, 200 });
         item->setOpacity(opacity);
         probe.setParentItem(window.contentItem());
         probe.setSize(window.size());
         probe.setZ(1);
     }
 
-    // At each opacity, sweeps the needle a few steps, checking the window's
-    // pixels and what the renderer repainted after each.
+    // At each opacity, for a square and a round body, sweeps the needle a
+    // few steps (to the top of the scale, beyond what a round body covers
+    // whole), checking the window's pixels and what the renderer repainted
+    // after each.
     void CheckSteps()
     {
-        for (double const opacity : { 1.0, 0.5 }) {
-            SCOPED_TRACE("opacity " + std::to_string(opacity));
-            MakeProbedGauge(opacity);
-            CheckStepsAt(opacity);
+        for (bool const round : { false, true }) {
+            for (double const opacity : { 1.0, 0.5 }) {
+                SCOPED_TRACE((round ? "round, opacity " : "opacity ") + std::to_string(opacity));
+                MakeProbedGauge(opacity, round);
+                CheckStepsAt(opacity);
+            }
         }
     }
 
-    // The frame as the window shows it at opacity over the window's colour:
-    // blended once, to within the rounding of Qt's blending.
+    // The frame as the window shows it at opacity over the window's colour,
+    // through a round body's coverage: blended once, to within the rounding
+    // of Qt's blending.
     void ExpectShown(const QImage& shot, double opacity)
     {
         const QImage& frame = Gauge().FrameImage().Image();
-        if (opacity == 1) {
+        const QImage& mask = coverage.Of(Gauge());
+        if (opacity == 1 && mask.isNull()) {
             EXPECT_EQ(shot, frame);
+            return;
+        }
+        if (opacity == 1) {
+            EXPECT_EQ(testsupport::MismatchesOver(shot, {}, frame, mask, Qt::darkCyan), 0);
             return;
         }
         EXPECT_LE(Difference(shot, Shown(opacity)), 2);
@@ -126,13 +137,16 @@ protected:
     QImage Shown(double opacity)
     {
         const QImage& frame = Gauge().FrameImage().Image();
+        const QImage& mask = coverage.Of(Gauge());
         QImage shown(frame.size(), QImage::Format_RGB32);
         shown.fill(Qt::darkCyan);
         QPainter painter(&shown);
         painter.setOpacity(opacity);
-        painter.drawImage(0, 0, frame);
+        painter.drawImage(0, 0, mask.isNull() ? frame : host::CoveredPart(frame, mask, frame.rect()));
         return shown;
     }
+
+    host::TCoverage coverage;
 
     void CheckStepsAt(double opacity)
     {

@@ -2,6 +2,7 @@
 // that keep every setting and the picture, the square in the item, the part
 // of the frame each needle step hands to the scene graph, accessibility.
 
+#include "Composite.h"
 #include "QuickGaugeTest.h"
 #include "SignalLog.h"
 
@@ -123,8 +124,12 @@ TEST_F(QuickGauge, TheSquareIsTheSmallerSideCentredAndShowsTheFrame)
         EXPECT_EQ(item->gaugeRect(), QRectF(row.Square));
         QImage const shot = Shot();
         // At a ratio of 1 the scene graph shows the gauge's frame pixel for
-        // pixel, and the window's colour beside it.
-        EXPECT_EQ(shot.copy(row.Square), Gauge().FrameImage().Image());
+        // pixel, and outside the round body and beside it what lies beneath:
+        // the window's colour.
+        QImage const frame = Gauge().FrameImage().Image();
+        host::TCoverage coverage;
+        EXPECT_EQ(testsupport::MismatchesOver(shot, row.Square.topLeft(), frame, coverage.Of(Gauge()), Qt::darkCyan), 0);
+        EXPECT_EQ(QColor(shot.pixel(row.Square.topLeft())), QColor(Qt::darkCyan));
         QRect const outside = QRect(QPoint(0, 0), row.Item).adjusted(0, 0, -1, -1);
         if (row.Square.left() > 0) {
             EXPECT_EQ(QColor(shot.pixel(row.Square.left() - 1, row.Square.center().y())), QColor(Qt::darkCyan));
@@ -161,7 +166,8 @@ TEST_F(QuickGauge, DefaultColoursFollowThePaletteAndSetOnesStay)
         int ColoursChanged;
     } const rows[] = {
         { "application Base", Where::Application, QPalette::Base, QColor(0x20, 0xa0, 0x40), "scaleColor", QColor(0x20, 0xa0, 0x40), true, 1, 1 },
-        { "application Window, the margin", Where::Application, QPalette::Window, QColor(0xe0, 0x80, 0x10), nullptr, {}, true, 1, 0 },
+        // Outside the round body the item shows what lies beneath it.
+        { "application Window", Where::Application, QPalette::Window, QColor(0xe0, 0x80, 0x10), nullptr, {}, false, 0, 0 },
         { "application Text, under a set stroke colour", Where::Application, QPalette::Text, QColor(Qt::blue), "strokeColor", QColor(Qt::red), false, 0, 0 },
         { "the item's Base", Where::Item, QPalette::Base, QColor(0x20, 0xa0, 0x40), "scaleColor", QColor(0x20, 0xa0, 0x40), true, 1, 1 },
         { "the item's Text, under a set stroke colour", Where::Item, QPalette::Text, QColor(Qt::blue), "strokeColor", QColor(Qt::red), false, 0, 0 },
@@ -198,7 +204,8 @@ TEST_F(QuickGauge, DefaultColoursFollowThePaletteAndSetOnesStay)
         EXPECT_EQ(faces, row.Faces);
         EXPECT_EQ(coloursChanged.size(), row.ColoursChanged);
         QImage const after = Shot();
-        EXPECT_EQ(after, Gauge().FrameImage().Image());
+        host::TCoverage coverage;
+        EXPECT_EQ(testsupport::MismatchesOver(after, {}, Gauge().FrameImage().Image(), coverage.Of(Gauge()), Qt::darkCyan), 0);
         if (row.Follows) {
             // Every pixel that showed the old colour shows the new one.
             int shown = 0, followed = 0;

@@ -1,24 +1,30 @@
-// VelmorWidget: the Velmor needle gauge as a Qt widget.
-//
-// A square pointer instrument: a body in one of four shapes, a scale with
-// major and minor ticks, numeric labels, a unit caption and a needle. The
-// gauge is as large as the smaller of the widget's width and height (at most
-// maximumSide() pixels) and centred in it, so a layout cell of any shape shows
-// the whole square.
-//
-//     auto* gauge = new VelmorWidget(parent);
-//     gauge->setRange(0, 120);
-//     gauge->setUnit(QStringLiteral("km/h"));
-//     connect(slider, &QSlider::valueChanged, gauge, &VelmorWidget::setValue);
-//
-// A setting the gauge cannot draw (equal limits, a zero or non-finite step, a
-// non-finite value) is refused before anything changes: the widget keeps its
-// settings and picture, prints a warning and emits errorOccurred(). No
-// exception ever leaves the widget.
-//
-// Colours and the label font follow the widget's palette and font until they
-// are set; setting an invalid QColor or calling resetLabelFont() makes them
-// follow again. Positions are whole degrees along the scale from its start.
+/// \file VelmorWidget.h
+/// \brief VelmorWidget: the Velmor needle gauge as a Qt widget, and
+/// VelmorZone, a coloured band on its scale.
+///
+/// A square pointer instrument: a body in one of four shapes, a scale with
+/// major and minor ticks, numeric labels, a unit caption and a needle. The
+/// gauge is as large as the smaller of the widget's width and height (at most
+/// maximumSide() pixels) and centred in it, so a layout cell of any shape shows
+/// the whole square. Beside the square, and outside a round body, the widget
+/// shows what lies beneath it (its parent's background, a style sheet's
+/// gradient).
+///
+/// \code
+/// auto* gauge = new VelmorWidget(parent);
+/// gauge->setRange(0, 120);
+/// gauge->setUnit(QStringLiteral("km/h"));
+/// connect(slider, &QSlider::valueChanged, gauge, &VelmorWidget::setValue);
+/// \endcode
+///
+/// A setting the gauge cannot draw (equal limits, a zero or non-finite step, a
+/// non-finite value) is refused before anything changes: the widget keeps its
+/// settings and picture, prints a warning and emits errorOccurred(). No
+/// exception ever leaves the widget.
+///
+/// Colours and the label font follow the widget's palette and font until they
+/// are set; setting an invalid QColor or calling resetLabelFont() makes them
+/// follow again. Positions are whole degrees along the scale from its start.
 #pragma once
 
 #include <QColor>
@@ -33,216 +39,419 @@
 
 class VelmorWidgetPrivate;
 
-// A coloured band on the scale, from one value to another (in either order),
-// width pixels wide outwards from the needle tip's circle (0: as long as the
-// major ticks).
+/// A coloured band on the scale, from one value to another (in either order),
+/// width pixels wide outwards from the needle tip's circle (0: as long as the
+/// major ticks).
+///
+/// A list of them is VelmorWidget::zones. A zone is refused (and the whole
+/// list with it) when a limit is not a finite number, the width is below 0 or
+/// above 4096 pixels, or the colour is invalid; a band wider than the gauge
+/// is drawn as wide as the gauge.
 struct VelmorZone {
+    /// Where the band starts, in scale units.
     double from = 0;
+    /// Where the band ends, in scale units; it may lie below from.
     double to = 0;
+    /// The band's colour; it must be valid. Default red.
     QColor color = Qt::red;
+    /// The band's radial width in pixels, 0 (the default) for the major
+    /// ticks' length.
     int width = 0;
     // Spelled out, so that the header reads as C++17, which Qt itself needs.
+    /// Whether the two bands are the same in every field.
     friend bool operator==(const VelmorZone& a, const VelmorZone& b)
     {
         return a.from == b.from && a.to == b.to && a.color == b.color && a.width == b.width;
     }
+    /// Whether the two bands differ in any field.
     friend bool operator!=(const VelmorZone& a, const VelmorZone& b) { return !(a == b); }
 };
 Q_DECLARE_METATYPE(VelmorZone)
 
+/// The Velmor needle gauge as a Qt widget.
+///
+/// The gauge draws its face (body, scale, ticks, labels, caption, zones) into
+/// an off-screen image when a setting or the size changes; each needle step
+/// then renews only the old and the new needle's area. It is as large as the
+/// smaller of the widget's width and height, at most maximumSide() pixels,
+/// and centred; it draws in the screen's device pixels, so it is crisp at
+/// any device pixel ratio.
+///
+/// **Settings in any order.** Designer, uic, QML and scripts set properties
+/// one after another in an order of their own; the final state never
+/// depends on it. A value that no later setting could make good (a
+/// non-finite limit or value, a zero or non-finite step, an unknown body,
+/// decimals out of range, an animation step below 1, a bad zone) is refused
+/// at once: the widget prints `VelmorWidget: <message>` through qWarning(),
+/// emits errorOccurred() and changes nothing. A scale that cannot be drawn
+/// on the way (equal limits, more divisions than can be counted) is held as
+/// asked: the properties read what was set, the gauge keeps showing its
+/// last picture, and the scale is drawn as soon as a later setting makes it
+/// good; only if it still cannot be drawn when control returns to the event
+/// loop is it reported, with the warning and errorOccurred().
+///
+/// **Signals.** Each setter compares, stores, emits its NOTIFY signal and
+/// repaints; setting the value a property has emits nothing. A slot may
+/// delete the widget from any of its signals.
+///
+/// **Input.** While readOnly is false the user sets the value: a press or
+/// drag at the pointer's angle, the wheel and the arrow keys by the minor
+/// step, Page Up and Page Down by the major step, Home and End to the
+/// scale's ends; each emits valueEdited() after valueChanged().
+///
+/// **Accessibility.** Assistive tools see a progress bar (a dial while the
+/// user may set it) named by the unit, whose value is the gauge's.
+///
+/// Link `Velmor::Velmor` (CMake) or `velmor` (pkg-config) and include
+/// `<velmor/VelmorWidget.h>`.
 class VelmorWidget : public QWidget {
     Q_OBJECT
-    // The value shown; clamped to the scale. Default 0.
+    /// The value shown, in scale units; clamped to the scale (a value beyond
+    /// it stays as asked and shows again when the scale grows to take it).
+    /// Default 0. A value that is not a finite number is refused. The
+    /// needle sweeps to it when #animated, and jumps otherwise.
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
-    // The value at the scale's start and end. Default 0 and 50. They may run
-    // downwards (scaleMin > scaleMax) but never be equal.
+    /// The value at the scale's start, in scale units. Default 0. The scale
+    /// may run downwards (scaleMin > scaleMax); equal limits are held until a
+    /// later setting makes them differ (see the class's description), a
+    /// limit that is not a finite number is refused. Notifies rangeChanged().
     Q_PROPERTY(double scaleMin READ scaleMin WRITE setScaleMin NOTIFY rangeChanged)
+    /// The value at the scale's end, in scale units. Default 50. As
+    /// #scaleMin: not equal to it, finite. Notifies rangeChanged().
     Q_PROPERTY(double scaleMax READ scaleMax WRITE setScaleMax NOTIFY rangeChanged)
-    // The value step between major ticks and labels. Default 10; not 0.
+    /// The value step between major ticks and labels, in scale units.
+    /// Default 10. Zero and non-finite steps are refused; a negative step
+    /// runs the marks backwards from the scale's start.
     Q_PROPERTY(double majorStep READ majorStep WRITE setMajorStep NOTIFY majorStepChanged)
-    // The value step between minor ticks. Default 1; not 0.
+    /// The value step between minor ticks, in scale units. Default 1. Zero
+    /// and non-finite steps are refused.
     Q_PROPERTY(double minorStep READ minorStep WRITE setMinorStep NOTIFY minorStepChanged)
-    // The unit caption. Default "V".
+    /// The unit caption, also the accessible name. Default "V".
     Q_PROPERTY(QString unit READ unit WRITE setUnit NOTIFY unitChanged)
-    // The body's shape. Default Rectangle.
+    /// The body's shape. Default #Rectangle. A number that is no BodyType
+    /// (through setProperty() or a form file) is refused.
     Q_PROPERTY(BodyType bodyType READ bodyType WRITE setBodyType NOTIFY bodyTypeChanged)
-    // Whether the needle sweeps to a new value, one degree per 10 ms, or
-    // jumps there. Default true.
+    /// Whether the needle sweeps to a new value, #animationStep degrees per
+    /// 10 ms, or jumps there. Default true. Turning it off ends a sweep
+    /// under way at its target.
     Q_PROPERTY(bool animated READ isAnimated WRITE setAnimated NOTIFY animatedChanged)
-    // The body's colours. By default from the palette: the inner frame from
-    // Dark, the outer frame and the outlines from Shadow, the scale's face
-    // from Base, ticks, labels and needle from Text (on Qt's light palette,
-    // the classic gray, black and white gauge). A colour that is set stays;
-    // an invalid colour, or its reset, brings the palette's back.
+    /// The fill of the middle frame and of the needle's hub. By default the
+    /// palette's Dark (the classic gray on Qt's light palette). The body's
+    /// colours: a colour that is set stays; an invalid colour, or its reset,
+    /// brings the palette's back. Notifies colorsChanged().
     Q_PROPERTY(QColor borderInColor READ borderInColor WRITE setBorderInColor RESET resetBorderInColor NOTIFY colorsChanged)
+    /// The fill of the outer frame. By default the palette's Shadow; as
+    /// #borderInColor otherwise.
     Q_PROPERTY(QColor borderOutColor READ borderOutColor WRITE setBorderOutColor RESET resetBorderOutColor NOTIFY colorsChanged)
+    /// The outline of the scale's face. By default the palette's Shadow; as
+    /// #borderInColor otherwise.
     Q_PROPERTY(QColor lineInColor READ lineInColor WRITE setLineInColor RESET resetLineInColor NOTIFY colorsChanged)
+    /// The outline of the middle frame. By default the palette's Shadow; as
+    /// #borderInColor otherwise.
     Q_PROPERTY(QColor lineMedColor READ lineMedColor WRITE setLineMedColor RESET resetLineMedColor NOTIFY colorsChanged)
+    /// The outline of the outer frame. By default the palette's Shadow; as
+    /// #borderInColor otherwise.
     Q_PROPERTY(QColor lineOutColor READ lineOutColor WRITE setLineOutColor RESET resetLineOutColor NOTIFY colorsChanged)
+    /// The fill of the scale's face. By default the palette's Base (white on
+    /// Qt's light palette); as #borderInColor otherwise.
     Q_PROPERTY(QColor scaleColor READ scaleColor WRITE setScaleColor RESET resetScaleColor NOTIFY colorsChanged)
+    /// The ticks, the labels, the caption and the needle. By default the
+    /// palette's Text (black on Qt's light palette); as #borderInColor
+    /// otherwise.
     Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor RESET resetStrokeColor NOTIFY colorsChanged)
-    // The font of the labels and the caption. By default the widget's font
-    // (setFont, a style sheet's, the application's), at a pixel size that
-    // grows with the side (19 px at a side of 200) unless its size was set;
-    // a label font that is set keeps its own size. Labels and the readout
-    // take the decimal point of the widget's locale() unless a label
-    // formatter writes them.
+    /// The font of the labels and the caption. By default the widget's font
+    /// (setFont, a style sheet's, the application's), at a pixel size that
+    /// grows with the side (19 px at a side of 200) unless its size was set;
+    /// a label font that is set keeps its own size. Labels and the readout
+    /// take the decimal point of the widget's locale() unless a label
+    /// formatter writes them.
     Q_PROPERTY(QFont labelFont READ labelFont WRITE setLabelFont RESET resetLabelFont NOTIFY labelFontChanged)
-    // Where the needle stands now, in whole degrees from the scale's start.
+    /// Where the needle stands now, in whole degrees from the scale's start
+    /// (0 to 270 on the round bodies, 0 to 90 on the others), clockwise on
+    /// the screen. Read only; needleMoved() tells each new position.
     Q_PROPERTY(int needlePosition READ needlePosition NOTIFY needleMoved)
-    // Coloured bands on the scale, beneath the ticks, drawn in list order and
-    // clipped to the scale. Default none.
+    /// Coloured bands on the scale, beneath the ticks, drawn in list order
+    /// (a later band covers an earlier one) and clipped to the scale.
+    /// Default none. At most 256 bands; a bad band (see VelmorZone) refuses
+    /// the list. Not offered to Designer, which has no editor for the type.
     Q_PROPERTY(QList<VelmorZone> zones READ zones WRITE setZones NOTIFY zonesChanged DESIGNABLE false)
-    // Smooth (antialiased) rings, ticks, needle and hub. Default true; false
-    // draws the classic aliased face.
+    /// Smooth (antialiased) rings, ticks, needle and hub. Default true; false
+    /// draws the classic aliased face.
     Q_PROPERTY(bool antialiased READ isAntialiased WRITE setAntialiased NOTIFY antialiasedChanged)
-    // The value written out on the face. Default false.
+    /// The value written out on the face, in the label font in bold: below
+    /// the pivot of the round and rectangular bodies, near the scale area's
+    /// bottom for the others. It shows the stored value, which the needle
+    /// heads for. Default false.
     Q_PROPERTY(bool showValue READ showValue WRITE setShowValue NOTIFY showValueChanged)
-    // Decimals of the readout and of the labels, 0 to 15; −1 (the default)
-    // writes the value rounded to 15 significant digits, trailing zeros
-    // dropped, in plain notation from 0.0001 up to below 1E15 and in
-    // scientific notation (1.5E20) beyond. A label formatter, when set,
-    // decides.
+    /// Decimals of the readout, 0 to 15; −1 (the default) writes the value
+    /// rounded to 15 significant digits, trailing zeros dropped, in plain
+    /// notation from 0.0001 up to below 1E15 and in scientific notation
+    /// (1.5E20) beyond. Other numbers are refused. A label formatter, when
+    /// set, decides.
     Q_PROPERTY(int valueDecimals READ valueDecimals WRITE setValueDecimals NOTIFY valueDecimalsChanged)
+    /// Decimals of the labels, by the rules of #valueDecimals. Default −1.
     Q_PROPERTY(int labelDecimals READ labelDecimals WRITE setLabelDecimals NOTIFY labelDecimalsChanged)
-    // A small red mark at the end of the scale a value was clamped to, until
-    // a value within the scale comes. Default false.
+    /// A small red mark at the end of the scale a value was clamped to, until
+    /// a value within the scale comes. Default false.
     Q_PROPERTY(bool showOverRange READ showOverRange WRITE setShowOverRange NOTIFY showOverRangeChanged)
-    // Whole degrees per 10 ms step of a sweep, at least 1. Default 1.
+    /// Whole degrees per 10 ms step of a sweep, at least 1 (less is
+    /// refused). Default 1. The last step stops on the target.
     Q_PROPERTY(int animationStep READ animationStep WRITE setAnimationStep NOTIFY animationStepChanged)
-    // Whether the gauge only shows its value (true, the default) or the user
-    // may set it too, with the mouse, the wheel and the keys (false).
+    /// Whether the gauge only shows its value (true, the default) or the user
+    /// may set it too, with the mouse, the wheel and the keys (false).
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
 
 public:
     // The underlying type is fixed so that any number a program passes
     // (setProperty, a form file) is a value of the type, which
     // setBodyType can then refuse.
+    /// The body's shape: where the scale lies and how far it sweeps.
+    /// Each value is described below the class (VelmorWidget::Rectangle …).
     enum BodyType : int { Rectangle, Circle, Angle, Horizontal };
     Q_ENUM(BodyType)
 
+    /// Creates the gauge with the defaults of its properties; the parent, as
+    /// Qt's widgets are owned, frees it.
     explicit VelmorWidget(QWidget* parent = nullptr);
+    /// Frees the gauge. A slot may delete the widget from any of its
+    /// signals: what is still at work is freed once control is back in the
+    /// event loop.
     ~VelmorWidget() override;
 
+    // Each returns the property of its name, as set (a held scale included)
+    // or by default.
+    /// Returns #value.
     double value() const;
+    /// Returns #scaleMin.
     double scaleMin() const;
+    /// Returns #scaleMax.
     double scaleMax() const;
+    /// Returns #majorStep.
     double majorStep() const;
+    /// Returns #minorStep.
     double minorStep() const;
+    /// Returns #unit.
     QString unit() const;
+    /// Returns #bodyType.
     BodyType bodyType() const;
+    /// Returns #animated.
     bool isAnimated() const;
+    /// Returns #borderInColor: the colour set, or the palette's.
     QColor borderInColor() const;
+    /// Returns #borderOutColor: the colour set, or the palette's.
     QColor borderOutColor() const;
+    /// Returns #lineInColor: the colour set, or the palette's.
     QColor lineInColor() const;
+    /// Returns #lineMedColor: the colour set, or the palette's.
     QColor lineMedColor() const;
+    /// Returns #lineOutColor: the colour set, or the palette's.
     QColor lineOutColor() const;
+    /// Returns #scaleColor: the colour set, or the palette's.
     QColor scaleColor() const;
+    /// Returns #strokeColor: the colour set, or the palette's.
     QColor strokeColor() const;
+    /// Returns #labelFont: the font set, or the one taken from the widget's.
     QFont labelFont() const;
+    /// Returns #needlePosition.
     int needlePosition() const;
+    /// Returns #antialiased.
     bool isAntialiased() const;
+    /// Returns #zones.
     QList<VelmorZone> zones() const;
+    /// Returns #showValue.
     bool showValue() const;
+    /// Returns #valueDecimals.
     int valueDecimals() const;
+    /// Returns #labelDecimals.
     int labelDecimals() const;
+    /// Returns #showOverRange.
     bool showOverRange() const;
+    /// Returns #animationStep.
     int animationStep() const;
+    /// Returns #readOnly.
     bool isReadOnly() const;
 
-    // Writes the labels and the readout: called with each value, it returns
-    // the text to show (a unit, a thousands separator ...). An empty
-    // function (the default) brings back the decimals rules. A formatter
-    // that throws is reported once (a warning and errorOccurred) and the
-    // values it fails on are written by the decimals rules.
+    /// Writes the labels and the readout: called with each value, it returns
+    /// the text to show (a unit, a thousands separator ...). An empty
+    /// function (the default) brings back the decimals rules. A formatter
+    /// that throws is reported once (a warning and errorOccurred) and the
+    /// values it fails on are written by the decimals rules.
     using Formatter = std::function<QString(double value)>;
+    /// Sets the Formatter that writes the labels and the readout, and
+    /// redraws the face; an empty one brings back #labelDecimals and
+    /// #valueDecimals. A formatter that fails on the texts it is first given
+    /// is refused (a warning and errorOccurred()), and the one before stays.
     void setLabelFormatter(Formatter formatter);
 
-    // The largest side the gauge takes, in pixels; a larger widget shows the
-    // gauge at this side, centred.
+    /// The largest side the gauge takes, in pixels (4096); a larger widget
+    /// shows the gauge at this side, centred.
     static int maximumSide();
 
+    /// 200 × 200 pixels.
     QSize sizeHint() const override;
+    /// 64 × 64 pixels: small enough for a dense dashboard, large enough
+    /// that labels and needle still read.
     QSize minimumSizeHint() const override;
+    /// True: the gauge is square.
     bool hasHeightForWidth() const override;
+    /// The width, for a square.
     int heightForWidth(int width) const override;
 
 public Q_SLOTS:
+    /// Sets #value: clamped to the scale, then the needle sweeps or jumps
+    /// there. A value that is not a finite number is refused.
     void setValue(double value);
     // Sets both limits at once, so that no equal pair is ever passed through.
+    /// Sets #scaleMin and #scaleMax at once, so that no equal pair is ever
+    /// passed through; rangeChanged() is emitted once.
     void setRange(double scaleMin, double scaleMax);
+    /// Sets #scaleMin; a limit that is not a finite number is refused.
     void setScaleMin(double scaleMin);
+    /// Sets #scaleMax; a limit that is not a finite number is refused.
     void setScaleMax(double scaleMax);
+    /// Sets #majorStep; zero or a non-finite step is refused.
     void setMajorStep(double step);
+    /// Sets #minorStep; zero or a non-finite step is refused.
     void setMinorStep(double step);
+    /// Sets #unit.
     void setUnit(const QString& unit);
+    /// Sets #bodyType; a number that is no BodyType is refused.
     void setBodyType(VelmorWidget::BodyType bodyType);
+    /// Sets #animated.
     void setAnimated(bool animated);
+    /// Sets #borderInColor; an invalid colour follows the palette again.
     void setBorderInColor(const QColor& color);
+    /// Sets #borderOutColor; an invalid colour follows the palette again.
     void setBorderOutColor(const QColor& color);
+    /// Sets #lineInColor; an invalid colour follows the palette again.
     void setLineInColor(const QColor& color);
+    /// Sets #lineMedColor; an invalid colour follows the palette again.
     void setLineMedColor(const QColor& color);
+    /// Sets #lineOutColor; an invalid colour follows the palette again.
     void setLineOutColor(const QColor& color);
+    /// Sets #scaleColor; an invalid colour follows the palette again.
     void setScaleColor(const QColor& color);
+    /// Sets #strokeColor; an invalid colour follows the palette again.
     void setStrokeColor(const QColor& color);
+    /// #borderInColor follows the palette again.
     void resetBorderInColor();
+    /// #borderOutColor follows the palette again.
     void resetBorderOutColor();
+    /// #lineInColor follows the palette again.
     void resetLineInColor();
+    /// #lineMedColor follows the palette again.
     void resetLineMedColor();
+    /// #lineOutColor follows the palette again.
     void resetLineOutColor();
+    /// #scaleColor follows the palette again.
     void resetScaleColor();
+    /// #strokeColor follows the palette again.
     void resetStrokeColor();
+    /// Sets #labelFont, which then keeps its own size.
     void setLabelFont(const QFont& font);
+    /// #labelFont follows the widget's font again.
     void resetLabelFont();
+    /// Sets #antialiased.
     void setAntialiased(bool antialiased);
+    /// Sets #zones; a list of more than 256 bands, or with a bad band, is
+    /// refused whole.
     void setZones(const QList<VelmorZone>& zones);
+    /// Sets #showValue.
     void setShowValue(bool show);
+    /// Sets #valueDecimals; a number outside −1 … 15 is refused.
     void setValueDecimals(int decimals);
+    /// Sets #labelDecimals; a number outside −1 … 15 is refused.
     void setLabelDecimals(int decimals);
+    /// Sets #showOverRange.
     void setShowOverRange(bool show);
+    /// Sets #animationStep; fewer than 1 degree is refused.
     void setAnimationStep(int degrees);
+    /// Sets #readOnly.
     void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
-    // The stored value changed (after clamping to the scale).
+    /// The stored value changed (after clamping to the scale), to value.
     void valueChanged(double value);
+    /// The scale's limits changed to scaleMin … scaleMax (#scaleMin,
+    /// #scaleMax), once for setRange().
     void rangeChanged(double scaleMin, double scaleMax);
+    /// #majorStep changed to step.
     void majorStepChanged(double step);
+    /// #minorStep changed to step.
     void minorStepChanged(double step);
+    /// #unit changed to unit.
     void unitChanged(const QString& unit);
+    /// #bodyType changed to bodyType.
     void bodyTypeChanged(VelmorWidget::BodyType bodyType);
+    /// #animated changed to animated.
     void animatedChanged(bool animated);
-    // One of the seven colours changed, set or taken from a new palette.
+    /// One of the seven colours changed, set or taken from a new palette.
     void colorsChanged();
+    /// #labelFont changed to font, set or taken from a new widget font.
     void labelFontChanged(const QFont& font);
-    // The needle was drawn at a new position: each step of a sweep.
+    /// The needle was drawn at a new position, in whole degrees from the
+    /// scale's start: each step of a sweep.
     void needleMoved(int position);
-    // The needle came to rest at position.
+    /// The needle came to rest at position, in whole degrees from the
+    /// scale's start.
     void needleArrived(int position);
-    // A setting was refused, or the label formatter failed; message says
-    // why.
+    /// A setting was refused, a held scale still cannot be drawn, or the
+    /// label formatter failed; message says why. The same text goes to
+    /// qWarning(), after "VelmorWidget: ".
     void errorOccurred(const QString& message);
-    // The user set the value (pointer, wheel or keys), after valueChanged.
+    /// The user set the value to value (pointer, wheel or keys), after
+    /// valueChanged().
     void valueEdited(double value);
+    /// #antialiased changed to antialiased.
     void antialiasedChanged(bool antialiased);
+    /// #zones changed to zones.
     void zonesChanged(const QList<VelmorZone>& zones);
+    /// #showValue changed to show.
     void showValueChanged(bool show);
+    /// #valueDecimals changed to decimals.
     void valueDecimalsChanged(int decimals);
+    /// #labelDecimals changed to decimals.
     void labelDecimalsChanged(int decimals);
+    /// #showOverRange changed to show.
     void showOverRangeChanged(bool show);
+    /// #animationStep changed to degrees.
     void animationStepChanged(int degrees);
+    /// #readOnly changed to readOnly.
     void readOnlyChanged(bool readOnly);
 
 protected:
+    /// Shows the gauge's last frame, centred; beside the square, and outside
+    /// a round body, what lies beneath the widget shows.
     void paintEvent(QPaintEvent* event) override;
+    /// Sizes the gauge to the smaller side, which redraws its face.
     void resizeEvent(QResizeEvent* event) override;
+    /// Follows a new palette, font, style, enabled state or locale: the
+    /// colours, the label font and the numbers' decimal point that are not
+    /// set.
     void changeEvent(QEvent* event) override;
+    /// While not #readOnly: sets the value at the pointer's angle.
     void mousePressEvent(QMouseEvent* event) override;
+    /// While not #readOnly: a drag sets the value at the pointer's angle.
     void mouseMoveEvent(QMouseEvent* event) override;
+    /// While not #readOnly: steps the value by #minorStep.
     void wheelEvent(QWheelEvent* event) override;
+    /// While not #readOnly: arrows step by #minorStep, Page Up and Down by
+    /// #majorStep, Home and End go to the scale's ends.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class VelmorWidgetPrivate;
     std::unique_ptr<VelmorWidgetPrivate> d;
 };
+
+/// \var VelmorWidget::Rectangle
+/// A square body; the scale sweeps 270°, clockwise from the lower left
+/// (3π/4) to the lower right, around the centre.
+/// \var VelmorWidget::Circle
+/// A round body; the scale sweeps 270° as on #Rectangle.
+/// \var VelmorWidget::Angle
+/// A quarter dial with its pivot near the lower right corner; the scale
+/// sweeps 90°, clockwise from the left to the top.
+/// \var VelmorWidget::Horizontal
+/// A body whose scale sweeps 90° above a pivot below the centre, clockwise
+/// from the upper left to the upper right.
