@@ -79,9 +79,10 @@ public:
     /// EArgumentOutOfRange, since its three images would no longer fit a
     /// reasonable amount of memory (4096² pixels are 64 MiB each).
     static constexpr int MaxSize = 4096;
-    // A layout gives the gauge at most MaxSize a side: in a larger window its
-    // anchors stretch it to MaxSize, not beyond (which it would refuse).
+    /// A layout gives the gauge at most MaxSize a side: in a larger window
+    /// its anchors stretch it to MaxSize, not beyond (which it would refuse).
     int MaxLayoutWidth() const override { return MaxSize; }
+    /// As MaxLayoutWidth(), for the height.
     int MaxLayoutHeight() const override { return MaxSize; }
 
     /// What a gauge whose first face finds no image memory does: raise
