@@ -1,12 +1,17 @@
 """The Python class exposes what the C++ meta-object has: each property's
 getter, setter, reset and notify signal, each signal with its C++ signature,
-each slot, each enum with its members. A property, slot or signal added to
+each slot, each enum with its members; and the version is the CMake
+project's. A property, slot or signal added to
 VelmorWidget.h without its line in velmor.sip fails here."""
+
+import os
+import re
 
 import pytest
 from PyQt6.QtCore import QMetaMethod, pyqtSignal
 from PyQt6.QtGui import QColor, QFont
 
+import velmor
 from velmor import VelmorWidget, VelmorZone
 
 META = VelmorWidget.staticMetaObject
@@ -98,3 +103,10 @@ def test_the_functions_outside_the_meta_object(app):
         assert name in OWN, f"no {name}"
     assert VelmorWidget.maximumSide() > 0
     assert VelmorWidget().hasHeightForWidth()
+
+
+def test_the_version_is_the_projects():
+    top = os.path.join(os.path.dirname(__file__), os.pardir, os.pardir, "CMakeLists.txt")
+    with open(top, encoding="utf-8") as cmake:
+        version = re.search(r"project\(Velmor VERSION ([0-9.]+)", cmake.read()).group(1)
+    assert velmor.__version__ == version
