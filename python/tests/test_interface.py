@@ -64,7 +64,7 @@ def test_each_signal_has_its_cpp_signature(signal):
 # An argument of each C++ parameter type a slot takes.
 ARGUMENTS = {
     "double": 7.0,
-    "int": 2,
+    "int": 6,
     "bool": False,
     "QString": "rpm",
     "QColor": QColor("teal"),
