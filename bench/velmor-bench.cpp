@@ -29,7 +29,8 @@
 //   SmoothRing/200  a filled circle with a one-pixel outline, as large as
 //                the image, by our smooth rasterizer
 //   QPainterSmoothRing/200  the same ring drawn by QPainter, antialiased
-// DrawFrame also reports allocations per frame, counted by operator new.
+// DrawFrame also reports allocations per frame: every one of the process,
+// Qt's included, counted by the malloc family.
 
 #include "classlib/controls/WinControl.h"
 #include "classlib/graphics/Bitmap.h"
@@ -45,6 +46,7 @@
 #include <QPainter>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -57,17 +59,45 @@ std::atomic<long long> AllocationCount { 0 };
 
 }
 
-// None of the three is inlined, or GCC 14 sees operator delete release what
-// malloc() gave, or free() what operator new gave (-Wmismatched-new-delete).
-[[gnu::noinline]] void* operator new(std::size_t size)
+// Every allocation of the process is counted, Qt's (which call malloc
+// directly) as well as operator new's: the program's own malloc family
+// stands in for the C library's, which it calls.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) noexcept
 {
-    ++AllocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
+    AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
 }
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void* calloc(std::size_t count, std::size_t size) noexcept
+{
+    AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* memory, std::size_t size) noexcept
+{
+    AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(memory, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) noexcept
+{
+    AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept { return memalign(alignment, size); }
+int posix_memalign(void** memory, std::size_t alignment, std::size_t size) noexcept
+{
+    void* const block = memalign(alignment, size);
+    if (block == nullptr)
+        return ENOMEM;
+    *memory = block;
+    return 0;
+}
+}
 
 namespace {
 
