@@ -49,7 +49,9 @@ void VelmorWidgetPrivate::FollowOpacity()
 {
     QRectF const area = GaugeRect();
     bool const fills = area.left() <= 0 && area.top() <= 0 && area.right() >= q.width() && area.bottom() >= q.height();
-    bool const opaque = fills && !Gauge().FrameImage().Image().isNull() && Coverage().isNull();
+    // Asked of the settings, not of the frame, which a face still to be
+    // drawn would draw.
+    bool const opaque = fills && Gauge().FaceDrawn() && Gauge().BodyType() != gauge::btCircle;
     q.setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
