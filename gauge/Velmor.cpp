@@ -841,7 +841,7 @@ void TVelmor::ComposeFrame(double position, bool tell)
     m_shownPosition = position;
     // The screen already shows the rest of the frame, unless it lost it.
     if (m_presentsFrames)
-        Present(frame, ScreenIsWhole() ? change : TRect { 0, 0, m_device, m_device });
+        Present(m_frameImage, ScreenIsWhole() ? change : TRect { 0, 0, m_device, m_device });
     if (tell && OnFrameDrawn)
         OnFrameDrawn(this);
 }
