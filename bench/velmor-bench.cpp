@@ -2,6 +2,9 @@
 // the floor of two plain block copies of the same image.
 //
 //   Floor/S      two SRCCOPY block copies of an S × S 32-bit image
+//   ChangedFloor/S  two block copies of the part of an S × S image that a
+//                needle step of DrawFrame/S changes, step after step of the
+//                same sweep: the least a frame could cost
 //   DrawFrame/S  one needle frame of a gauge of side S
 //   DrawFrameReadout/200  the same with the value written out
 //   DrawFrameAntialiased/S, RebuildAntialiased/S  with smooth edges
@@ -126,6 +129,36 @@ void Floor(benchmark::State& state)
         BitBlt(c.Canvas().Handle(), 0, 0, size, size, b.Canvas().Handle(), 0, 0, SRCCOPY);
         benchmark::ClobberMemory();
     }
+}
+
+void ChangedFloor(benchmark::State& state)
+{
+    int const size = static_cast<int>(state.range(0));
+    // The areas a sweep's steps change, as DrawFrame/S draws them.
+    PlacedGauge placed(size);
+    std::vector<TRect> changes;
+    for (int position = 0; position <= 270; ++position) {
+        placed.Gauge->DrawFrame(position);
+        changes.push_back(placed.Gauge->LastFrameChange());
+    }
+    // The sweep wraps from its end to its start, as Sweep's does.
+    placed.Gauge->DrawFrame(0);
+    changes.front() = placed.Gauge->LastFrameChange();
+    TBitmap a, b, c;
+    for (TBitmap* bitmap : { &a, &b, &c })
+        bitmap->SetSize(size, size);
+    std::size_t step = 0;
+    double pixels = 0;
+    for (auto _ : state) {
+        const TRect& r = changes[step];
+        BitBlt(b.Canvas().Handle(), r.Left, r.Top, r.Width(), r.Height(), a.Canvas().Handle(), r.Left, r.Top, SRCCOPY);
+        BitBlt(c.Canvas().Handle(), r.Left, r.Top, r.Width(), r.Height(), b.Canvas().Handle(), r.Left, r.Top, SRCCOPY);
+        pixels += static_cast<double>(r.Width()) * r.Height();
+        step = step + 1 == changes.size() ? 0 : step + 1;
+        benchmark::ClobberMemory();
+    }
+    state.counters["changed"] = benchmark::Counter(
+        pixels / static_cast<double>(state.iterations()) / (static_cast<double>(size) * size));
 }
 
 // Needle steps of a sweep, one a benchmark iteration, as the demo draws them;
@@ -499,6 +532,7 @@ void QPainterSmoothRing(benchmark::State& state)
 }
 
 BENCHMARK(Floor)->Arg(141)->Arg(200)->Arg(282)->Arg(400)->Arg(1000);
+BENCHMARK(ChangedFloor)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrame)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrameReadout)->Arg(200);
 BENCHMARK(DrawFrameAntialiased)->Arg(141)->Arg(200)->Arg(1000);
