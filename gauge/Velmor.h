@@ -77,7 +77,7 @@ struct TVelmorZone {
 class TVelmor : public classlib::TGraphicControl {
 public:
     /// The largest side a gauge takes; Size beyond it raises
-    /// EArgumentOutOfRange, since its three images would no longer fit a
+    /// EArgumentOutOfRange, since its two images would no longer fit a
     /// reasonable amount of memory (4096² pixels are 64 MiB each).
     static constexpr int MaxSize = 4096;
     /// A layout gives the gauge at most MaxSize a side: in a larger window
