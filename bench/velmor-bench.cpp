@@ -2,6 +2,9 @@
 // the floor of two plain block copies of the same image.
 //
 //   Floor/S      two SRCCOPY block copies of an S × S 32-bit image
+//   ChangedFloor/S  two block copies of the part of an S × S image that a
+//                needle step of DrawFrame/S changes, step after step of the
+//                same sweep: the least a frame could cost
 //   DrawFrame/S  one needle frame of a gauge of side S
 //   DrawFrameReadout/200  the same with the value written out
 //   DrawFrameArc/S/W  a needle frame on an arc of W degrees (btArc), whole
@@ -42,7 +45,8 @@
 //   SmoothRing/200  a filled circle with a one-pixel outline, as large as
 //                the image, by our smooth rasterizer
 //   QPainterSmoothRing/200  the same ring drawn by QPainter, antialiased
-// DrawFrame also reports allocations per frame, counted by operator new.
+// DrawFrame also reports allocations per frame: every one of the process,
+// Qt's included, counted by the malloc family.
 
 #include "classlib/controls/WinControl.h"
 #include "classlib/graphics/Bitmap.h"
@@ -58,6 +62,7 @@
 #include <QPainter>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -71,17 +76,45 @@ std::atomic<long long> AllocationCount { 0 };
 
 }
 
-// None of the three is inlined, or GCC 14 sees operator delete release what
-// malloc() gave, or free() what operator new gave (-Wmismatched-new-delete).
-[[gnu::noinline]] void* operator new(std::size_t size)
+// Every allocation of the process is counted, Qt's (which call malloc
+// directly) as well as operator new's: the program's own malloc family
+// stands in for the C library's, which it calls.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) noexcept
 {
-    ++AllocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
+    AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
 }
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void* calloc(std::size_t count, std::size_t size) noexcept
+{
+    AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* memory, std::size_t size) noexcept
+{
+    AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(memory, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) noexcept
+{
+    AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept { return memalign(alignment, size); }
+int posix_memalign(void** memory, std::size_t alignment, std::size_t size) noexcept
+{
+    void* const block = memalign(alignment, size);
+    if (block == nullptr)
+        return ENOMEM;
+    *memory = block;
+    return 0;
+}
+}
 
 namespace {
 
@@ -110,6 +143,36 @@ void Floor(benchmark::State& state)
         BitBlt(c.Canvas().Handle(), 0, 0, size, size, b.Canvas().Handle(), 0, 0, SRCCOPY);
         benchmark::ClobberMemory();
     }
+}
+
+void ChangedFloor(benchmark::State& state)
+{
+    int const size = static_cast<int>(state.range(0));
+    // The areas a sweep's steps change, as DrawFrame/S draws them.
+    PlacedGauge placed(size);
+    std::vector<TRect> changes;
+    for (int position = 0; position <= 270; ++position) {
+        placed.Gauge->DrawFrame(position);
+        changes.push_back(placed.Gauge->LastFrameChange());
+    }
+    // The sweep wraps from its end to its start, as Sweep's does.
+    placed.Gauge->DrawFrame(0);
+    changes.front() = placed.Gauge->LastFrameChange();
+    TBitmap a, b, c;
+    for (TBitmap* bitmap : { &a, &b, &c })
+        bitmap->SetSize(size, size);
+    std::size_t step = 0;
+    double pixels = 0;
+    for (auto _ : state) {
+        const TRect& r = changes[step];
+        BitBlt(b.Canvas().Handle(), r.Left, r.Top, r.Width(), r.Height(), a.Canvas().Handle(), r.Left, r.Top, SRCCOPY);
+        BitBlt(c.Canvas().Handle(), r.Left, r.Top, r.Width(), r.Height(), b.Canvas().Handle(), r.Left, r.Top, SRCCOPY);
+        pixels += static_cast<double>(r.Width()) * r.Height();
+        step = step + 1 == changes.size() ? 0 : step + 1;
+        benchmark::ClobberMemory();
+    }
+    state.counters["changed"] = benchmark::Counter(
+        pixels / static_cast<double>(state.iterations()) / (static_cast<double>(size) * size));
 }
 
 // Needle steps of a sweep, one a benchmark iteration, as the demo draws them;
@@ -571,6 +634,7 @@ void QPainterSmoothRing(benchmark::State& state)
 }
 
 BENCHMARK(Floor)->Arg(141)->Arg(200)->Arg(282)->Arg(400)->Arg(1000);
+BENCHMARK(ChangedFloor)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrame)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrameReadout)->Arg(200);
 BENCHMARK(DrawFrameArc)->Args({ 141, 240 })->Args({ 200, 240 })->Args({ 200, 360 })->Args({ 200, 90 })->Args({ 1000, 240 });

@@ -45,7 +45,8 @@ std::string ShortestText(double value)
 
 // Construction ------------------------------------------------------------
 
-TVelmor::TVelmor(TComponent* owner, TOutOfMemory outOfMemory) : TGraphicControl(owner)
+TVelmor::TVelmor(TComponent* owner, TOutOfMemory outOfMemory, TFirstFace firstFace)
+    : TGraphicControl(owner), m_deferFace(firstFace == TFirstFace::WhenNeeded)
 {
     // The control's colour follows its parent's; so does the base's font,
     // which the gauge never draws with (it has its own Font).
@@ -424,15 +425,22 @@ void TVelmor::DrawFace()
     // above 1 the same layout rules at a larger side give a crisp picture.
     double const ratio = ScreenRatio();
     int const device = ratio == 1 ? m_size : std::max(1, static_cast<int>(std::lround(m_size * ratio)));
-    // Either image refused leaves both as they were: growing keeps the old
-    // pixels, so the dial shrinks back to its picture.
-    int const previous = m_dialImage.Width();
-    m_dialImage.SetSize(device, device);
-    try {
-        m_frameImage.SetSize(device, device);
-    } catch (...) {
-        m_dialImage.SetSize(previous, previous);
-        throw;
+    if (m_deferFace) {
+        // Only the images' memory is claimed until the face is drawn, so
+        // that the settings before it refuse what the drawing would, and no
+        // image is made at a size the settings then change.
+        m_pendingClaim.Resize(device, 2 * device);
+    } else {
+        // Either image refused leaves both as they were: growing keeps the
+        // old pixels, so the dial shrinks back to its picture.
+        int const previous = m_dialImage.Width();
+        m_dialImage.SetSize(device, device);
+        try {
+            m_frameImage.SetSize(device, device);
+        } catch (...) {
+            m_dialImage.SetSize(previous, previous);
+            throw;
+        }
     }
 
     // Each bounds change calls Resize, which finds Size equal to the width
@@ -469,14 +477,73 @@ void TVelmor::DrawFace()
         m_readoutTextValue = m_value;
         m_readoutTextValid = true;
     }
+    m_faceDrawn = true;
+    if (m_deferFace) {
+        m_facePending = true;
+        return;
+    }
+    DrawFacePixels();
+}
+
+void TVelmor::DrawFacePixels()
+{
+    // The scale was judged drawable when the face was renewed.
+    TDivisions const divisions = CheckedDivisionsOf(
+        m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, SweepOf(m_bodyType));
     // The whole image, in its device pixels: the control's own rectangle is
     // a part of it at a ratio above 1.
     m_dialImage.Canvas().FillRect({ 0, 0, m_dialImage.Width(), m_dialImage.Height() });
-
     DrawBody();
     DrawScale(divisions);
     DrawTypeCaption();
-    m_faceDrawn = true;
+    ++m_faceDrawings;
+}
+
+void TVelmor::DrawPendingFace()
+{
+    if (!m_facePending)
+        return;
+    m_facePending = false;
+    m_deferFace = false;
+    // The claim made way for the images' own, so the budget holds them.
+    m_pendingClaim.Resize(0, 0);
+    try {
+        m_dialImage.SetSize(m_device, m_device);
+        m_frameImage.SetSize(m_device, m_device);
+    } catch (const classlib::EOutOfResources&) {
+        m_dialImage.SetSize(0, 0);
+        m_frameImage.SetSize(0, 0);
+        m_faceDrawn = false;
+        return;
+    }
+    DrawFacePixels();
+    ComposeFrame(m_pendingPosition, false);
+}
+
+// The face is a picture of the settings, drawn when first looked at: a const
+// look draws it too.
+const TBitmap& TVelmor::DialImage() const
+{
+    const_cast<TVelmor*>(this)->DrawPendingFace();
+    return m_dialImage;
+}
+
+TBitmap& TVelmor::DialImage()
+{
+    DrawPendingFace();
+    return m_dialImage;
+}
+
+const TBitmap& TVelmor::FrameImage() const
+{
+    const_cast<TVelmor*>(this)->DrawPendingFace();
+    return m_frameImage;
+}
+
+TBitmap& TVelmor::FrameImage()
+{
+    DrawPendingFace();
+    return m_frameImage;
 }
 
 int TVelmor::ScaleSweep() const { return m_bodyType == btArc ? m_arcSweepAngle : SweepOf(m_bodyType); }
@@ -664,8 +731,8 @@ void TVelmor::DrawBody()
 
 void TVelmor::DrawBodyCoverage(TCanvas& canvas) const
 {
-    int const width = m_dialImage.Width();
-    int const height = m_dialImage.Height();
+    int const width = m_device;
+    int const height = m_device;
     canvas.SetAntialiased(m_antialiased);
     canvas.Brush().SetColor(classlib::clBlack);
     canvas.FillRect({ 0, 0, width, height });
@@ -908,6 +975,20 @@ void TVelmor::DrawFrame(double position)
     // drawn.
     if (!m_faceDrawn)
         return;
+    // A face that waits is drawn with its frame when needed; the host hears
+    // of a whole frame to show.
+    if (m_facePending) {
+        m_pendingPosition = position;
+        m_frameChange = { 0, 0, m_device, m_device };
+        if (OnFrameDrawn)
+            OnFrameDrawn(this);
+        return;
+    }
+    ComposeFrame(position, true);
+}
+
+void TVelmor::ComposeFrame(double position, bool tell)
+{
     int const hub = HubRadius(m_device);
     double const angle = PositionAngle(position, m_startAngle);
     TCanvas& frame = m_frameImage.Canvas();
@@ -941,8 +1022,8 @@ void TVelmor::DrawFrame(double position)
     m_shownPosition = position;
     // The screen already shows the rest of the frame, unless it lost it.
     if (m_presentsFrames)
-        Present(frame, ScreenIsWhole() ? change : TRect { 0, 0, m_device, m_device });
-    if (OnFrameDrawn)
+        Present(m_frameImage, ScreenIsWhole() ? change : TRect { 0, 0, m_device, m_device });
+    if (tell && OnFrameDrawn)
         OnFrameDrawn(this);
 }
 

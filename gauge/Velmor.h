@@ -30,6 +30,7 @@
 #include "classlib/components/Timer.h"
 #include "classlib/graphics/Bitmap.h"
 #include "classlib/graphics/Font.h"
+#include "classlib/graphics/ImageMemory.h"
 #include "classlib/runtime/Exceptions.h"
 #include "gauge/VelmorGeometry.h"
 
@@ -79,7 +80,7 @@ struct TVelmorZone {
 class TVelmor : public classlib::TGraphicControl {
 public:
     /// The largest side a gauge takes; Size beyond it raises
-    /// EArgumentOutOfRange, since its three images would no longer fit a
+    /// EArgumentOutOfRange, since its two images would no longer fit a
     /// reasonable amount of memory (4096² pixels are 64 MiB each).
     static constexpr int MaxSize = 4096;
     /// A layout gives the gauge at most MaxSize a side: in a larger window
@@ -92,11 +93,23 @@ public:
     /// EOutOfResources from its constructor (the classic gauge's way), or
     /// start blank, drawing no frame until a later rebuild draws its face.
     enum class TOutOfMemory { Raise, StartBlank };
+    /// When the first face is drawn: in the constructor and at each setting
+    /// after it (AtOnce, the classic gauge's way), or once, when its pixels
+    /// are first needed (WhenNeeded). Until then each setting judges the
+    /// face as a drawing would, raising what the drawing would raise and
+    /// claiming its image memory, and renews the layout, but draws nothing;
+    /// DialImage(), FrameImage() or DrawPendingFace() draw it, at the size
+    /// and with the settings given by then. From there on the gauge draws as
+    /// AtOnce does. A host that gives many settings before it first shows
+    /// the gauge so draws one face, not one a setting.
+    enum class TFirstFace { AtOnce, WhenNeeded };
 
-    /// Draws the face, and starts the needle's first animation (a one-degree
-    /// twitch at the scale start); owner frees the gauge. The screen shows
-    /// nothing until the gauge has a parent and is painted.
-    explicit TVelmor(TComponent* owner, TOutOfMemory outOfMemory = TOutOfMemory::Raise);
+    /// Draws the face (or, WhenNeeded, judges it), and starts the needle's
+    /// first animation (a one-degree twitch at the scale start); owner frees
+    /// the gauge. The screen shows nothing until the gauge has a parent and
+    /// is painted.
+    explicit TVelmor(TComponent* owner, TOutOfMemory outOfMemory = TOutOfMemory::Raise,
+        TFirstFace firstFace = TFirstFace::AtOnce);
 
     // Published properties, in stream order.
 
@@ -343,7 +356,9 @@ public:
     void SetScale(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary);
 
     /// Called after each frame is drawn (a needle step, a jump, a rebuild), so
-    /// that a host can show it.
+    /// that a host can show it; while the first face waits to be drawn
+    /// (TFirstFace::WhenNeeded), where a frame would be drawn, so that the
+    /// host asks to show one. The pending face's own drawing calls it not.
     classlib::TNotifyEvent OnFrameDrawn;
 
     /// The layout of the last face drawing: the pivot and the needle's length
@@ -386,14 +401,24 @@ public:
     /// ratio on a side each (Size × Size at a ratio of 1, or without
     /// FollowsScreen). The editable ones serve reading pixels and recording
     /// what is drawn on them.
-    const TBitmap& DialImage() const { return m_dialImage; }
+    /// Each draws a face that waits to be drawn first (see TFirstFace).
+    const TBitmap& DialImage() const;
     /// The face image, to read pixels from or record drawing on.
-    TBitmap& DialImage() { return m_dialImage; }
+    TBitmap& DialImage();
     /// The last frame shown: the face with the needle, and the readout and
     /// over-range mark where they are on.
-    const TBitmap& FrameImage() const { return m_frameImage; }
+    const TBitmap& FrameImage() const;
     /// The last frame, to read pixels from or record drawing on.
-    TBitmap& FrameImage() { return m_frameImage; }
+    TBitmap& FrameImage();
+    /// Draws a face that waits to be drawn (TFirstFace::WhenNeeded), and
+    /// its frame at the needle's last position; does nothing otherwise.
+    /// Images the system cannot give (the budget was claimed already) leave
+    /// the gauge blank, as one started blank, until a later setting draws.
+    void DrawPendingFace();
+    /// Whether a face waits to be drawn.
+    bool FacePending() const { return m_facePending; }
+    /// How many faces the gauge has drawn into DialImage since it was made.
+    int FaceDrawings() const { return m_faceDrawings; }
 
     /// Renews the layout, redraws the face and shows it with the needle at
     /// CurrentPos. A scale that cannot be drawn raises what
@@ -427,7 +452,8 @@ public:
     bool PresentsFrames() const { return m_presentsFrames; }
     /// Sets PresentsFrames(); takes effect from the next frame.
     void SetPresentsFrames(bool presents) { m_presentsFrames = presents; }
-    /// Whether a face has been drawn: false only for a gauge started blank.
+    /// Whether a face has been drawn, or waits to be: false only for a
+    /// gauge started blank.
     bool FaceDrawn() const { return m_faceDrawn; }
     /// The part of FrameImage, in its pixels, that the last frame changed:
     /// the whole image after a new face, the old and the new needle's area
@@ -480,6 +506,11 @@ private:
     // what can fail (the scale, the texts, the images) is done before
     // anything the gauge shows changes.
     void DrawFace();
+    // The face's pixels, for the layout and texts DrawFace renewed.
+    void DrawFacePixels();
+    // Composes the frame with the needle at position, shows it where the
+    // gauge presents frames, and, with tell, calls OnFrameDrawn.
+    void ComposeFrame(double position, bool tell);
     // A setter's rebuild: draws the face for the settings just stored or,
     // where that fails, calls undo to put them back and raises the same
     // exception; then shows the face.
@@ -599,6 +630,14 @@ private:
     bool m_followsScreen = true;
     bool m_presentsFrames = true;
     bool m_faceDrawn = false;
+    // Whether the first face is put off until it is needed, and whether it
+    // waits now, with the memory its images will take claimed, and the
+    // position its frame shows.
+    bool m_deferFace = false;
+    bool m_facePending = false;
+    classlib::TImageMemory m_pendingClaim;
+    double m_pendingPosition = 0;
+    int m_faceDrawings = 0;
     int m_bodyPenWidth = 1;
     int m_device = 200;
     // The readout the frame shows, and its pixels.

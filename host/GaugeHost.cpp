@@ -162,7 +162,10 @@ TGaugeHost::TGaugeHost() : m_window(std::make_unique<classlib::TWinControl>(null
     // for its first face the gauge starts blank, the face is refused and
     // reported as the front end starts (Start), and drawn at the first
     // change that finds memory.
-    m_gauge = new gauge::TVelmor(m_window.get(), gauge::TVelmor::TOutOfMemory::StartBlank);
+    // The face is drawn once, when first needed: the settings a front end
+    // gets before it is first shown each only judge it.
+    m_gauge = new gauge::TVelmor(
+        m_window.get(), gauge::TVelmor::TOutOfMemory::StartBlank, gauge::TVelmor::TFirstFace::WhenNeeded);
     m_gauge->SetParent(m_window.get());
     // The front end sizes the gauge in device pixels itself, and shows its
     // frames itself: the hidden window's screen need not hold them too.
@@ -243,6 +246,24 @@ void TGaugeHost::Start()
     if (!m_gauge->FaceDrawn())
         Attempt([&] { m_gauge->Rebuild(); });
     Attempt([&] { ApplyAppearance(); });
+    // The face waits for the settings that follow, and for the size the
+    // front end is shown at.
+    if (m_gauge->FacePending())
+        SchedulePendingFace();
+}
+
+void TGaugeHost::SchedulePendingFace()
+{
+    QCoreApplication* const application = QCoreApplication::instance();
+    if (application != nullptr) {
+        QMetaObject::invokeMethod(
+            application,
+            [host = std::weak_ptr<TGaugeHost*>(m_self)] {
+                if (auto const alive = host.lock())
+                    (*alive)->m_gauge->DrawPendingFace();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 // The settings --------------------------------------------------------------

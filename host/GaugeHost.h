@@ -246,6 +246,11 @@ protected:
     // QML item: once its component is complete, and after each later
     // change).
     virtual void ScheduleCheck() = 0;
+    // The gauge's first face waits to be drawn when the front end first
+    // shows it, or, by default, once control returns to the event loop, if
+    // no paint needed it before: a front end whose scene a render thread
+    // may draw so has it drawn on its own thread.
+    virtual void SchedulePendingFace();
 
 private:
     struct TScale {
@@ -333,6 +338,9 @@ private:
     std::optional<QString> m_refusal;
     int m_toldPosition = 0;
     bool m_resting = false;
+    // Lives as long as the host: a call queued for later finds the host
+    // through it, or finds it gone.
+    std::shared_ptr<TGaugeHost*> m_self = std::make_shared<TGaugeHost*>(this);
 };
 
 }

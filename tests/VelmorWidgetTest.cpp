@@ -630,3 +630,72 @@ TEST(VelmorWidget, FormatterWritesLabelsAndReadout)
     gauge.DialImage().Canvas().SetRecord(nullptr);
     EXPECT_TRUE(has("10"));
 }
+
+namespace {
+
+// Ways a program builds a dashboard gauge: each gives it many settings
+// before it is first shown, one of them refused.
+struct FirstFaceCase {
+    const char* Name;
+    // Whether control returns to the event loop between the settings and
+    // showing the window.
+    bool EventLoopBeforeShow;
+};
+
+void PrintTo(const FirstFaceCase& c, std::ostream* out) { *out << c.Name; }
+
+class FirstFace : public testing::TestWithParam<FirstFaceCase> { };
+
+}
+
+TEST_P(FirstFace, SettingsBeforeTheFirstPaintDrawOneFaceAndLaterOnesOneEach)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* widget = new VelmorWidget;
+    layout->addWidget(widget);
+    window.resize(141, 141);
+    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
+    SignalLog log(*widget);
+    widget->setRange(0, 120);
+    widget->setMajorStep(20);
+    widget->setMinorStep(5);
+    widget->setUnit(QStringLiteral("km/h"));
+    widget->setBodyType(VelmorWidget::Circle);
+    widget->setBorderInColor(Qt::darkBlue);
+    widget->setScaleColor(Qt::yellow);
+    widget->setStrokeColor(Qt::darkRed);
+    widget->setLabelFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    widget->setZones({ { 100, 120, Qt::red, 0 } });
+    widget->setLabelDecimals(1);
+    widget->setAnimated(false);
+    widget->setValue(88);
+    // A refused setting is told at once, as ever.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^VelmorWidget: A scale step"));
+    widget->setMinorStep(0);
+    std::vector<Emission> const emitted = log.Take();
+    ASSERT_FALSE(emitted.empty());
+    EXPECT_EQ(emitted.back().Name, "errorOccurred");
+    EXPECT_EQ(gauge.FaceDrawings(), 0);
+    if (GetParam().EventLoopBeforeShow)
+        QApplication::processEvents();
+    window.show();
+    QApplication::processEvents();
+    widget->grab();
+    EXPECT_EQ(gauge.Size(), 141);
+    EXPECT_EQ(gauge.FaceDrawings(), 1);
+    // The face drawn once is the face of the settings as they ended.
+    QImage const face = gauge.DialImage().Image().copy();
+    gauge.Rebuild();
+    EXPECT_EQ(gauge.DialImage().Image(), face);
+    EXPECT_EQ(gauge.FaceDrawings(), 2);
+    // From now on each setting draws the face, at once.
+    widget->setUnit(QStringLiteral("mph"));
+    EXPECT_EQ(gauge.FaceDrawings(), 3);
+    EXPECT_EQ(gauge.TypeVelmor(), "mph");
+}
+
+INSTANTIATE_TEST_SUITE_P(VelmorWidget, FirstFace,
+    testing::Values(FirstFaceCase { "ShownAtOnce", false }, FirstFaceCase { "ShownAfterTheEventLoop", true }),
+    [](const testing::TestParamInfo<FirstFaceCase>& info) { return std::string(info.param.Name); });

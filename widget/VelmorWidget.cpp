@@ -49,7 +49,9 @@ void VelmorWidgetPrivate::FollowOpacity()
 {
     QRectF const area = GaugeRect();
     bool const fills = area.left() <= 0 && area.top() <= 0 && area.right() >= q.width() && area.bottom() >= q.height();
-    bool const opaque = fills && !Gauge().FrameImage().Image().isNull() && Coverage().isNull();
+    // Asked of the settings, not of the frame, which a face still to be
+    // drawn would draw.
+    bool const opaque = fills && Gauge().FaceDrawn() && Gauge().BodyType() != gauge::btCircle;
     q.setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
@@ -197,13 +199,10 @@ int VelmorWidget::heightForWidth(int width) const { return width; }
 
 void VelmorWidget::paintEvent(QPaintEvent* event)
 {
-    // A move to a screen of another pixel ratio shows at the next paint;
-    // a slot of the signals that may tell of may delete the widget.
+    // QLocale::setDefault tells no widget: a new default shows here; a
+    // slot of the signals that may tell of may delete the widget.
     QPointer<VelmorWidget> const self(this);
-    d->FollowGeometry(size(), devicePixelRatioF());
-    // QLocale::setDefault tells no widget: a new default shows here.
-    if (self != nullptr)
-        d->SetLocale(LocaleOf(*this));
+    d->SetLocale(LocaleOf(*this));
     if (self == nullptr)
         return;
     // A gauge that found no image memory yet shows what lies beneath, as
@@ -249,6 +248,30 @@ void VelmorWidget::resizeEvent(QResizeEvent* event)
     d->FollowGeometry(size(), devicePixelRatioF());
     if (self != nullptr)
         d->FollowOpacity();
+}
+
+bool VelmorWidget::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::ParentChange:
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+    {
+        // A slot of the signals a new ratio tells of may delete the widget.
+        QPointer<VelmorWidget> const self(this);
+        d->FollowGeometry(size(), devicePixelRatioF());
+        if (self == nullptr)
+            return true;
+        d->FollowOpacity();
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void VelmorWidget::mousePressEvent(QMouseEvent* event)

@@ -42,6 +42,9 @@ private:
     QFont BaseFont() const override { return q.font(); }
     void FrameChanged(const QRect& part, bool whole) override;
     void ScheduleCheck() override;
+    // The widget paints on its own thread: its first paint draws the face,
+    // at the size it is shown at.
+    void SchedulePendingFace() override { }
 };
 
 // Tests drive the needle's animation tick by tick.

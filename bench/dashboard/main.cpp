@@ -4,6 +4,7 @@
 //
 //   velmor-dashboard-bench --mode velmor|baseline --count N --side S
 //       [--seconds S] [--warm-up S] [--server-pid PID] [--antialiased] [--together]
+//   velmor-dashboard-bench --startup --mode velmor|baseline --count N --side S [--antialiased]
 //
 // Every needle sweeps back and forth across its scale, one degree per 10 ms
 // tick, and never rests: the gauges' own animation timer does the steps (a
@@ -26,11 +27,28 @@
 // area (side²); beneath is the same for the window's own paint events, the
 // background repainted under the gauges. syncs are the window's backing
 // store syncs, each one flush to the screen.
+//
+// With --startup the program builds the window, shows it, and once every
+// gauge (or dial) has painted its first frame prints one line and quits:
+//
+//   startup mode= platform= count= side= antialiased= first_frame_ms=
+//       live_kb_per_gauge= resident_kb_per_gauge= trimmed_kb_per_gauge=
+//       face_drawings_per_gauge=
+//
+// first_frame_ms runs from the program's start to the end of the first paint
+// of all of them; live is the heap in use (mallinfo2: arenas and mapped
+// blocks), resident the process's resident set, each after the first frame
+// less before the gauges were made, per gauge; trimmed the resident set
+// after malloc_trim(0) (what freed heap the allocator kept). Count 0 gives
+// an empty window. face_drawings counts TVelmor's face drawings (0 for the
+// dials).
 
 #include "PaintCounter.h"
 #include "PlainDial.h"
 
 #include <velmor/VelmorWidget.h>
+
+#include "widget/VelmorWidgetPrivate.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -38,10 +56,13 @@
 #include <QFile>
 #include <QList>
 #include <QMetaObject>
+#include <QPaintEvent>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -70,6 +91,7 @@ struct TSettings {
     std::optional<qint64> ServerPid;
     bool Antialiased = false;
     bool Together = false;
+    bool Startup = false;
 };
 
 [[noreturn]] void Fail(const QString& message)
@@ -91,6 +113,7 @@ TSettings ReadSettings(const QApplication& app)
     parser.addOption({ "server-pid", "Process id of the display server, whose CPU time is measured too.", "pid" });
     parser.addOption({ "antialiased", "Draw with antialiasing (the gauge only where it offers it: see antialiased=)." });
     parser.addOption({ "together", "Start all sweeps in the same tick instead of spread over one." });
+    parser.addOption({ "startup", "Print the time to the first frame and the memory per gauge, then quit." });
     parser.process(app);
 
     TSettings settings;
@@ -99,9 +122,10 @@ TSettings ReadSettings(const QApplication& app)
         Fail("--mode must be velmor or baseline, not " + mode);
     settings.Velmor = mode == "velmor";
     bool ok = false;
+    settings.Startup = parser.isSet("startup");
     settings.Count = parser.value("count").toInt(&ok);
-    if (!ok || settings.Count < 1 || settings.Count > 400)
-        Fail("--count must be a whole number from 1 to 400");
+    if (!ok || settings.Count < (settings.Startup ? 0 : 1) || settings.Count > 400)
+        Fail("--count must be a whole number from 1 to 400 (from 0 with --startup)");
     settings.Side = parser.value("side").toInt(&ok);
     if (!ok || settings.Side < 16 || settings.Side > 1000)
         Fail("--side must be a whole number from 16 to 1000");
@@ -147,6 +171,60 @@ std::optional<double> ServerSeconds(std::optional<qint64> pid)
     return (fields[11].toDouble() + fields[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The heap in use and the resident set, in bytes.
+struct TMemory {
+    double Live = 0;
+    double Resident = 0;
+};
+
+TMemory MemoryNow()
+{
+    struct mallinfo2 const info = mallinfo2();
+    TMemory memory;
+    memory.Live = static_cast<double>(info.uordblks + info.hblkhd);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (statm.open(QIODevice::ReadOnly)) {
+        QList<QByteArray> const fields = statm.readAll().split(' ');
+        if (fields.size() > 1)
+            memory.Resident = fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE));
+    }
+    return memory;
+}
+
+// Calls done once every watched widget has had its first paint, after that
+// paint ends.
+class FirstPaints : public QObject {
+public:
+    FirstPaints(int count, std::function<void()> done) : m_count(count), m_done(std::move(done))
+    {
+        if (count == 0)
+            QTimer::singleShot(0, this, [this] { Finish(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_finished) {
+            m_painted.insert(watched);
+            if (m_painted.size() == m_count)
+                QTimer::singleShot(0, this, [this] { Finish(); });
+        }
+        return false;
+    }
+
+private:
+    void Finish()
+    {
+        if (std::exchange(m_finished, true))
+            return;
+        m_done();
+    }
+    int m_count;
+    std::function<void()> m_done;
+    QSet<QObject*> m_painted;
+    bool m_finished = false;
+};
+
 // The degrees a body's scale spans, as the widget shows them.
 int SweepOf(VelmorWidget::BodyType shape)
 {
@@ -161,14 +239,18 @@ int SweepOf(VelmorWidget::BodyType shape)
 
 int main(int argc, char* argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
     TSettings const settings = ReadSettings(app);
 
     std::array<int, Shapes.size()> sweeps {};
     for (std::size_t i = 0; i < Shapes.size(); ++i)
         sweeps[i] = SweepOf(Shapes[i]);
+    TMemory const memoryBefore = MemoryNow();
+    QList<VelmorWidget*> gauges;
 
-    int const columns = static_cast<int>(std::ceil(std::sqrt(settings.Count)));
+    int const columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(settings.Count))));
     int const rows = (settings.Count + columns - 1) / columns;
     int const pitch = settings.Side + Gap;
     QWidget window;
@@ -220,6 +302,7 @@ int main(int argc, char* argv[])
             });
             starts.append({ startDelay, gauge, [gauge] { gauge->setValue(gauge->scaleMax()); } });
             shown = gauge;
+            gauges.append(gauge);
         } else {
             auto* dial = new PlainDial(settings.Side, sweep, position, settings.Antialiased, &window);
             dial->move(cell.topLeft());
@@ -238,8 +321,35 @@ int main(int argc, char* argv[])
 
     if (settings.Antialiased && !antialiased)
         std::fprintf(stderr, "velmor-dashboard-bench: VelmorWidget has no antialiased property; the gauges draw aliased\n");
+    FirstPaints firstPaints(settings.Count, [&] {
+        double const firstFrame = sinceStart.nsecsElapsed() / 1e6;
+        TMemory const after = MemoryNow();
+        malloc_trim(0);
+        TMemory const trimmed = MemoryNow();
+        double const count = std::max(1, settings.Count);
+        int faces = 0;
+        for (VelmorWidget* gauge : gauges)
+            faces += VelmorWidgetTestAccess::Gauge(*gauge).FaceDrawings();
+        std::printf("startup mode=%s platform=%s count=%d side=%d antialiased=%s first_frame_ms=%.1f "
+                    "live_kb_per_gauge=%.1f resident_kb_per_gauge=%.1f trimmed_kb_per_gauge=%.1f "
+                    "face_drawings_per_gauge=%.2f\n",
+            settings.Velmor ? "velmor" : "baseline", qPrintable(QGuiApplication::platformName()), settings.Count,
+            settings.Side, antialiased ? "yes" : "no", firstFrame, (after.Live - memoryBefore.Live) / count / 1000,
+            (after.Resident - memoryBefore.Resident) / count / 1000,
+            (trimmed.Resident - memoryBefore.Resident) / count / 1000, faces / count);
+        std::fflush(stdout);
+        QApplication::quit();
+    });
+    if (settings.Startup) {
+        for (QObject* child : window.children()) {
+            if (child->isWidgetType())
+                child->installEventFilter(&firstPaints);
+        }
+    }
     window.move(0, 0);
     window.show();
+    if (settings.Startup)
+        return app.exec();
     if (QScreen* screen = window.screen(); screen && !screen->geometry().contains(window.frameGeometry()))
         std::fprintf(stderr, "velmor-dashboard-bench: the window (%dx%d) is larger than the screen (%dx%d)\n",
             window.width(), window.height(), screen->geometry().width(), screen->geometry().height());

@@ -2,6 +2,7 @@
 
 #include "classlib/components/Properties.h"
 #include "classlib/controls/WinControl.h"
+#include "classlib/qt/ControlWidget.h"
 
 #include <QWidget>
 
@@ -35,7 +36,11 @@ TControl::TControl(TComponent* owner, std::unique_ptr<QWidget> widget) : TCompon
     // The control alone owns its widget. Should a Qt parent that is not the
     // class library's destroy it first, the control lets go of it rather
     // than delete it twice, and shows nothing from then on.
-    QObject::connect(m_widget, &QObject::destroyed, [this] { m_widget = nullptr; });
+    QObject::connect(m_widget, &QObject::destroyed, [this] {
+        m_widget = nullptr;
+        m_glue = nullptr;
+    });
+    m_glue = dynamic_cast<TControlWidget*>(m_widget);
     m_widget->setGeometry(0, 0, 0, 0);
 }
 
@@ -237,7 +242,16 @@ void TControl::SetVisible(bool visible)
         m_widget->setVisible(visible);
 }
 
-double TControl::DevicePixelRatio() const { return m_widget != nullptr ? m_widget->devicePixelRatioF() : 1.0; }
+double TControl::DevicePixelRatio() const
+{
+    if (m_widget == nullptr)
+        return 1.0;
+    // The glue's widget knows its ratio since it last changed; Qt's own
+    // widgets are asked.
+    if (m_glue != nullptr)
+        return m_glue->Ratio();
+    return m_widget->devicePixelRatioF();
+}
 
 void TControl::InvalidateArea(const TRect& area)
 {

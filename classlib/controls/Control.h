@@ -32,6 +32,7 @@ class QWidget;
 
 namespace classlib {
 
+class TControlWidget;
 class TWinControl;
 
 using TAnchors = std::uint8_t;
@@ -167,6 +168,8 @@ private:
     void RecordMovedMargins(const TPlacement& previous);
 
     QWidget* m_widget;
+    // The widget where it is the glue's, which keeps its pixel ratio.
+    TControlWidget* m_glue = nullptr;
     TWinControl* m_parent = nullptr;
     // Kept as position and size: any int width is valid, even where
     // left + width would not fit an int.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace classlib {
 
@@ -21,7 +22,17 @@ class TGraphicControl::TScreenCanvas final : public TCanvas {
 public:
     explicit TScreenCanvas(TGraphicControl& control) : m_control(control) { }
 
-    const QImage& Image() const { return m_image; }
+    // What the surface shows: the image a control presents, or its own.
+    const QImage& Image() const { return m_shown != nullptr ? *m_shown : m_image; }
+    // Whether the surface is an image of its own, drawn on.
+    bool OwnsImage() const { return m_shown == nullptr && !m_image.isNull(); }
+    // The surface becomes image, which stays the control's own.
+    void Show(const QImage& image)
+    {
+        m_shown = &image;
+        m_shownRatio = Ratio();
+        m_image = QImage();
+    }
     bool Painting = false;
     // Set while Present copies: it asks for its own repaint.
     bool Presenting = false;
@@ -42,6 +53,18 @@ public:
     // a surface drawn for another pixel ratio is dropped.
     void FitControl()
     {
+        // A presented image is the control's: it is shown as it is, and let
+        // go of at another pixel ratio.
+        if (m_shown != nullptr) {
+            if (m_shownRatio != Ratio()) {
+                m_shown = nullptr;
+                Whole = false;
+            } else {
+                Whole = Whole && m_shown->width() >= Extent(m_control.Width())
+                    && m_shown->height() >= Extent(m_control.Height());
+            }
+            return;
+        }
         if (!m_image.isNull() && m_image.devicePixelRatio() != Ratio()) {
             m_image = QImage();
             Whole = false;
@@ -57,6 +80,7 @@ public:
 protected:
     QImage* Surface(int right, int bottom) override
     {
+        Detach();
         FitControl();
         int const width = std::min(std::max(right, m_image.width()), std::max(Extent(m_control.Width()), m_image.width()));
         int const height = std::min(std::max(bottom, m_image.height()), std::max(Extent(m_control.Height()), m_image.height()));
@@ -78,8 +102,31 @@ protected:
     }
 
 private:
+    // Drawing on the surface, or reading it, starts from a copy of what was
+    // presented, within the control's bounds.
+    void Detach()
+    {
+        if (m_shown == nullptr)
+            return;
+        const QImage& shown = *std::exchange(m_shown, nullptr);
+        if (m_shownRatio != Ratio()) {
+            Whole = false;
+            return;
+        }
+        int const width = std::min(Extent(m_control.Width()), shown.width());
+        int const height = std::min(Extent(m_control.Height()), shown.height());
+        if (width <= 0 || height <= 0) {
+            Whole = false;
+            return;
+        }
+        m_image = shown.copy(0, 0, width, height);
+        m_image.setDevicePixelRatio(Ratio());
+    }
+
     TGraphicControl& m_control;
     QImage m_image;
+    const QImage* m_shown = nullptr;
+    double m_shownRatio = 1;
 };
 
 TGraphicControl::TGraphicControl(TComponent* owner)
@@ -102,15 +149,24 @@ TCanvas& TGraphicControl::Canvas()
     return *m_canvas;
 }
 
-void TGraphicControl::Present(TCanvas& source, const TRect& area)
+void TGraphicControl::Present(TBitmap& source, const TRect& area)
 {
     TScreenCanvas& screen = static_cast<TScreenCanvas&>(Canvas());
-    screen.Presenting = true;
-    BitBlt(screen.Handle(), area.Left, area.Top, area.Width(), area.Height(), source.Handle(), area.Left, area.Top, SRCCOPY);
-    screen.Presenting = false;
     int const width = screen.Extent(Width()), height = screen.Extent(Height());
-    if (area.Left <= 0 && area.Top <= 0 && area.Right >= width && area.Bottom >= height)
-        screen.Whole = screen.Image().width() >= width && screen.Image().height() >= height;
+    bool const whole = area.Left <= 0 && area.Top <= 0 && area.Right >= width && area.Bottom >= height;
+    if (whole || !screen.OwnsImage()) {
+        // Outside the area the screen showed source's pixels already.
+        screen.Show(source.Image());
+        if (whole)
+            screen.Whole = true;
+        screen.FitControl();
+    } else {
+        // What was drawn on the canvas stays outside the area.
+        screen.Presenting = true;
+        BitBlt(screen.Handle(), area.Left, area.Top, area.Width(), area.Height(), source.Canvas().Handle(), area.Left,
+            area.Top, SRCCOPY);
+        screen.Presenting = false;
+    }
     if (screen.Painting)
         return;
     double const ratio = screen.Ratio();
@@ -151,7 +207,11 @@ void TGraphicControl::PaintWidget(QPainter& painter)
             Canvas.Painting = false;
             Canvas.FitControl();
             const QImage& image = Canvas.Image();
-            Painter.drawImage(0, 0, image);
+            // In the control's pixels: a presented image is in device pixels
+            // at a ratio of its own.
+            double const ratio = Canvas.Ratio();
+            if (!image.isNull())
+                Painter.drawImage(QRectF(0, 0, image.width() / ratio, image.height() / ratio), image, QRectF(image.rect()));
             // An opaque control's widget shows nothing beneath it: what the
             // canvas does not reach takes the control's colour.
             if (Control.Widget()->testAttribute(Qt::WA_OpaquePaintEvent)) {

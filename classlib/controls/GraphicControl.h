@@ -4,10 +4,13 @@
 // control: when the control shrinks, so does the canvas, giving its memory
 // back, and a repaint shows only what was drawn within the present bounds.
 // A windowless control (see Control.h) has the same canvas, which holds what
-// is drawn and presented on it; no repaint ever shows it.
+// is drawn and presented on it; no repaint ever shows it. A control that
+// presents an image of its own shows that image itself: the canvas holds no
+// copy of it until something draws on the canvas or reads it.
 #pragma once
 
 #include "classlib/controls/Control.h"
+#include "classlib/graphics/Bitmap.h"
 #include "classlib/graphics/Canvas.h"
 
 #include <memory>
@@ -29,9 +32,14 @@ public:
     void PaintWidget(QPainter& painter) override;
 
 protected:
-    // Copies that part of source to the screen canvas (at the same place)
-    // and asks for just that part to be repainted. Raises as Canvas() does.
-    void Present(TCanvas& source, const TRect& area);
+    // Shows that part of source on the screen canvas (at the same place) and
+    // asks for just that part to be repainted. Where the screen shows source
+    // already, or the area is all of it, the screen canvas becomes source
+    // itself, no copy of it, until the next Present or a drawing on the
+    // canvas, which first copies it; where something else was drawn on the
+    // canvas, the area is copied onto that. source lives as long as the
+    // control. Raises as Canvas() does.
+    void Present(TBitmap& source, const TRect& area);
     // Whether what the screen canvas holds is what Paint would draw now, so
     // that a repaint need only show it. False by default: every repaint
     // calls Paint.

@@ -20,6 +20,37 @@ std::unique_ptr<TControlWidget> TControlWidget::Create(TWidgetClient& client)
     return std::make_unique<TControlWidget>(client);
 }
 
+double TControlWidget::Ratio() const
+{
+    if (!m_ratioKnown) {
+        m_ratio = devicePixelRatioF();
+        m_ratioKnown = true;
+    }
+    return m_ratio;
+}
+
+bool TControlWidget::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::ParentChange:
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        m_ratioKnown = false;
+        break;
+    case QEvent::Move:
+        // A window not shown takes the ratio of the screen under it.
+        if (isWindow())
+            m_ratioKnown = false;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 void TControlWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -20,13 +20,22 @@ public:
     // in a QApplication, and the control is then windowless.
     static std::unique_ptr<TControlWidget> Create(TWidgetClient& client);
 
+    // devicePixelRatioF(), asked of Qt only after the widget was shown,
+    // moved to another parent or screen, or its screen's ratio changed: a
+    // widget not shown finds its ratio by looking up the screen under it,
+    // which is too dear for every frame.
+    double Ratio() const;
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
     TWidgetClient& m_client;
+    mutable double m_ratio = 1;
+    mutable bool m_ratioKnown = false;
 };
 
 }

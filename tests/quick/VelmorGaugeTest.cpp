@@ -293,3 +293,15 @@ TEST_F(QuickGauge, IsAnAccessibleProgressBarNamedByItsUnitTellingItsValue)
 }
 
 }
+
+TEST_F(QuickGauge, TheDocumentsSettingsDrawOneFaceAndLaterOnesOneEach)
+{
+    Make("animated: false; scaleMax: 120; majorStep: 20; minorStep: 5; unit: \"km/h\"; value: 88; "
+         "bodyType: VelmorGauge.Circle; borderInColor: \"navy\"; scaleColor: \"yellow\"; labelDecimals: 1",
+        { 141, 141 });
+    Shot();
+    EXPECT_EQ(Gauge().Size(), 141);
+    EXPECT_EQ(Gauge().FaceDrawings(), 1);
+    item->setProperty("unit", QStringLiteral("mph"));
+    EXPECT_EQ(Gauge().FaceDrawings(), 2);
+}

@@ -478,6 +478,10 @@ protected:
     /// colours, the label font and the numbers' decimal point that are not
     /// set.
     void changeEvent(QEvent* event) override;
+    /// Follows the device pixel ratio where it may have changed: as the
+    /// widget is shown or given another parent, and on a new screen or
+    /// ratio; a paint does not ask for it.
+    bool event(QEvent* event) override;
     /// While not #readOnly: sets the value at the pointer's angle.
     void mousePressEvent(QMouseEvent* event) override;
     /// While not #readOnly: a drag sets the value at the pointer's angle.
