@@ -489,7 +489,7 @@ void TVelmor::DrawFacePixels()
 {
     // The scale was judged drawable when the face was renewed.
     TDivisions const divisions = CheckedDivisionsOf(
-        m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, SweepOf(m_bodyType));
+        m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, ScaleSweep());
     // The whole image, in its device pixels: the control's own rectangle is
     // a part of it at a ratio above 1.
     m_dialImage.Canvas().FillRect({ 0, 0, m_dialImage.Width(), m_dialImage.Height() });
