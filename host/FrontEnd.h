@@ -95,6 +95,15 @@ protected:
         case TNews::NeedleResolution:
             Q_EMIT q.needleResolutionChanged(q.needleResolution());
             break;
+        case TNews::ZoneHysteresis:
+            Q_EMIT q.zoneHysteresisChanged(q.zoneHysteresis());
+            break;
+        case TNews::ZoneColoring:
+            Q_EMIT q.zoneColoringChanged(q.zoneColoring());
+            break;
+        case TNews::Zone:
+            Q_EMIT q.zoneChanged(q.currentZone());
+            break;
         }
     }
 
