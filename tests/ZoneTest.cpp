@@ -205,21 +205,24 @@ TEST_F(GaugeTest, ABlendRunsFromItsFirstColourToItsSecondOnEveryBody)
     Gauge->SetZones({ { 0, 50, clBlue, 0, "", clRed } });
     for (TBodyType const body : { btRectangle, btCircle, btAngle, btHorizontal, btArc }) {
         for (bool const smooth : { false, true }) {
-            SCOPED_TRACE(testing::Message() << "body " << body << (smooth ? ", smooth" : ", aliased"));
+            SCOPED_TRACE(testing::Message() << "body " << static_cast<int>(body) << (smooth ? ", smooth" : ", aliased"));
             Gauge->SetBodyType(body);
             Gauge->SetAntialiased(smooth);
             int const sweep = Gauge->Sweep();
             std::vector<int> reds;
-            // Away from the ticks' positions, and from the ends.
-            for (int step = 1; step < 8; ++step) {
-                QColor const color = BandColor(*Gauge, sweep * (step + 0.37) / 8.5);
+            // Halfway between two minor ticks (every unit of the 0 … 50
+            // scale) and away from the major ones (every ten), the thick
+            // ones, and from the ends.
+            for (double const value : { 3.5, 6.5, 13.5, 16.5, 23.5, 26.5, 33.5, 36.5, 43.5, 46.5 }) {
+                int const step = static_cast<int>(value);
+                QColor const color = BandColor(*Gauge, sweep * value / 50);
                 // No seam lets the scale's white through: red and blue add up.
-                EXPECT_NEAR(color.red() + color.blue(), 255, 6) << step;
+                EXPECT_NEAR(color.red() + color.blue(), 255, 6) << step << ": " << color.name().toStdString();
                 EXPECT_LE(color.green(), 3) << step;
                 reds.push_back(color.red());
             }
             for (std::size_t i = 1; i < reds.size(); ++i)
-                EXPECT_GT(reds[i], reds[i - 1] + 15) << i;
+                EXPECT_GT(reds[i], reds[i - 1] + 10) << i;
         }
     }
 }
