@@ -98,6 +98,7 @@ enum class TNews {
     StartAngle,
     SweepAngle,
     NeedleResolution,
+    LabelThinning,
     ZoneHysteresis,
     ZoneColoring,
     // The value entered another zone (one of another name).
@@ -184,6 +185,8 @@ public:
     void SetSweepAngle(int degrees);
     double NeedleResolution() const;
     void SetNeedleResolution(double degrees);
+    bool LabelThinning() const;
+    void SetLabelThinning(bool thinning);
     // The current zone's hysteresis in scale units, whether the needle and
     // the readout take its colour, and its name (empty outside every zone).
     double ZoneHysteresis() const;

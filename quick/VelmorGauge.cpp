@@ -200,6 +200,7 @@ int VelmorGauge::animationStep() const { return d->AnimationStep(); }
 int VelmorGauge::startAngle() const { return d->StartAngle(); }
 int VelmorGauge::sweepAngle() const { return d->SweepAngle(); }
 double VelmorGauge::needleResolution() const { return d->NeedleResolution(); }
+bool VelmorGauge::labelThinning() const { return d->LabelThinning(); }
 double VelmorGauge::zoneHysteresis() const { return d->ZoneHysteresis(); }
 bool VelmorGauge::zoneColoring() const { return d->ZoneColoring(); }
 QString VelmorGauge::currentZone() const { return d->CurrentZone(); }
@@ -305,6 +306,7 @@ void VelmorGauge::setAnimationStep(int degrees) { d->SetAnimationStep(degrees); 
 void VelmorGauge::setStartAngle(int degrees) { d->SetStartAngle(degrees); }
 void VelmorGauge::setSweepAngle(int degrees) { d->SetSweepAngle(degrees); }
 void VelmorGauge::setNeedleResolution(double degrees) { d->SetNeedleResolution(degrees); }
+void VelmorGauge::setLabelThinning(bool thinning) { d->SetLabelThinning(thinning); }
 void VelmorGauge::setZoneHysteresis(double hysteresis) { d->SetZoneHysteresis(hysteresis); }
 void VelmorGauge::setZoneColoring(bool coloring) { d->SetZoneColoring(coloring); }
 

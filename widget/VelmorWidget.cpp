@@ -125,6 +125,7 @@ int VelmorWidget::animationStep() const { return d->AnimationStep(); }
 int VelmorWidget::startAngle() const { return d->StartAngle(); }
 int VelmorWidget::sweepAngle() const { return d->SweepAngle(); }
 double VelmorWidget::needleResolution() const { return d->NeedleResolution(); }
+bool VelmorWidget::labelThinning() const { return d->LabelThinning(); }
 double VelmorWidget::zoneHysteresis() const { return d->ZoneHysteresis(); }
 bool VelmorWidget::zoneColoring() const { return d->ZoneColoring(); }
 QString VelmorWidget::currentZone() const { return d->CurrentZone(); }
@@ -174,6 +175,7 @@ void VelmorWidget::setAnimationStep(int degrees) { d->SetAnimationStep(degrees);
 void VelmorWidget::setStartAngle(int degrees) { d->SetStartAngle(degrees); }
 void VelmorWidget::setSweepAngle(int degrees) { d->SetSweepAngle(degrees); }
 void VelmorWidget::setNeedleResolution(double degrees) { d->SetNeedleResolution(degrees); }
+void VelmorWidget::setLabelThinning(bool thinning) { d->SetLabelThinning(thinning); }
 void VelmorWidget::setZoneHysteresis(double hysteresis) { d->SetZoneHysteresis(hysteresis); }
 void VelmorWidget::setZoneColoring(bool coloring) { d->SetZoneColoring(coloring); }
 void VelmorWidget::setLabelFormatter(Formatter formatter) { d->SetLabelFormatter(std::move(formatter)); }

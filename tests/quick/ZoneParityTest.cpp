@@ -183,8 +183,9 @@ TEST_F(ZoneParity, TheAccessibleDescriptionNamesTheZoneAndItsChangeIsSentOnce)
         EXPECT_FALSE(accessible->text(QAccessible::Description).contains("warning"));
         // The zone came and went: two events. Qt sends them only while an
         // assistive tool listens, which the offscreen platform never has.
-        if (QAccessible::isActive())
+        if (QAccessible::isActive()) {
             EXPECT_EQ(events.Count(QAccessible::DescriptionChanged), 2);
+        }
     });
 }
 

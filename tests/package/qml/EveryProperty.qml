@@ -44,6 +44,7 @@ Item {
         startAngle: 270
         sweepAngle: 180
         needleResolution: 0
+        labelThinning: false
         readOnly: false
         labelFormatter: function (value) { return value + "°" }
         onValueEdited: (value) => console.log("set to", value)

@@ -244,6 +244,13 @@ class VelmorWidget : public QWidget {
     /// Whether the gauge only shows its value (true, the default) or the user
     /// may set it too, with the mouse, the wheel and the keys (false).
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
+    /// Whether crowded labels are thinned: where they would overlap each
+    /// other, the readout or the caption at the current size and font, only
+    /// every 2nd, 5th, 10th, 20th ... major mark keeps its label (counted
+    /// from the scale's start), and the caption and the readout move clear of
+    /// them. Default true; false draws every label where the classic gauge
+    /// does, overlapping or not.
+    Q_PROPERTY(bool labelThinning READ labelThinning WRITE setLabelThinning NOTIFY labelThinningChanged)
 
 public:
     // The underlying type is fixed so that any number a program passes
@@ -318,6 +325,8 @@ public:
     int sweepAngle() const;
     /// Returns #needleResolution.
     double needleResolution() const;
+    /// Returns #labelThinning.
+    bool labelThinning() const;
     /// Returns #zoneHysteresis.
     double zoneHysteresis() const;
     /// Returns #zoneColoring.
@@ -429,6 +438,8 @@ public Q_SLOTS:
     /// Sets #needleResolution; a number other than 0 and 0.01 … 90 is
     /// refused.
     void setNeedleResolution(double degrees);
+    /// Sets #labelThinning.
+    void setLabelThinning(bool thinning);
     /// Sets #zoneHysteresis; a negative or non-finite number is refused.
     void setZoneHysteresis(double hysteresis);
     /// Sets #zoneColoring.
@@ -489,6 +500,8 @@ Q_SIGNALS:
     void sweepAngleChanged(int degrees);
     /// #needleResolution changed to degrees.
     void needleResolutionChanged(double degrees);
+    /// #labelThinning changed to thinning.
+    void labelThinningChanged(bool thinning);
     /// #zoneHysteresis changed to hysteresis.
     void zoneHysteresisChanged(double hysteresis);
     /// #zoneColoring changed to coloring.
