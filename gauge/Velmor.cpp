@@ -305,7 +305,13 @@ void TVelmor::SetZoneHysteresis(double hysteresis)
             + " is out of range; it is a finite number of scale units, 0 or more");
     }
     m_zoneHysteresis = hysteresis;
+    int const previous = m_currentZone;
     FollowZone(m_zoneHysteresis);
+    // A needle in the zone's colour shows the new zone at once.
+    if (m_zoneColoring && m_currentZone != previous) {
+        m_frameComposed = false;
+        Paint();
+    }
 }
 
 void TVelmor::SetZoneColoring(bool coloring)

@@ -252,4 +252,14 @@ TEST_F(GaugeTest, ZoneColoringGivesTheNeedleAndTheReadoutTheZonesColour)
     EXPECT_GT(coloured, band + 100);
     Gauge->SetZoneColoring(false);
     EXPECT_LT(countColor(qRgb(0, 255, 0)), coloured - 100);
+    // A value the hysteresis keeps in the zone leaves it as the hysteresis
+    // falls, and the needle shows it at once.
+    Gauge->SetZoneColoring(true);
+    Gauge->SetZoneHysteresis(2);
+    Gauge->SetValue(28.5);
+    EXPECT_EQ(Gauge->CurrentZone(), 0);
+    EXPECT_GT(countColor(qRgb(0, 255, 0)), band + 100);
+    Gauge->SetZoneHysteresis(1);
+    EXPECT_EQ(Gauge->CurrentZone(), -1);
+    EXPECT_LT(countColor(qRgb(0, 255, 0)), band + 20);
 }
