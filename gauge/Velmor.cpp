@@ -5,6 +5,7 @@
 #include "classlib/graphics/Gdi.h"
 #include "classlib/runtime/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -180,10 +181,13 @@ void TVelmor::SetBodyType(TBodyType body)
     // animation are left as they are.
     double const oldValue = std::exchange(m_value, 0);
     double const oldPosition = std::exchange(m_currentPos, 0);
+    int const oldZone = m_currentZone;
+    FollowZone(m_zoneHysteresis);
     RebuildOrUndo([&] {
         m_bodyType = oldBody;
         m_value = oldValue;
         m_currentPos = oldPosition;
+        m_currentZone = oldZone;
     });
 }
 
@@ -201,6 +205,69 @@ void TVelmor::SetAntialiased(bool antialiased)
     ChangeAndRebuild(m_antialiased, antialiased);
 }
 
+// Zones: their names, colours and the current one -------------------------
+
+bool ZoneNameFits(std::string_view name)
+{
+    if (!name.empty() && (name.front() == ' ' || name.back() == ' '))
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        unsigned char const c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F || c == ',' || c == '(' || c == ')' || c == '"' || c == '#')
+            return false;
+        // A record's white space is read back as single spaces.
+        if (c == ' ' && i > 0 && name[i - 1] == ' ')
+            return false;
+    }
+    return true;
+}
+
+TColor ZoneColorAt(const TVelmorZone& zone, double value)
+{
+    if (!zone.Color2)
+        return zone.Color;
+    double const span = zone.To - zone.From;
+    double const share = span == 0 ? 0 : std::clamp((value - zone.From) / span, 0.0, 1.0);
+    std::uint32_t const from = ColorToRGB(zone.Color);
+    std::uint32_t const to = ColorToRGB(*zone.Color2);
+    std::uint32_t mixed = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        double const a = (from >> shift) & 0xFF;
+        double const b = (to >> shift) & 0xFF;
+        mixed |= static_cast<std::uint32_t>(std::lround(a + (b - a) * share)) << shift;
+    }
+    return static_cast<TColor>(mixed);
+}
+
+int ZoneAt(double value, std::span<const TVelmorZone> zones, double hysteresis, int previous)
+{
+    int const count = static_cast<int>(zones.size());
+    auto const low = [&](int i) { return std::min(zones[i].From, zones[i].To); };
+    auto const high = [&](int i) { return std::max(zones[i].From, zones[i].To); };
+    // Whether zone i holds value with its ends moved outwards by margin
+    // (inwards where it is negative).
+    auto const holds = [&](int i, double margin) { return low(i) - margin <= value && value <= high(i) + margin; };
+    // Entering needs the hysteresis inside the zone, or its middle where it
+    // is too narrow for that.
+    auto const entered = [&](int i) { return holds(i, -std::min(hysteresis, (high(i) - low(i)) / 2)); };
+    bool const hadZone = previous >= 0 && previous < count;
+    if (hadZone && holds(previous, hysteresis)) {
+        // A later zone wins over the previous one once it is entered.
+        for (int i = count - 1; i > previous; --i) {
+            if (entered(i))
+                return i;
+        }
+        return previous;
+    }
+    // Having left a zone, the value is wherever it now lies; from none, a
+    // zone must be entered.
+    for (int i = count - 1; i >= 0; --i) {
+        if (hadZone ? holds(i, 0) : entered(i))
+            return i;
+    }
+    return -1;
+}
+
 void TVelmor::SetZones(std::vector<TVelmorZone> zones)
 {
     if (zones == m_zones)
@@ -214,17 +281,77 @@ void TVelmor::SetZones(std::vector<TVelmorZone> zones)
             throw EArgumentOutOfRange("Zone " + IntToStr(static_cast<std::int64_t>(i + 1)) + ": width "
                 + IntToStr(zones[i].Width) + " is out of range; it is 0 to " + IntToStr(m_size));
         }
+        if (!ZoneNameFits(zones[i].Name)) {
+            throw EArgumentOutOfRange("Zone " + IntToStr(static_cast<std::int64_t>(i + 1)) + ": the name '" + zones[i].Name
+                + "' cannot be written in a record; a name holds no , ( ) \" # nor a control character, and no space at "
+                  "either end or beside another");
+        }
     }
-    ChangeAndRebuild(m_zones, std::move(zones));
+    // A new list is judged afresh: an index into the old one means nothing
+    // in it.
+    std::vector<TVelmorZone> old = std::exchange(m_zones, std::move(zones));
+    int const oldZone = std::exchange(m_currentZone, ZoneAt(m_value, m_zones, 0, -1));
+    RebuildOrUndo([&] {
+        m_zones = std::move(old);
+        m_currentZone = oldZone;
+    });
+}
+
+void TVelmor::SetZoneHysteresis(double hysteresis)
+{
+    if (hysteresis == m_zoneHysteresis)
+        return;
+    if (!std::isfinite(hysteresis) || hysteresis < 0) {
+        throw EArgumentOutOfRange("ZoneHysteresis " + ShortestText(hysteresis)
+            + " is out of range; it is a finite number of scale units, 0 or more");
+    }
+    m_zoneHysteresis = hysteresis;
+    int const previous = m_currentZone;
+    FollowZone(m_zoneHysteresis);
+    // A needle in the zone's colour shows the new zone at once.
+    if (m_zoneColoring && m_currentZone != previous) {
+        m_frameComposed = false;
+        Paint();
+    }
+}
+
+void TVelmor::SetZoneColoring(bool coloring)
+{
+    if (coloring == m_zoneColoring)
+        return;
+    m_zoneColoring = coloring;
+    // The next frame is composed whole, the readout in its new colour.
+    m_frameComposed = false;
+    Paint();
+}
+
+const std::string& TVelmor::CurrentZoneName() const { return m_currentZone < 0 ? NoText : m_zones[m_currentZone].Name; }
+
+void TVelmor::FollowZone(double hysteresis) { m_currentZone = ZoneAt(m_value, m_zones, hysteresis, m_currentZone); }
+
+TColor TVelmor::ZoneColorOr(TColor fallback) const
+{
+    if (!m_zoneColoring || m_currentZone < 0)
+        return fallback;
+    return ZoneColorAt(m_zones[m_currentZone], m_value);
 }
 
 classlib::TRecords TVelmor::ZoneRecords() const
 {
+    auto const colorText = [](TColor color) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(color));
+        return std::string(text);
+    };
     classlib::TRecords records;
     for (const TVelmorZone& zone : m_zones) {
-        char color[16];
-        std::snprintf(color, sizeof color, "0x%06X", static_cast<unsigned>(zone.Color));
-        records.push_back({ ShortestText(zone.From), ShortestText(zone.To), color, IntToStr(zone.Width) });
+        records.push_back({ ShortestText(zone.From), ShortestText(zone.To), colorText(zone.Color), IntToStr(zone.Width) });
+        // A name follows the second colour, which is then the first again
+        // where the zone does not blend.
+        if (zone.Color2 || !zone.Name.empty())
+            records.back().push_back(colorText(zone.Color2.value_or(zone.Color)));
+        if (!zone.Name.empty())
+            records.back().push_back(zone.Name);
     }
     return records;
 }
@@ -235,29 +362,37 @@ void TVelmor::SetZoneRecords(const classlib::TRecords& records)
     for (std::size_t i = 0; i < records.size(); ++i) {
         const classlib::TStrings& fields = records[i];
         std::string const zone = "Zone " + IntToStr(static_cast<std::int64_t>(i + 1)) + ": ";
-        if (fields.size() < 3 || fields.size() > 4)
-            throw EConvertError(zone + "expected from, to, colour and an optional width");
+        if (fields.size() < 3 || fields.size() > 6)
+            throw EConvertError(zone + "expected from, to, colour and optionally a width, a second colour and a name");
         auto number = [&](const std::string& field) {
             std::optional<double> const value = ParseCNumber(field);
             if (!value || !std::isfinite(*value))
                 throw EConvertError(zone + "'" + field + "' is not a finite number");
             return *value;
         };
-        TVelmorZone parsed { number(fields[0]), number(fields[1]) };
-        if (auto const named = IdentToColor(fields[2])) {
-            parsed.Color = *named;
-        } else {
-            std::optional<double> const value = ParseCNumber(fields[2]);
+        auto color = [&](const std::string& field) {
+            if (auto const named = IdentToColor(field))
+                return *named;
+            std::optional<double> const value = ParseCNumber(field);
             if (!value || *value != std::floor(*value) || *value < INT32_MIN || *value > UINT32_MAX)
-                throw EConvertError(zone + "'" + fields[2] + "' is not a colour");
-            parsed.Color = static_cast<TColor>(static_cast<std::uint32_t>(static_cast<std::int64_t>(*value)));
-        }
-        if (fields.size() == 4) {
+                throw EConvertError(zone + "'" + field + "' is not a colour");
+            return static_cast<TColor>(static_cast<std::uint32_t>(static_cast<std::int64_t>(*value)));
+        };
+        TVelmorZone parsed { number(fields[0]), number(fields[1]) };
+        parsed.Color = color(fields[2]);
+        if (fields.size() >= 4) {
             std::optional<double> const width = ParseCNumber(fields[3]);
             if (!width || !ZoneWidthFits(*width, m_size))
                 throw EConvertError(zone + "'" + fields[3] + "' is not a width from 0 to " + IntToStr(m_size));
             parsed.Width = static_cast<int>(*width);
         }
+        if (fields.size() >= 5) {
+            TColor const second = color(fields[4]);
+            if (second != parsed.Color)
+                parsed.Color2 = second;
+        }
+        if (fields.size() == 6)
+            parsed.Name = fields[5];
         zones.push_back(parsed);
     }
     SetZones(std::move(zones));
@@ -631,6 +766,7 @@ void TVelmor::SetValue(double value)
     if (overRange != m_overRange && m_showOverRange)
         m_frameComposed = false;
     m_overRange = overRange;
+    FollowZone(m_zoneHysteresis);
     m_targetPos = static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution));
     if (m_enableAnimation) {
         // A running timer keeps its rhythm; the needle heads for the new
@@ -882,15 +1018,34 @@ void TVelmor::DrawZones()
         Extended const first = band.First, last = band.Last;
         // Chords of at most two pixels keep the arc round at any size.
         int const steps = std::max(1, static_cast<int>(std::ceil((last - first) * classlib::PiOver180 * band.Outer / 2)));
-        points.clear();
-        for (int k = 0; k <= steps; ++k)
-            points.push_back(TDirection(PositionAngle(first + (last - first) * k / steps, m_startAngle)).At(Pivot(), band.Outer));
-        for (int k = steps; k >= 0; --k)
-            points.push_back(TDirection(PositionAngle(first + (last - first) * k / steps, m_startAngle)).At(Pivot(), band.Inner));
-        canvas.Brush().SetColor(m_zones[i].Color);
-        canvas.Pen().SetColor(m_zones[i].Color);
-        canvas.Pen().SetWidth(1);
-        canvas.Polygon(points);
+        auto const at = [&](int k, int radius) {
+            return TDirection(PositionAngle(first + (last - first) * k / steps, m_startAngle)).At(Pivot(), radius);
+        };
+        // The polygon of the chords from step begin to step end.
+        auto const draw = [&](int begin, int end, TColor color) {
+            points.clear();
+            for (int k = begin; k <= end; ++k)
+                points.push_back(at(k, band.Outer));
+            for (int k = end; k >= begin; --k)
+                points.push_back(at(k, band.Inner));
+            canvas.Brush().SetColor(color);
+            canvas.Pen().SetColor(color);
+            canvas.Pen().SetWidth(1);
+            canvas.Polygon(points);
+        };
+        const TVelmorZone& zone = m_zones[i];
+        if (!zone.Color2) {
+            draw(0, steps, zone.Color);
+            continue;
+        }
+        // A blend is drawn a chord at a time in the colour of its middle.
+        // Each reaches over the next chord too, which the next draws over:
+        // no seam of the face shows between two, smooth edges or not.
+        for (int k = 0; k < steps; ++k) {
+            Extended const middle = first + (last - first) * (k + 0.5L) / steps;
+            double const value = static_cast<double>(m_scaleMin + middle * range / m_sweep);
+            draw(k, std::min(k + 2, steps), ZoneColorAt(zone, value));
+        }
     }
 }
 
@@ -1001,13 +1156,21 @@ void TVelmor::ComposeFrame(double position, bool tell)
         change.Left, change.Top, SRCCOPY);
     if (!readout.empty() && Intersects(readoutBox, change)) {
         int const previous = SetBkMode(frame.Handle(), TRANSPARENT);
+        // A font's change costs its cached glyphs: the colour changes only
+        // where a zone gives the readout its own.
+        TColor const textColor = frame.Font().Color();
+        TColor const readoutColor = ZoneColorOr(textColor);
+        if (readoutColor != textColor)
+            frame.Font().SetColor(readoutColor);
         frame.TextOut(readoutBox.Left, readoutBox.Top, readout);
+        if (readoutColor != textColor)
+            frame.Font().SetColor(textColor);
         SetBkMode(frame.Handle(), previous);
     }
     m_readoutShown = readout;
     m_readoutBox = readoutBox;
     DrawOverRangeMark(change);
-    frame.Brush().SetColor(m_scaleStrokeColor);
+    frame.Brush().SetColor(ZoneColorOr(m_scaleStrokeColor));
     TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
     // The frame's pen is never changed: the needle and hub are outlined in
     // black, one pixel wide.
@@ -1155,6 +1318,8 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::ArcSweepAngle, &TVelmor::SetArcSweepAngle>("SweepAngle", TPropertyKind::Integer),
         Published<&TVelmor::NeedleResolution, &TVelmor::SetNeedleResolution>("NeedleResolution", TPropertyKind::Float),
         Published<&TVelmor::LabelThinning, &TVelmor::SetLabelThinning>("LabelThinning", TPropertyKind::Boolean),
+        Published<&TVelmor::ZoneHysteresis, &TVelmor::SetZoneHysteresis>("ZoneHysteresis", TPropertyKind::Float),
+        Published<&TVelmor::ZoneColoring, &TVelmor::SetZoneColoring>("ZoneColoring", TPropertyKind::Boolean),
     });
     return properties;
 }

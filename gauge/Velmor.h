@@ -36,8 +36,11 @@
 
 #include <cmath>
 #include <functional>
-#include <vector>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 /// The gauge control TVelmor on the class library, and its pure layout
 /// (VelmorGeometry.h).
@@ -51,20 +54,52 @@ using classlib::TTimer;
 
 /// A coloured band on the scale from one value to another, in scale units
 /// (in either order); Width is its radial width in pixels, 0 for the major
-/// ticks' length.
+/// ticks' length. A band may blend from Color at its From end to Color2 at
+/// its To end, and may have a Name, which the gauge reports while the value
+/// lies in it (CurrentZone).
 struct TVelmorZone {
     /// Where the band starts, in scale units.
     double From = 0;
     /// Where the band ends, in scale units; it may lie below From.
     double To = 0;
-    /// The band's colour; default clRed.
+    /// The band's colour, at its From end where it blends; default clRed.
     TColor Color = classlib::clRed;
     /// The band's radial width in pixels, 0 to Size; 0 (the default) for
     /// the major ticks' length.
     int Width = 0;
+    /// The band's name, UTF-8; default empty. It holds no character that a
+    /// published record cannot (see ZoneNameFits).
+    std::string Name {};
+    /// The band's colour at its To end, blended along the arc from Color;
+    /// default none, a band of one colour.
+    std::optional<TColor> Color2 {};
     /// Whether the two bands are the same in every field.
     friend bool operator==(const TVelmorZone&, const TVelmorZone&) = default;
 };
+
+/// Whether name can be a zone's name: it can be written in a published
+/// record, so it holds none of , ( ) " # nor a control character, and no
+/// space at either end or beside another space. The empty name fits.
+bool ZoneNameFits(std::string_view name);
+
+/// The colour of zone at value, in scale units: Color, or, where the zone
+/// blends, Color and Color2 mixed channel by channel in the proportion of
+/// value's way from From to To (held to the zone's ends). System colours are
+/// resolved first.
+TColor ZoneColorAt(const TVelmorZone& zone, double value);
+
+/// The zone a value is in, as an index into zones, or −1 for none; pure.
+/// Where zones overlap, the last in the list wins, as it is drawn over the
+/// others. A zone holds the values from its lower to its upper end, both
+/// included. hysteresis (scale units, at least 0) keeps the previous zone
+/// (an index, −1 for none) until the value lies beyond it by more than the
+/// hysteresis; a zone is entered from none, or from an earlier zone it
+/// overlaps, once the value lies inside it by the hysteresis (by half its
+/// width, if it is narrower than twice that). Having left the previous zone,
+/// the value is in the last zone that holds it. With a hysteresis of 0 the
+/// zone is the last one that holds the value, whatever the previous; a
+/// previous index outside the list counts as none.
+int ZoneAt(double value, std::span<const TVelmorZone> zones, double hysteresis, int previous);
 
 /// The gauge control: a square pointer instrument drawn by the class
 /// library's own canvas, with the published properties a form description
@@ -225,14 +260,18 @@ public:
     /// Coloured bands on the scale arc, beneath the ticks, from the needle
     /// tip's circle outwards; drawn in list order, so a later band covers an
     /// earlier one where they overlap, and clipped to the scale (a band wholly
-    /// outside it is left out). Default none. Compared. Published as records
-    /// of from, to, colour and an optional width: ((40, 45, clYellow),
-    /// (45, 50, clRed, 6)); a field that is not a number (a colour name or
-    /// number for the colour, a whole number from 0 to Size for the width)
-    /// raises EConvertError naming the zone, and nothing changes. SetZones
-    /// holds widths to the same rule (ZoneWidthFits), and the list to
-    /// MaxZones bands, raising EArgumentOutOfRange otherwise; a band set
-    /// wider than a later, smaller Size is drawn as far as the face goes.
+    /// outside it is left out). A band with a Color2 blends along the arc
+    /// from its From end to its To end, in segments of at most two pixels.
+    /// Default none. Compared. Published as records of from, to, colour and
+    /// optionally the width, the second colour and the name:
+    /// ((40, 45, clYellow), (45, 50, clRed, 6), (0, 40, clLime, 0, clGreen,
+    /// normal)); a field that is not a number (a colour name or number for
+    /// the colours, a whole number from 0 to Size for the width) raises
+    /// EConvertError naming the zone, and nothing changes; a second colour
+    /// equal to the first is no blend. SetZones holds widths to the same rule
+    /// (ZoneWidthFits), names to ZoneNameFits, and the list to MaxZones
+    /// bands, raising EArgumentOutOfRange otherwise; a band set wider than a
+    /// later, smaller Size is drawn as far as the face goes.
     const std::vector<TVelmorZone>& Zones() const { return m_zones; }
     /// Sets Zones(); more than MaxZones bands, or a width that fails
     /// ZoneWidthFits, raises EArgumentOutOfRange and changes nothing.
@@ -240,6 +279,27 @@ public:
     /// The most zones a gauge takes: more bands than that could not be told
     /// apart on a scale arc, and each costs a face drawing its pixels.
     static constexpr std::size_t MaxZones = 256;
+    /// How far, in scale units, the value must pass a zone's boundary before
+    /// the current zone changes (see ZoneAt), so that a value hovering on a
+    /// boundary does not make it flicker; default 0. Compared; a negative or
+    /// not finite hysteresis raises EArgumentOutOfRange and changes nothing.
+    /// A new hysteresis judges the current zone again; it does not rebuild.
+    double ZoneHysteresis() const { return m_zoneHysteresis; }
+    /// Sets ZoneHysteresis(); raises as it says.
+    void SetZoneHysteresis(double hysteresis);
+    /// Whether the needle and the readout take the colour of the current
+    /// zone at the value (ZoneColorAt), outside every zone their own;
+    /// default false. Compared; drawn on the frames, so it needs no rebuild.
+    bool ZoneColoring() const { return m_zoneColoring; }
+    /// Sets ZoneColoring(); redraws the frame, not the face.
+    void SetZoneColoring(bool coloring);
+    /// The zone the value is in, as an index into Zones(), or −1 for none:
+    /// judged by ZoneAt with ZoneHysteresis() from the zone before at each
+    /// new value, and from none (as with a hysteresis of 0) when the zones
+    /// change.
+    int CurrentZone() const { return m_currentZone; }
+    /// The name of CurrentZone(), empty outside every zone.
+    const std::string& CurrentZoneName() const;
 
     /// Whether the value is written out on the face (the readout): the stored
     /// Value, which the needle is heading for, in the labels' font in bold, below
@@ -345,7 +405,8 @@ public:
 
     /// The published properties in stream order: the classic gauge's
     /// seventeen, then Antialiased, Zones, ShowValue, ValueDecimals,
-    /// LabelDecimals, ShowOverRange, AnimationStep and LabelThinning, each
+    /// LabelDecimals, ShowOverRange, AnimationStep, StartAngle, SweepAngle,
+    /// NeedleResolution, LabelThinning, ZoneHysteresis and ZoneColoring, each
     /// set by name through its setter.
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
@@ -536,6 +597,11 @@ private:
     // The zones as published records, and back.
     classlib::TRecords ZoneRecords() const;
     void SetZoneRecords(const classlib::TRecords& records);
+    // Judges the current zone anew for the stored value.
+    void FollowZone(double hysteresis);
+    // The needle's and the readout's colour where ZoneColoring gives them
+    // the zone's, or fallback.
+    TColor ZoneColorOr(TColor fallback) const;
 
     TPoint Pivot() const { return { m_centerX, m_centerY }; }
     // Sets a colour property: store, then rebuild.
@@ -587,6 +653,9 @@ private:
     TColor m_scaleStrokeColor = classlib::clBlack;
     bool m_antialiased = false;
     std::vector<TVelmorZone> m_zones;
+    double m_zoneHysteresis = 0;
+    bool m_zoneColoring = false;
+    int m_currentZone = -1;
     bool m_showValue = false;
     int m_valueDecimals = -1;
     int m_labelDecimals = -1;

@@ -98,6 +98,15 @@ protected:
         case TNews::LabelThinning:
             Q_EMIT q.labelThinningChanged(q.labelThinning());
             break;
+        case TNews::ZoneHysteresis:
+            Q_EMIT q.zoneHysteresisChanged(q.zoneHysteresis());
+            break;
+        case TNews::ZoneColoring:
+            Q_EMIT q.zoneColoringChanged(q.zoneColoring());
+            break;
+        case TNews::Zone:
+            Q_EMIT q.zoneChanged(q.currentZone());
+            break;
         }
     }
 

@@ -283,6 +283,9 @@ int TGaugeHost::StartAngle() const { return m_gauge->ArcStartAngle(); }
 int TGaugeHost::SweepAngle() const { return m_gauge->ArcSweepAngle(); }
 double TGaugeHost::NeedleResolution() const { return m_gauge->NeedleResolution(); }
 bool TGaugeHost::LabelThinning() const { return m_gauge->LabelThinning(); }
+double TGaugeHost::ZoneHysteresis() const { return m_gauge->ZoneHysteresis(); }
+bool TGaugeHost::ZoneColoring() const { return m_gauge->ZoneColoring(); }
+QString TGaugeHost::CurrentZone() const { return QString::fromStdString(m_gauge->CurrentZoneName()); }
 
 void TGaugeHost::SetValue(double value)
 {
@@ -520,9 +523,12 @@ std::vector<gauge::TVelmorZone> GaugeZones(const std::vector<TZone>& zones, doub
 {
     std::vector<gauge::TVelmorZone> bands;
     bands.reserve(zones.size());
-    for (const TZone& zone : zones)
+    for (const TZone& zone : zones) {
         bands.push_back({ zone.From, zone.To, ColorOf(zone.Color),
-            static_cast<int>(std::clamp(std::round(zone.Width * ratio), 0.0, double(side))) });
+            static_cast<int>(std::clamp(std::round(zone.Width * ratio), 0.0, double(side))), zone.Name.toStdString() });
+        if (zone.Color2.isValid())
+            bands.back().Color2 = ColorOf(zone.Color2);
+    }
     return bands;
 }
 }
@@ -541,6 +547,12 @@ void TGaugeHost::SetZones(const std::vector<TZone>& zones)
         }
         if (!zone.Color.isValid()) {
             SayRefused(QStringLiteral("A zone needs a valid colour"));
+            return;
+        }
+        if (!gauge::ZoneNameFits(zone.Name.toStdString())) {
+            SayRefused(QStringLiteral("The zone name '%1' holds a character a zone's name cannot: a name holds no , ( ) \" # "
+                                      "nor a control character, and no space at either end or beside another")
+                           .arg(zone.Name));
             return;
         }
     }
@@ -616,6 +628,16 @@ void TGaugeHost::SetNeedleResolution(double degrees)
 void TGaugeHost::SetLabelThinning(bool thinning)
 {
     Pass(thinning, &gauge::TVelmor::LabelThinning, &gauge::TVelmor::SetLabelThinning, TNews::LabelThinning);
+}
+
+void TGaugeHost::SetZoneHysteresis(double hysteresis)
+{
+    Pass(hysteresis, &gauge::TVelmor::ZoneHysteresis, &gauge::TVelmor::SetZoneHysteresis, TNews::ZoneHysteresis);
+}
+
+void TGaugeHost::SetZoneColoring(bool coloring)
+{
+    Pass(coloring, &gauge::TVelmor::ZoneColoring, &gauge::TVelmor::SetZoneColoring, TNews::ZoneColoring);
 }
 
 void TGaugeHost::SetReadOnly(bool readOnly)
@@ -966,6 +988,8 @@ bool TGaugeHost::Settle()
         // on it): the needle is reported where it ended up.
         if (!ReportNeedle())
             return false;
+        if (!ReportZone())
+            return false;
         if (!m_refusal && m_formatterFault.isEmpty())
             break;
     }
@@ -988,6 +1012,16 @@ bool TGaugeHost::ReportNeedle()
         return Say(TNews::NeedleArrived);
     }
     return true;
+}
+
+bool TGaugeHost::ReportZone()
+{
+    // Zones of one name are one zone to the user: only a new name is news.
+    const std::string& zone = m_gauge->CurrentZoneName();
+    if (zone == m_toldZone)
+        return true;
+    m_toldZone = zone;
+    return Say(TNews::Zone);
 }
 
 void TGaugeHost::FrameDrawn()

@@ -61,12 +61,14 @@ inline constexpr int ColourCount = 7;
 
 // A coloured band on the scale, as the front ends take it: from one value to
 // another (either order), Width screen pixels wide (0: the major ticks'
-// length).
+// length), blending from Color to a valid Color2 along the arc, and named.
 struct TZone {
     double From = 0;
     double To = 0;
     QColor Color = Qt::red;
     int Width = 0;
+    QString Name {};
+    QColor Color2 {};
     friend bool operator==(const TZone&, const TZone&) = default;
 };
 
@@ -97,6 +99,10 @@ enum class TNews {
     SweepAngle,
     NeedleResolution,
     LabelThinning,
+    ZoneHysteresis,
+    ZoneColoring,
+    // The value entered another zone (one of another name).
+    Zone,
 };
 
 class TGaugeHost {
@@ -181,6 +187,13 @@ public:
     void SetNeedleResolution(double degrees);
     bool LabelThinning() const;
     void SetLabelThinning(bool thinning);
+    // The current zone's hysteresis in scale units, whether the needle and
+    // the readout take its colour, and its name (empty outside every zone).
+    double ZoneHysteresis() const;
+    void SetZoneHysteresis(double hysteresis);
+    bool ZoneColoring() const;
+    void SetZoneColoring(bool coloring);
+    QString CurrentZone() const;
     // An empty formatter brings back the decimals rules. A formatter that
     // throws, whatever it throws, on the texts it is first given is refused
     // (nothing is drawn anew; returns false), and on a later value is
@@ -283,6 +296,9 @@ private:
     void HoldScale();
     bool TellValueIfChanged(double oldValue);
     bool ReportNeedle();
+    // Tells of a new current zone name; returns whether the host still
+    // exists.
+    bool ReportZone();
     void FrameDrawn();
     // A setting the gauge keeps itself: compare, set, tell.
     template <typename T>
@@ -337,6 +353,7 @@ private:
     int m_entries = 0;
     std::optional<QString> m_refusal;
     int m_toldPosition = 0;
+    std::string m_toldZone;
     bool m_resting = false;
     // Lives as long as the host: a call queued for later finds the host
     // through it, or finds it gone.

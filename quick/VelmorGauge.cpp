@@ -82,6 +82,15 @@ VelmorGauge::VelmorGauge(QQuickItem* parent) : QQuickItem(parent), d(std::make_u
         }
     });
     connect(this, &VelmorGauge::unitChanged, this, &VelmorGauge::UpdateAccessible);
+    // The description names the zone; assistive tools hear of a new zone
+    // as such, not at each value.
+    connect(this, &VelmorGauge::zoneChanged, this, [this] {
+        UpdateAccessible();
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
     // The input the item takes follows readOnly, before any other slot hears
     // of it.
     connect(this, &VelmorGauge::readOnlyChanged, this, [this] {
@@ -144,7 +153,13 @@ void VelmorGauge::UpdateAccessible()
     if (m_accessibleName.isValid())
         m_accessibleName.write(unit());
     if (m_accessibleDescription.isValid())
-        m_accessibleDescription.write(QStringLiteral("%1 %2").arg(locale().toString(value(), 'g', 15), unit()));
+        m_accessibleDescription.write(AccessibleDescription());
+}
+
+QString VelmorGauge::AccessibleDescription() const
+{
+    QString const reading = QStringLiteral("%1 %2").arg(locale().toString(value(), 'g', 15), unit());
+    return currentZone().isEmpty() ? reading : QStringLiteral("%1, %2").arg(reading, currentZone());
 }
 
 void VelmorGauge::UpdateAccessibleRange()
@@ -186,6 +201,9 @@ int VelmorGauge::startAngle() const { return d->StartAngle(); }
 int VelmorGauge::sweepAngle() const { return d->SweepAngle(); }
 double VelmorGauge::needleResolution() const { return d->NeedleResolution(); }
 bool VelmorGauge::labelThinning() const { return d->LabelThinning(); }
+double VelmorGauge::zoneHysteresis() const { return d->ZoneHysteresis(); }
+bool VelmorGauge::zoneColoring() const { return d->ZoneColoring(); }
+QString VelmorGauge::currentZone() const { return d->CurrentZone(); }
 bool VelmorGauge::isReadOnly() const { return d->ReadOnly(); }
 QJSValue VelmorGauge::labelFormatter() const { return m_labelFormatter; }
 QFont VelmorGauge::font() const
@@ -289,6 +307,8 @@ void VelmorGauge::setStartAngle(int degrees) { d->SetStartAngle(degrees); }
 void VelmorGauge::setSweepAngle(int degrees) { d->SetSweepAngle(degrees); }
 void VelmorGauge::setNeedleResolution(double degrees) { d->SetNeedleResolution(degrees); }
 void VelmorGauge::setLabelThinning(bool thinning) { d->SetLabelThinning(thinning); }
+void VelmorGauge::setZoneHysteresis(double hysteresis) { d->SetZoneHysteresis(hysteresis); }
+void VelmorGauge::setZoneColoring(bool coloring) { d->SetZoneColoring(coloring); }
 
 void VelmorGauge::setReadOnly(bool readOnly) { d->SetReadOnly(readOnly); }
 
@@ -313,21 +333,29 @@ QVariantList VelmorGauge::zones() const
 {
     QVariantList zones;
     for (const host::TZone& zone : d->Zones()) {
-        zones.append(QVariantMap {
+        QVariantMap band {
             { QStringLiteral("from"), zone.From },
             { QStringLiteral("to"), zone.To },
             { QStringLiteral("color"), zone.Color },
             { QStringLiteral("width"), zone.Width },
-        });
+        };
+        // A name and a second colour are there where they were given.
+        if (!zone.Name.isEmpty())
+            band.insert(QStringLiteral("name"), zone.Name);
+        if (zone.Color2.isValid())
+            band.insert(QStringLiteral("color2"), zone.Color2);
+        zones.append(band);
     }
     return zones;
 }
 
 void VelmorGauge::setZones(const QVariantList& zones)
 {
-    // Each { from, to, color, width }: from and to are needed; color is a
-    // colour or its name, red where left out; width a whole number, 0 where
-    // left out. The host judges the values.
+    // Each { from, to, color, width, color2, name }: from and to are needed;
+    // color is a colour or its name, red where left out; width a whole
+    // number, 0 where left out; color2 a colour or its name, none (no blend)
+    // where left out, null or undefined; name a text, none where left out.
+    // The host judges the values.
     std::vector<host::TZone> bands;
     for (const QVariant& entry : zones) {
         QVariantMap const zone = entry.toMap();
@@ -338,10 +366,21 @@ void VelmorGauge::setZones(const QVariantList& zones)
             return;
         }
         host::TZone band { *from, *to };
-        if (zone.contains(QStringLiteral("color"))) {
-            QVariant const color = zone.value(QStringLiteral("color"));
-            band.Color = color.typeId() == QMetaType::QString ? QColor(color.toString()) : color.value<QColor>();
+        auto const colorOf = [](const QVariant& color) {
+            return color.typeId() == QMetaType::QString ? QColor(color.toString()) : color.value<QColor>();
+        };
+        if (zone.contains(QStringLiteral("color")))
+            band.Color = colorOf(zone.value(QStringLiteral("color")));
+        QVariant const color2 = zone.value(QStringLiteral("color2"));
+        if (color2.isValid() && !color2.isNull()) {
+            band.Color2 = colorOf(color2);
+            if (!band.Color2.isValid()) {
+                d->Refuse(QStringLiteral("A zone's color2 must be a valid colour"));
+                return;
+            }
         }
+        if (zone.contains(QStringLiteral("name")))
+            band.Name = zone.value(QStringLiteral("name")).toString();
         if (zone.contains(QStringLiteral("width"))) {
             std::optional<double> const width = NumberField(zone, QStringLiteral("width"));
             if (!width || *width != std::floor(*width) || std::fabs(*width) > gauge::TVelmor::MaxSize) {

@@ -101,11 +101,23 @@ class VelmorGauge : public QQuickItem {
     // The largest side the gauge takes, in device pixels.
     Q_PROPERTY(int maximumSide READ maximumSide CONSTANT)
     // Coloured bands on the scale, beneath the ticks, drawn in list order and
-    // clipped to the scale: a list of { from, to, color, width } objects,
-    // from and to in scale units (either order), color red and width 0 (as
-    // long as the major ticks; otherwise pixels outwards from the needle
-    // tip's circle) where left out. Default none.
+    // clipped to the scale: a list of { from, to, color, width, color2, name }
+    // objects, from and to in scale units (either order), color red and
+    // width 0 (as long as the major ticks; otherwise pixels outwards from the
+    // needle tip's circle) where left out; color2, where given, blends the
+    // band along the arc from color at its from end to color2 at its to end;
+    // name is told by currentZone. Default none.
     Q_PROPERTY(QVariantList zones READ zones WRITE setZones NOTIFY zonesChanged)
+    // How far, in scale units, the value must pass a zone's boundary before
+    // currentZone changes. Default 0; negative or non-finite is refused.
+    Q_PROPERTY(double zoneHysteresis READ zoneHysteresis WRITE setZoneHysteresis NOTIFY zoneHysteresisChanged)
+    // Whether the needle and the readout take the current zone's colour.
+    // Default false.
+    Q_PROPERTY(bool zoneColoring READ zoneColoring WRITE setZoneColoring NOTIFY zoneColoringChanged)
+    // The name of the zone the value is in (the last in zones where they
+    // overlap), empty outside every named zone; Accessible.description names
+    // it after the value. Read only.
+    Q_PROPERTY(QString currentZone READ currentZone NOTIFY zoneChanged)
     // Smooth (antialiased) rings, ticks, needle and hub. Default true; Qt
     // Quick's own Item.antialiasing sets it too.
     Q_PROPERTY(bool antialiased READ isAntialiased WRITE setAntialiased NOTIFY antialiasedChanged)
@@ -191,6 +203,9 @@ public:
     int sweepAngle() const;
     double needleResolution() const;
     bool labelThinning() const;
+    double zoneHysteresis() const;
+    bool zoneColoring() const;
+    QString currentZone() const;
     bool isReadOnly() const;
     QJSValue labelFormatter() const;
     void setLabelFormatter(const QJSValue& formatter);
@@ -243,6 +258,8 @@ public Q_SLOTS:
     void setSweepAngle(int degrees);
     void setNeedleResolution(double degrees);
     void setLabelThinning(bool thinning);
+    void setZoneHysteresis(double hysteresis);
+    void setZoneColoring(bool coloring);
     void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
@@ -277,6 +294,10 @@ Q_SIGNALS:
     void sweepAngleChanged(int degrees);
     void needleResolutionChanged(double degrees);
     void labelThinningChanged(bool thinning);
+    void zoneHysteresisChanged(double hysteresis);
+    void zoneColoringChanged(bool coloring);
+    // The value entered a zone of another name, or left every named zone.
+    void zoneChanged(const QString& name);
     void readOnlyChanged(bool readOnly);
     void labelFormatterChanged();
     void fontChanged();
@@ -310,6 +331,8 @@ private:
     void UpdateAccessible();
     // Keeps the limits and the step that assistive tools read.
     void UpdateAccessibleRange();
+    // The value, its unit and the current zone's name: "87 °C, warning".
+    QString AccessibleDescription() const;
     // Takes the pointer, the wheel and the keys while the user may set the
     // value.
     void FollowReadOnly();

@@ -249,6 +249,26 @@ TEST_F(FormLoading, ZonesAreRecordsOverOneOrSeveralLines)
     }
 }
 
+TEST_F(FormLoading, ZonesNamesSecondColoursAndTheirSettingsStreamAfterTheArc)
+{
+    TTestForm form(nullptr);
+    form.Load(R"(TTestForm F {
+  TVelmor G {
+    Value = 44
+    Zones = ((0, 40, clLime, 0, clGreen, normal),
+             (40, 50, clYellow, 6, clRed, too hot))
+    ZoneHysteresis = 1.5
+    ZoneColoring = True
+  }
+})");
+    auto* g = dynamic_cast<gauge::TVelmor*>(form.FindComponent("G"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Zones(), (std::vector<gauge::TVelmorZone> { { 0, 40, clLime, 0, "normal", clGreen }, { 40, 50, clYellow, 6, "too hot", clRed } }));
+    EXPECT_EQ(g->ZoneHysteresis(), 1.5);
+    EXPECT_TRUE(g->ZoneColoring());
+    EXPECT_EQ(g->CurrentZoneName(), "too hot");
+}
+
 TEST_F(FormLoading, AnArcAndTheNeedlesResolutionReadAfterTheClassicSettings)
 {
     TTestForm form(nullptr);

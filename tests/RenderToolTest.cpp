@@ -199,6 +199,45 @@ TEST(RenderTool, TakesZonesAsText)
     EXPECT_EQ(Render({ "--output", file, "Zones=40" }).ExitCode, 2);
 }
 
+TEST(RenderTool, TakesBlendedNamedZonesAndTheirSettings)
+{
+    QTemporaryDir directory;
+    QString const file = directory.filePath("z.png");
+    // Blue at 40 to red at 50; the needle, at 45 in the zone, in its colour.
+    ToolRun const run = Render({ "--output", file, "Zones=((40, 50, clBlue, 0, clRed, hot))", "ZoneHysteresis=0.5",
+        "ZoneColoring=True", "EnableAnimation=False", "Value=45" });
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    auto const at = [](double value, int radius) {
+        double const angle = (135 + value * 270 / 50) * M_PI / 180;
+        return QPoint(100 + static_cast<int>(std::lround(radius * std::cos(angle))), 100 + static_cast<int>(std::lround(radius * std::sin(angle))));
+    };
+    QImage const image(file);
+    QColor const nearBlue = image.pixelColor(at(40.5, 78)), nearRed = image.pixelColor(at(49.5, 78));
+    EXPECT_GT(nearBlue.blue(), 200);
+    EXPECT_LT(nearBlue.red(), 50);
+    EXPECT_GT(nearRed.red(), 200);
+    EXPECT_LT(nearRed.blue(), 50);
+    QColor const needle = image.pixelColor(at(45, 40));
+    EXPECT_GT(needle.red(), 100);
+    EXPECT_GT(needle.blue(), 100);
+
+    struct Case {
+        const char* Setting;
+        int ExitCode;
+        const char* Message;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "ZoneHysteresis=-1", 1, "ZoneHysteresis -1 is out of range" },
+             { "ZoneHysteresis=wide", 2, "expected a finite number" },
+             { "Zones=((0, 10, clRed, 0, clRed, a#b))", 1, "Zone 1: the name 'a#b' cannot be written in a record" },
+             { "Zones=((0, 10, clRed, 0, navy))", 1, "Zone 1: 'navy' is not a colour" },
+         }) {
+        ToolRun const refused = Render({ "--output", directory.filePath("x.png"), c.Setting });
+        EXPECT_EQ(refused.ExitCode, c.ExitCode) << c.Setting;
+        EXPECT_TRUE(refused.Errors.contains(c.Message)) << refused.Errors.toStdString();
+    }
+}
+
 TEST(RenderTool, DrawsAnArcWithAContinuousNeedle)
 {
     QTemporaryDir directory;

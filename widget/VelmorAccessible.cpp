@@ -27,6 +27,13 @@ public:
             return gauge()->unit();
         if (type == QAccessible::Value)
             return LocaleOf(*gauge()).toString(gauge()->value(), 'g', 15);
+        // The value, its unit and the zone it is in: "87 °C, warning"; a
+        // description the program set wins.
+        if (type == QAccessible::Description && gauge()->accessibleDescription().isEmpty()
+            && !gauge()->currentZone().isEmpty()) {
+            return QStringLiteral("%1 %2, %3")
+                .arg(LocaleOf(*gauge()).toString(gauge()->value(), 'g', 15), gauge()->unit(), gauge()->currentZone());
+        }
         return QAccessibleWidget::text(type);
     }
 

@@ -26,8 +26,8 @@ using host::TColour;
 
 constexpr int DefaultSide = 200;
 
-host::TZone HostZone(const VelmorZone& zone) { return { zone.from, zone.to, zone.color, zone.width }; }
-VelmorZone WidgetZone(const host::TZone& zone) { return { zone.From, zone.To, zone.Color, zone.Width }; }
+host::TZone HostZone(const VelmorZone& zone) { return { zone.from, zone.to, zone.color, zone.width, zone.name, zone.color2 }; }
+VelmorZone WidgetZone(const host::TZone& zone) { return { zone.From, zone.To, zone.Color, zone.Width, zone.Name, zone.Color2 }; }
 
 }
 
@@ -79,6 +79,12 @@ VelmorWidget::VelmorWidget(QWidget* parent) : QWidget(parent), d(std::make_uniqu
         QAccessibleValueChangeEvent event(this, value);
         QAccessible::updateAccessibility(&event);
     });
+    // The description names the zone: it changes with the zone, and they
+    // hear of it then, not at each value.
+    connect(this, &VelmorWidget::zoneChanged, this, [this] {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 // The host may still be telling of a change when a slot deletes the widget:
@@ -122,6 +128,9 @@ int VelmorWidget::startAngle() const { return d->StartAngle(); }
 int VelmorWidget::sweepAngle() const { return d->SweepAngle(); }
 double VelmorWidget::needleResolution() const { return d->NeedleResolution(); }
 bool VelmorWidget::labelThinning() const { return d->LabelThinning(); }
+double VelmorWidget::zoneHysteresis() const { return d->ZoneHysteresis(); }
+bool VelmorWidget::zoneColoring() const { return d->ZoneColoring(); }
+QString VelmorWidget::currentZone() const { return d->CurrentZone(); }
 bool VelmorWidget::isReadOnly() const { return d->ReadOnly(); }
 
 // Setters -------------------------------------------------------------------
@@ -169,6 +178,8 @@ void VelmorWidget::setStartAngle(int degrees) { d->SetStartAngle(degrees); }
 void VelmorWidget::setSweepAngle(int degrees) { d->SetSweepAngle(degrees); }
 void VelmorWidget::setNeedleResolution(double degrees) { d->SetNeedleResolution(degrees); }
 void VelmorWidget::setLabelThinning(bool thinning) { d->SetLabelThinning(thinning); }
+void VelmorWidget::setZoneHysteresis(double hysteresis) { d->SetZoneHysteresis(hysteresis); }
+void VelmorWidget::setZoneColoring(bool coloring) { d->SetZoneColoring(coloring); }
 void VelmorWidget::setLabelFormatter(Formatter formatter) { d->SetLabelFormatter(std::move(formatter)); }
 
 void VelmorWidget::setReadOnly(bool readOnly)

@@ -398,6 +398,31 @@ int main(int argc, char* argv[])
         every.Gauge->setLabelThinning(false);
         every.Value = 6400;
     }
+    // Zones that blend from one colour to another along the arc, and are
+    // named: the gauge tells the zone the value is in (currentZone).
+    auto const blend = [](double from, double to, const QColor& color, const QColor& color2, const char* name) {
+        VelmorZone zone { from, to, color };
+        zone.color2 = color2;
+        zone.name = QString::fromUtf8(name);
+        return zone;
+    };
+    for (bool const smooth : { false, true }) {
+        Exhibit& named = Add(gallery, smooth ? "Blended zones, smooth" : "Blended zones, aliased",
+            "color2 and name; value 87: warning", smooth ? VelmorWidget::Arc : VelmorWidget::Circle);
+        if (smooth) {
+            named.Gauge->setStartAngle(240);
+            named.Gauge->setSweepAngle(240);
+        }
+        SetScale(named.Gauge, 0, 120, 20, 5, "°C");
+        named.Gauge->setZones({ blend(0, 80, QColor(0x2b, 0x7b, 0xd8), green, "normal"),
+            blend(80, 100, amber, QColor(0xf0, 0x6e, 0x29), "warning"), blend(100, 120, QColor(0xf0, 0x6e, 0x29), red, "alarm") });
+        named.Gauge->setZoneHysteresis(1);
+        // The arc's readout would lie across a ray the screenshot's check
+        // reads as a needle: only the round body shows it.
+        named.Gauge->setShowValue(!smooth);
+        named.Gauge->setAntialiased(smooth);
+        named.Value = 87;
+    }
 
     page->addStretch(1);
 

@@ -31,7 +31,10 @@ Item {
         labelFont.family: "DejaVu Sans"
         labelFont.pixelSize: 14
         font.bold: true
-        zones: [ { from: 40, to: 60, color: "orange" }, { from: 60, to: 80, color: "red", width: 6 } ]
+        zones: [ { from: 40, to: 60, color: "orange", color2: "orangered", name: "warm" }, { from: 60, to: 80, color: "red", width: 6 } ]
+        zoneHysteresis: 0.5
+        zoneColoring: true
+        onZoneChanged: (name) => console.log("now", name)
         antialiased: true
         showValue: true
         valueDecimals: 1
@@ -51,6 +54,6 @@ Item {
     // knows no type for a locale property, bound or read (it says so of Qt's
     // own Control.locale too).
     Text {
-        text: "needle at " + gauge.needlePosition + " of at most " + gauge.maximumSide + " px"
+        text: "needle at " + gauge.needlePosition + " of at most " + gauge.maximumSide + " px, in " + gauge.currentZone
     }
 }

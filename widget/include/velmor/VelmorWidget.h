@@ -42,12 +42,17 @@ class VelmorWidgetPrivate;
 
 /// A coloured band on the scale, from one value to another (in either order),
 /// width pixels wide outwards from the needle tip's circle (0: as long as the
-/// major ticks).
+/// major ticks), in one colour or blended along the arc from color at its
+/// from end to color2 at its to end, and with an optional name, which
+/// VelmorWidget::currentZone gives while the value lies in the band.
 ///
 /// A list of them is VelmorWidget::zones. A zone is refused (and the whole
 /// list with it) when a limit is not a finite number, the width is below 0 or
-/// above 4096 pixels, or the colour is invalid; a band wider than the gauge
-/// is drawn as wide as the gauge.
+/// above 4096 pixels, the colour is invalid, or the name holds one of
+/// , ( ) " # or a control character, or a space at either end or beside
+/// another (a form file could not hold it); a band wider than the gauge is
+/// drawn as wide as the gauge. `VelmorZone { 40, 50, Qt::red }` and
+/// `VelmorZone { 40, 50, Qt::red, 6 }` are bands of one colour, unnamed.
 struct VelmorZone {
     /// Where the band starts, in scale units.
     double from = 0;
@@ -58,11 +63,18 @@ struct VelmorZone {
     /// The band's radial width in pixels, 0 (the default) for the major
     /// ticks' length.
     int width = 0;
+    /// The band's name, told by VelmorWidget::zoneChanged() and the
+    /// accessible description while the value lies in it. Default empty.
+    QString name {};
+    /// The band's colour at its to end, blended along the arc from color;
+    /// an invalid colour (the default) draws the band in color alone.
+    QColor color2 {};
     // Spelled out, so that the header reads as C++17, which Qt itself needs.
     /// Whether the two bands are the same in every field.
     friend bool operator==(const VelmorZone& a, const VelmorZone& b)
     {
-        return a.from == b.from && a.to == b.to && a.color == b.color && a.width == b.width;
+        return a.from == b.from && a.to == b.to && a.color == b.color && a.width == b.width && a.name == b.name
+            && a.color2 == b.color2;
     }
     /// Whether the two bands differ in any field.
     friend bool operator!=(const VelmorZone& a, const VelmorZone& b) { return !(a == b); }
@@ -178,6 +190,21 @@ class VelmorWidget : public QWidget {
     /// Default none. At most 256 bands; a bad band (see VelmorZone) refuses
     /// the list. Not offered to Designer, which has no editor for the type.
     Q_PROPERTY(QList<VelmorZone> zones READ zones WRITE setZones NOTIFY zonesChanged DESIGNABLE false)
+    /// How far, in scale units, the value must pass a zone's boundary before
+    /// #currentZone changes, so that a value hovering on a boundary does not
+    /// flicker. Default 0; a negative or non-finite number is refused.
+    Q_PROPERTY(double zoneHysteresis READ zoneHysteresis WRITE setZoneHysteresis NOTIFY zoneHysteresisChanged)
+    /// Whether the needle and the readout take the colour of the current
+    /// zone at the value (blended, where the zone blends); outside every zone
+    /// they keep their own. Default false.
+    Q_PROPERTY(bool zoneColoring READ zoneColoring WRITE setZoneColoring NOTIFY zoneColoringChanged)
+    /// The name of the zone the value is in, empty outside every zone (or in
+    /// an unnamed one). Where zones overlap, the last in #zones wins; the
+    /// value enters a zone once it lies inside by #zoneHysteresis, and leaves
+    /// it once it lies beyond it by more than that. A new zone list is judged
+    /// afresh. The accessible description names it after the value
+    /// ("87 °C, warning"). Read only; zoneChanged() tells each new name.
+    Q_PROPERTY(QString currentZone READ currentZone NOTIFY zoneChanged)
     /// Smooth (antialiased) rings, ticks, needle and hub. Default true; false
     /// draws the classic aliased face.
     Q_PROPERTY(bool antialiased READ isAntialiased WRITE setAntialiased NOTIFY antialiasedChanged)
@@ -300,6 +327,12 @@ public:
     double needleResolution() const;
     /// Returns #labelThinning.
     bool labelThinning() const;
+    /// Returns #zoneHysteresis.
+    double zoneHysteresis() const;
+    /// Returns #zoneColoring.
+    bool zoneColoring() const;
+    /// Returns #currentZone.
+    QString currentZone() const;
     /// Returns #readOnly.
     bool isReadOnly() const;
 
@@ -407,6 +440,10 @@ public Q_SLOTS:
     void setNeedleResolution(double degrees);
     /// Sets #labelThinning.
     void setLabelThinning(bool thinning);
+    /// Sets #zoneHysteresis; a negative or non-finite number is refused.
+    void setZoneHysteresis(double hysteresis);
+    /// Sets #zoneColoring.
+    void setZoneColoring(bool coloring);
     /// Sets #readOnly.
     void setReadOnly(bool readOnly);
 
@@ -465,6 +502,14 @@ Q_SIGNALS:
     void needleResolutionChanged(double degrees);
     /// #labelThinning changed to thinning.
     void labelThinningChanged(bool thinning);
+    /// #zoneHysteresis changed to hysteresis.
+    void zoneHysteresisChanged(double hysteresis);
+    /// #zoneColoring changed to coloring.
+    void zoneColoringChanged(bool coloring);
+    /// The value entered a zone of another name, or left every named zone
+    /// (name is then empty): #currentZone changed to name. Assistive tools
+    /// hear of it as a change of the accessible description.
+    void zoneChanged(const QString& name);
     /// #readOnly changed to readOnly.
     void readOnlyChanged(bool readOnly);
 
