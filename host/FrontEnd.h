@@ -95,6 +95,21 @@ protected:
         case TNews::NeedleResolution:
             Q_EMIT q.needleResolutionChanged(q.needleResolution());
             break;
+        case TNews::AnimationDuration:
+            Q_EMIT q.animationDurationChanged(q.animationDuration());
+            break;
+        case TNews::EasingCurve:
+            Q_EMIT q.easingCurveChanged(q.easingCurve());
+            break;
+        case TNews::MeterMotion:
+            Q_EMIT q.meterMotionChanged(q.meterMotion());
+            break;
+        case TNews::MeterFrequency:
+            Q_EMIT q.meterFrequencyChanged(q.meterFrequency());
+            break;
+        case TNews::MeterDamping:
+            Q_EMIT q.meterDampingChanged(q.meterDamping());
+            break;
         }
     }
 

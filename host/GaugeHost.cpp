@@ -259,6 +259,10 @@ int TGaugeHost::AnimationStep() const { return m_gauge->AnimationStep(); }
 int TGaugeHost::StartAngle() const { return m_gauge->ArcStartAngle(); }
 int TGaugeHost::SweepAngle() const { return m_gauge->ArcSweepAngle(); }
 double TGaugeHost::NeedleResolution() const { return m_gauge->NeedleResolution(); }
+int TGaugeHost::AnimationDuration() const { return m_gauge->AnimationDuration(); }
+bool TGaugeHost::MeterMotion() const { return m_gauge->MeterMotion(); }
+double TGaugeHost::MeterFrequency() const { return m_gauge->MeterFrequency(); }
+double TGaugeHost::MeterDamping() const { return m_gauge->MeterDamping(); }
 
 void TGaugeHost::SetValue(double value)
 {
@@ -587,6 +591,41 @@ void TGaugeHost::SetSweepAngle(int degrees)
 void TGaugeHost::SetNeedleResolution(double degrees)
 {
     Pass(degrees, &gauge::TVelmor::NeedleResolution, &gauge::TVelmor::SetNeedleResolution, TNews::NeedleResolution);
+}
+
+void TGaugeHost::SetAnimationDuration(int milliseconds)
+{
+    Pass(milliseconds, &gauge::TVelmor::AnimationDuration, &gauge::TVelmor::SetAnimationDuration, TNews::AnimationDuration);
+}
+
+void TGaugeHost::SetEasingCurve(const QEasingCurve& curve)
+{
+    TEntry entry(*this);
+    if (curve == m_easingCurve)
+        return;
+    m_easingCurve = curve;
+    // The gauge follows Qt's curve itself, whatever its type and parameters;
+    // the default, linear, needs no function.
+    if (curve == QEasingCurve())
+        m_gauge->SetEasingFunction({});
+    else
+        m_gauge->SetEasingFunction([curve](double time) { return curve.valueForProgress(time); });
+    Say(TNews::EasingCurve);
+}
+
+void TGaugeHost::SetMeterMotion(bool on)
+{
+    Pass(on, &gauge::TVelmor::MeterMotion, &gauge::TVelmor::SetMeterMotion, TNews::MeterMotion);
+}
+
+void TGaugeHost::SetMeterFrequency(double hertz)
+{
+    Pass(hertz, &gauge::TVelmor::MeterFrequency, &gauge::TVelmor::SetMeterFrequency, TNews::MeterFrequency);
+}
+
+void TGaugeHost::SetMeterDamping(double ratio)
+{
+    Pass(ratio, &gauge::TVelmor::MeterDamping, &gauge::TVelmor::SetMeterDamping, TNews::MeterDamping);
 }
 
 void TGaugeHost::SetReadOnly(bool readOnly)

@@ -185,6 +185,11 @@ int VelmorGauge::animationStep() const { return d->AnimationStep(); }
 int VelmorGauge::startAngle() const { return d->StartAngle(); }
 int VelmorGauge::sweepAngle() const { return d->SweepAngle(); }
 double VelmorGauge::needleResolution() const { return d->NeedleResolution(); }
+int VelmorGauge::animationDuration() const { return d->AnimationDuration(); }
+QEasingCurve VelmorGauge::easingCurve() const { return d->EasingCurve(); }
+bool VelmorGauge::meterMotion() const { return d->MeterMotion(); }
+double VelmorGauge::meterFrequency() const { return d->MeterFrequency(); }
+double VelmorGauge::meterDamping() const { return d->MeterDamping(); }
 bool VelmorGauge::isReadOnly() const { return d->ReadOnly(); }
 QJSValue VelmorGauge::labelFormatter() const { return m_labelFormatter; }
 QFont VelmorGauge::font() const
@@ -287,6 +292,11 @@ void VelmorGauge::setAnimationStep(int degrees) { d->SetAnimationStep(degrees); 
 void VelmorGauge::setStartAngle(int degrees) { d->SetStartAngle(degrees); }
 void VelmorGauge::setSweepAngle(int degrees) { d->SetSweepAngle(degrees); }
 void VelmorGauge::setNeedleResolution(double degrees) { d->SetNeedleResolution(degrees); }
+void VelmorGauge::setAnimationDuration(int milliseconds) { d->SetAnimationDuration(milliseconds); }
+void VelmorGauge::setEasingCurve(const QEasingCurve& curve) { d->SetEasingCurve(curve); }
+void VelmorGauge::setMeterMotion(bool on) { d->SetMeterMotion(on); }
+void VelmorGauge::setMeterFrequency(double hertz) { d->SetMeterFrequency(hertz); }
+void VelmorGauge::setMeterDamping(double ratio) { d->SetMeterDamping(ratio); }
 
 void VelmorGauge::setReadOnly(bool readOnly) { d->SetReadOnly(readOnly); }
 

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QFont>
 #include <QJSValue>
 #include <QLocale>
@@ -133,6 +134,17 @@ class VelmorGauge : public QQuickItem {
     // 1, the classic whole degrees; 0 points at the value itself; otherwise
     // 0.01 to 90.
     Q_PROPERTY(double needleResolution READ needleResolution WRITE setNeedleResolution NOTIFY needleResolutionChanged)
+    // How long a sweep takes in milliseconds, whatever its distance: 0 (the
+    // default) for the fixed rate, otherwise up to 60000, following
+    // easingCurve (easingCurve.type: Easing.OutQuad, its amplitude,
+    // overshoot and period as a PropertyAnimation's). A moving-coil meter
+    // instead: meterMotion, of meterFrequency (Hz, 0.5 to 20; default 2) and
+    // meterDamping (0.1 to 3; default 0.5).
+    Q_PROPERTY(int animationDuration READ animationDuration WRITE setAnimationDuration NOTIFY animationDurationChanged)
+    Q_PROPERTY(QEasingCurve easingCurve READ easingCurve WRITE setEasingCurve NOTIFY easingCurveChanged)
+    Q_PROPERTY(bool meterMotion READ meterMotion WRITE setMeterMotion NOTIFY meterMotionChanged)
+    Q_PROPERTY(double meterFrequency READ meterFrequency WRITE setMeterFrequency NOTIFY meterFrequencyChanged)
+    Q_PROPERTY(double meterDamping READ meterDamping WRITE setMeterDamping NOTIFY meterDampingChanged)
     // Whether the user may set the value by pressing or dragging (mouse or
     // touch), the wheel and the keys (arrows, Page Up and Down, Home, End).
     // Default true: the gauge only shows.
@@ -183,6 +195,11 @@ public:
     int startAngle() const;
     int sweepAngle() const;
     double needleResolution() const;
+    int animationDuration() const;
+    QEasingCurve easingCurve() const;
+    bool meterMotion() const;
+    double meterFrequency() const;
+    double meterDamping() const;
     bool isReadOnly() const;
     QJSValue labelFormatter() const;
     void setLabelFormatter(const QJSValue& formatter);
@@ -234,6 +251,11 @@ public Q_SLOTS:
     void setStartAngle(int degrees);
     void setSweepAngle(int degrees);
     void setNeedleResolution(double degrees);
+    void setAnimationDuration(int milliseconds);
+    void setEasingCurve(const QEasingCurve& curve);
+    void setMeterMotion(bool on);
+    void setMeterFrequency(double hertz);
+    void setMeterDamping(double ratio);
     void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
@@ -267,6 +289,11 @@ Q_SIGNALS:
     void startAngleChanged(int degrees);
     void sweepAngleChanged(int degrees);
     void needleResolutionChanged(double degrees);
+    void animationDurationChanged(int milliseconds);
+    void easingCurveChanged(const QEasingCurve& curve);
+    void meterMotionChanged(bool on);
+    void meterFrequencyChanged(double hertz);
+    void meterDampingChanged(double ratio);
     void readOnlyChanged(bool readOnly);
     void labelFormatterChanged();
     void fontChanged();

@@ -119,6 +119,11 @@ int VelmorWidget::animationStep() const { return d->AnimationStep(); }
 int VelmorWidget::startAngle() const { return d->StartAngle(); }
 int VelmorWidget::sweepAngle() const { return d->SweepAngle(); }
 double VelmorWidget::needleResolution() const { return d->NeedleResolution(); }
+int VelmorWidget::animationDuration() const { return d->AnimationDuration(); }
+QEasingCurve VelmorWidget::easingCurve() const { return d->EasingCurve(); }
+bool VelmorWidget::meterMotion() const { return d->MeterMotion(); }
+double VelmorWidget::meterFrequency() const { return d->MeterFrequency(); }
+double VelmorWidget::meterDamping() const { return d->MeterDamping(); }
 bool VelmorWidget::isReadOnly() const { return d->ReadOnly(); }
 
 // Setters -------------------------------------------------------------------
@@ -165,6 +170,11 @@ void VelmorWidget::setAnimationStep(int degrees) { d->SetAnimationStep(degrees);
 void VelmorWidget::setStartAngle(int degrees) { d->SetStartAngle(degrees); }
 void VelmorWidget::setSweepAngle(int degrees) { d->SetSweepAngle(degrees); }
 void VelmorWidget::setNeedleResolution(double degrees) { d->SetNeedleResolution(degrees); }
+void VelmorWidget::setAnimationDuration(int milliseconds) { d->SetAnimationDuration(milliseconds); }
+void VelmorWidget::setEasingCurve(const QEasingCurve& curve) { d->SetEasingCurve(curve); }
+void VelmorWidget::setMeterMotion(bool on) { d->SetMeterMotion(on); }
+void VelmorWidget::setMeterFrequency(double hertz) { d->SetMeterFrequency(hertz); }
+void VelmorWidget::setMeterDamping(double ratio) { d->SetMeterDamping(ratio); }
 void VelmorWidget::setLabelFormatter(Formatter formatter) { d->SetLabelFormatter(std::move(formatter)); }
 
 void VelmorWidget::setReadOnly(bool readOnly)

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QFont>
 #include <QList>
 #include <QMetaType>
@@ -214,6 +215,33 @@ class VelmorWidget : public QWidget {
     /// 1, the classic whole degrees; 0 points at the value itself; otherwise
     /// 0.01 to 90.
     Q_PROPERTY(double needleResolution READ needleResolution WRITE setNeedleResolution NOTIFY needleResolutionChanged)
+    /// How long a sweep takes, in milliseconds, whatever its distance: 0 (the
+    /// default) for the classic fixed rate of #animationStep degrees per
+    /// 10 ms; otherwise up to 60000, rounded up to whole 10 ms steps, the
+    /// needle's progress following #easingCurve and its last step landing on
+    /// the value. A new value mid-move starts a new move from where the
+    /// needle stands. Other numbers are refused. #meterMotion, when on,
+    /// moves the needle instead.
+    Q_PROPERTY(int animationDuration READ animationDuration WRITE setAnimationDuration NOTIFY animationDurationChanged)
+    /// The progress curve of a move of #animationDuration, any QEasingCurve
+    /// (its type and parameters, or a custom function). Default linear. A
+    /// curve that overshoots passes the value and comes back, within the
+    /// scale.
+    Q_PROPERTY(QEasingCurve easingCurve READ easingCurve WRITE setEasingCurve NOTIFY easingCurveChanged)
+    /// Whether the needle moves as a moving-coil meter's does: a damped
+    /// oscillator of #meterFrequency and #meterDamping, so that it overshoots
+    /// and settles on the value, stopping at the scale's ends. A new value
+    /// mid-swing continues from the needle's position and speed. Default
+    /// false; on, it takes the place of #animationDuration and the fixed
+    /// rate.
+    Q_PROPERTY(bool meterMotion READ meterMotion WRITE setMeterMotion NOTIFY meterMotionChanged)
+    /// The meter's natural frequency in Hz, 0.5 to 20 (other numbers are
+    /// refused). Default 2.
+    Q_PROPERTY(double meterFrequency READ meterFrequency WRITE setMeterFrequency NOTIFY meterFrequencyChanged)
+    /// The meter's damping ratio, 0.1 to 3 (other numbers are refused): below
+    /// 1 the needle overshoots and rings, 1 is critical, above 1 it creeps.
+    /// Default 0.5, an overshoot of 16 % of the way.
+    Q_PROPERTY(double meterDamping READ meterDamping WRITE setMeterDamping NOTIFY meterDampingChanged)
     /// Whether the gauge only shows its value (true, the default) or the user
     /// may set it too, with the mouse, the wheel and the keys (false).
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
@@ -291,6 +319,16 @@ public:
     int sweepAngle() const;
     /// Returns #needleResolution.
     double needleResolution() const;
+    /// Returns #animationDuration.
+    int animationDuration() const;
+    /// Returns #easingCurve.
+    QEasingCurve easingCurve() const;
+    /// Returns #meterMotion.
+    bool meterMotion() const;
+    /// Returns #meterFrequency.
+    double meterFrequency() const;
+    /// Returns #meterDamping.
+    double meterDamping() const;
     /// Returns #readOnly.
     bool isReadOnly() const;
 
@@ -396,6 +434,16 @@ public Q_SLOTS:
     /// Sets #needleResolution; a number other than 0 and 0.01 … 90 is
     /// refused.
     void setNeedleResolution(double degrees);
+    /// Sets #animationDuration; a number outside 0 … 60000 is refused.
+    void setAnimationDuration(int milliseconds);
+    /// Sets #easingCurve.
+    void setEasingCurve(const QEasingCurve& curve);
+    /// Sets #meterMotion.
+    void setMeterMotion(bool on);
+    /// Sets #meterFrequency; a number outside 0.5 … 20 is refused.
+    void setMeterFrequency(double hertz);
+    /// Sets #meterDamping; a number outside 0.1 … 3 is refused.
+    void setMeterDamping(double ratio);
     /// Sets #readOnly.
     void setReadOnly(bool readOnly);
 
@@ -452,6 +500,16 @@ Q_SIGNALS:
     void sweepAngleChanged(int degrees);
     /// #needleResolution changed to degrees.
     void needleResolutionChanged(double degrees);
+    /// #animationDuration changed to milliseconds.
+    void animationDurationChanged(int milliseconds);
+    /// #easingCurve changed to curve.
+    void easingCurveChanged(const QEasingCurve& curve);
+    /// #meterMotion changed to on.
+    void meterMotionChanged(bool on);
+    /// #meterFrequency changed to hertz.
+    void meterFrequencyChanged(double hertz);
+    /// #meterDamping changed to ratio.
+    void meterDampingChanged(double ratio);
     /// #readOnly changed to readOnly.
     void readOnlyChanged(bool readOnly);
 
