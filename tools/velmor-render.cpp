@@ -45,9 +45,12 @@ void PrintUsage(std::FILE* stream)
                "  GratingPeriodBasic, GratingPeriodSupplementary, Size, Value, BodyType, BorderInColor,\n"
                "  BorderOutColor, LineInColor, LineMedColor, LineOutColor, ScaleBkColor, ScaleStrokeColor,\n"
                "  Antialiased, Zones, ShowValue, ValueDecimals, LabelDecimals, ShowOverRange, AnimationStep,\n"
-               "  StartAngle, SweepAngle, NeedleResolution)\n"
+               "  StartAngle, SweepAngle, NeedleResolution, AnimationDuration, EasingCurve, MeterMotion,\n"
+               "  MeterFrequency, MeterDamping)\n"
                "  or a font attribute (Font.Name, Font.Height, Font.Size, Font.Color, Font.Style, Font.Charset).\n"
-               "  Zones take records: \"Zones=((40, 45, clYellow), (45, 50, clRed, 6))\".\n",
+               "  Zones take records: \"Zones=((40, 45, clYellow), (45, 50, clRed, 6))\".\n"
+               "  EasingCurve takes a curve's name: ecLinear, ecInQuad, ecOutQuad, ecInOutQuad, ecInCubic, ecOutCubic,\n"
+               "  ecInOutCubic, ecInSine, ecOutSine, ecInOutSine, ecOutBack.\n",
         stream);
 }
 
