@@ -5,14 +5,18 @@
 /// major and minor ticks, numeric labels at the major ticks, a unit caption and
 /// a triangular needle with a round hub. A value maps onto a needle position in
 /// whole degrees (or in steps of NeedleResolution); the needle jumps there or
-/// sweeps AnimationStep degrees (one by default) per 10 ms tick.
+/// sweeps AnimationStep degrees (one by default) per 10 ms tick, or, where
+/// they are set, takes AnimationDuration along an easing curve or swings as
+/// a moving-coil meter does (MeterMotion; VelmorMotion.h).
 ///
 /// The static face is drawn into DialImage on every rebuild; each frame copies
 /// it into FrameImage, adds the needle and copies the result to the screen.
 /// Setting a published property rebuilds the face (a compared one only when
 /// the value changes), but for these: Value only moves the needle; ShowValue,
 /// ValueDecimals and ShowOverRange are drawn on the frames, so they redraw the
-/// frame alone; AnimationStep takes effect from the next tick. Angles and
+/// frame alone; AnimationStep and the motion settings (AnimationDuration,
+/// EasingCurve, MeterMotion, MeterFrequency, MeterDamping) take effect from
+/// the next tick. Angles and
 /// positions follow the conventions of VelmorGeometry.h.
 ///
 /// A setter that rebuilds is all or nothing: where the face cannot be drawn

@@ -68,8 +68,10 @@ class VelmorGauge : public QQuickItem {
     Q_PROPERTY(QString unit READ unit WRITE setUnit NOTIFY unitChanged)
     // The body's shape. Default VelmorGauge.Rectangle.
     Q_PROPERTY(BodyType bodyType READ bodyType WRITE setBodyType NOTIFY bodyTypeChanged)
-    // Whether the needle sweeps to a new value, one degree per 10 ms, or
-    // jumps there. Default true.
+    // Whether the needle sweeps to a new value (animationStep degrees per
+    // 10 ms, over animationDuration, or as a meter) or jumps there. Default
+    // true; off, the needle follows each value at once, so that a Behavior
+    // on value moves it frame by frame.
     Q_PROPERTY(bool animated READ isAnimated WRITE setAnimated NOTIFY animatedChanged)
     // The body's colours. By default the item's palette's (Item.palette: its
     // own, an ancestor's, the window's or the application's), as the widget

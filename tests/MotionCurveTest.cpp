@@ -360,3 +360,38 @@ TEST_F(GaugeTest, MotionSettingsOutOfRangeChangeNothing)
     Gauge->SetValue(25);
     EXPECT_EQ(RunAnimationOut(*Gauge), 133);
 }
+
+TEST(MotionCurves, TheThreeMotionsSideBySide)
+{
+    // The trace the README shows: 0 → 135 degrees, at the listed ticks.
+    int const ticks[] = { 10, 20, 30, 40, 60, 80, 100, 133, 135 };
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<const char*, const char*>> Settings;
+        std::vector<double> Degrees;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "FixedRate", {}, { 10, 20, 30, 40, 60, 80, 100, 133, 135 } },
+             { "OutQuad", { { "AnimationDuration", "300" }, { "EasingCurve", "ecOutQuad" } },
+                 { 75, 120, 135, 135, 135, 135, 135, 135, 135 } },
+             { "Meter", { { "MeterMotion", "true" }, { "NeedleResolution", "0" } },
+                 { 64.7, 138.6, 156.8, 144.8, 131.5, 135.3, 135.2, 135, 135 } },
+         }) {
+        TWinControl window(nullptr);
+        auto* gauge = new TVelmor(&window);
+        gauge->SetParent(&window);
+        RunAnimationOut(*gauge);
+        for (const auto& [name, value] : c.Settings)
+            AssignProperty(*gauge, name, value);
+        gauge->SetValue(25);
+        std::vector<double> sampled;
+        int tick = 0;
+        for (int at : ticks) {
+            for (; tick < at; ++tick)
+                gauge->AnimationTimer().Tick();
+            sampled.push_back(std::round(gauge->NeedleDegrees() * 10) / 10);
+        }
+        EXPECT_EQ(sampled, c.Degrees) << c.Name;
+        EXPECT_FALSE(gauge->AnimationTimer().Enabled()) << c.Name;
+    }
+}

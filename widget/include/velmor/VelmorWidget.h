@@ -133,9 +133,11 @@ class VelmorWidget : public QWidget {
     /// The body's shape. Default #Rectangle. A number that is no BodyType
     /// (through setProperty() or a form file) is refused.
     Q_PROPERTY(BodyType bodyType READ bodyType WRITE setBodyType NOTIFY bodyTypeChanged)
-    /// Whether the needle sweeps to a new value, #animationStep degrees per
-    /// 10 ms, or jumps there. Default true. Turning it off ends a sweep
-    /// under way at its target.
+    /// Whether the needle sweeps to a new value (#animationStep degrees per
+    /// 10 ms, over #animationDuration, or as a meter, #meterMotion) or jumps
+    /// there. Default true. Turning it off ends a sweep under way at its
+    /// target; off, the needle follows each value at once, so that a
+    /// QPropertyAnimation on #value moves it frame by frame.
     Q_PROPERTY(bool animated READ isAnimated WRITE setAnimated NOTIFY animatedChanged)
     /// The fill of the middle frame and of the needle's hub. By default the
     /// palette's Dark (the classic gray on Qt's light palette). The body's
