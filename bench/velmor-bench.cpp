@@ -25,6 +25,9 @@
 //                steady on a machine whose load drifts between runs
 //   RebuildDense/200  a rebuild whose grating periods ask for hundreds of
 //                millions of marks and labels (bounded by the gauge)
+//   RebuildThinned/S  a rebuild of 0 … 10000 by 1000 with the readout,
+//                whose labels LabelThinning thins; RebuildThinnedDense/200
+//                RebuildDense's scale so thinned
 //   RebuildZones.../S  a rebuild with MaxZones bands: Tiled along the scale,
 //                Stacked (the same band again and again, each covering the
 //                last), Nested (each full-scale band narrower than the one
@@ -346,6 +349,27 @@ void RebuildDense(benchmark::State& state)
         placed.Gauge->Rebuild();
 }
 
+void RebuildThinned(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    placed.Gauge->SetLabelThinning(true);
+    placed.Gauge->SetShowValue(true);
+    placed.Gauge->SetScale(0, 10000, 1000, 200);
+    for (auto _ : state)
+        placed.Gauge->Rebuild();
+}
+
+void RebuildThinnedDense(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    placed.Gauge->SetLabelThinning(true);
+    placed.Gauge->SetShowValue(true);
+    placed.Gauge->SetGratingPeriodSupplementary(0.0000001);
+    placed.Gauge->SetGratingPeriodBasic(0.0000001);
+    for (auto _ : state)
+        placed.Gauge->Rebuild();
+}
+
 // A rebuild with the given bands on the scale's 0 to 50.
 void RebuildWithZones(benchmark::State& state, std::vector<gauge::TVelmorZone> zones, bool antialiased = false)
 {
@@ -564,6 +588,8 @@ BENCHMARK(ArcLayout)->Args({ 200, 240 })->Args({ 200, 360 })->Args({ 1000, 240 }
 BENCHMARK(RebuildArcPaired)->Args({ 141, 240 })->Args({ 200, 180 })->Args({ 200, 240 })->Args({ 200, 270 })->Args({ 200, 360 })
     ->Args({ 200, 90 })->Args({ 1000, 240 });
 BENCHMARK(RebuildDense)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(RebuildThinned)->Arg(141)->Arg(200)->Arg(1000);
+BENCHMARK(RebuildThinnedDense)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildZonesTiled)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildZonesStacked)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RebuildZonesNested)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -137,3 +137,8 @@ if(VELMOR_HAS_QML)
   install(FILES ${PROJECT_BINARY_DIR}/qml/Velmor/qmldir ${PROJECT_BINARY_DIR}/qml/Velmor/velmor-quick.qmltypes
     DESTINATION ${velmor_qml_module} COMPONENT Velmor_Runtime)
 endif()
+
+# The Python package velmor, where it is built.
+if(TARGET velmor-python)
+  include(${PROJECT_SOURCE_DIR}/python/PythonInstall.cmake)
+endif()

@@ -267,6 +267,11 @@ void TVelmor::SetShowValue(bool show)
 {
     if (show == m_showValue)
         return;
+    // A thinned face makes room for the readout, or gives it back.
+    if (m_labelThinning) {
+        ChangeAndRebuild(m_showValue, show);
+        return;
+    }
     m_showValue = show;
     m_frameComposed = false;
     Paint();
@@ -277,6 +282,11 @@ void TVelmor::SetValueDecimals(int decimals)
     if (decimals == m_valueDecimals)
         return;
     CheckDecimals("ValueDecimals", decimals);
+    // A thinned face makes room for the readout's widest text.
+    if (m_labelThinning && m_showValue) {
+        ChangeAndRebuild(m_valueDecimals, decimals);
+        return;
+    }
     m_valueDecimals = decimals;
     m_readoutTextValid = false;
     Paint();
@@ -398,6 +408,13 @@ void TVelmor::Reaim()
         SetValue(m_value);
 }
 
+void TVelmor::SetLabelThinning(bool thinning)
+{
+    if (thinning == m_labelThinning)
+        return;
+    ChangeAndRebuild(m_labelThinning, thinning);
+}
+
 void TVelmor::SetColorProperty(TColor& field, TColor color) { ChangeAndRebuild(field, color); }
 
 void TVelmor::SetBorderInColor(TColor color) { SetColorProperty(m_borderInColor, color); }
@@ -423,8 +440,24 @@ void TVelmor::DrawFace()
     TDivisions const divisions = CheckedDivisionsOf(
         m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, ScaleSweep());
     m_labelTexts.clear();
-    for (const TLabelPlace& label : TLabelSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic))
+    // A thinned face makes room for the readout's texts at the scale's ends
+    // and at the labels' values, as a value set there reads: a label's
+    // value accumulates rounding, the value set does not.
+    bool const readoutRoom = m_labelThinning && m_showValue;
+    std::vector<std::string> readoutTexts;
+    if (readoutRoom) {
+        readoutTexts.push_back(ReadoutTextOf(m_scaleMin));
+        readoutTexts.push_back(ReadoutTextOf(m_scaleMax));
+    }
+    TLabelSeries const labels(
+        divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic);
+    long long mark = 0;
+    for (const TLabelPlace& label : labels) {
         m_labelTexts.push_back(LabelText(label.Value));
+        if (readoutRoom)
+            readoutTexts.push_back(ReadoutTextOf(ToDouble(m_scaleMin + mark * Extended { m_gratingPeriodBasic })));
+        mark += labels.Stride();
+    }
     std::string readout = m_showValue ? ReadoutText() : std::string();
     // The face is drawn in the screen's device pixels: at a pixel ratio
     // above 1 the same layout rules at a larger side give a crisp picture.
@@ -468,6 +501,7 @@ void TVelmor::DrawFace()
     // An arc is laid out by the extents of its texts, in these fonts.
     if (m_bodyType == btArc)
         LayOutArc(divisions);
+    m_textLayout = TextLayout(divisions, readoutTexts);
     if (m_showValue) {
         m_readoutText = std::move(readout);
         m_readoutTextBox = ReadoutBox(m_readoutText);
@@ -944,22 +978,67 @@ void TVelmor::DrawCentredText(TPoint centre, const std::string& text)
     SetBkMode(canvas.Handle(), previous);
 }
 
+TPoint TVelmor::LabelCentre(const TLabelPlace& label) const
+{
+    return PointAt(Pivot(), PositionAngle(label.Degrees, m_startAngle), LabelRadius(m_bodyType, m_needleLength));
+}
+
 void TVelmor::DrawLabels(const TLabelSeries& labels)
 {
-    // The texts were written before the drawing began, one a label.
-    int const radius = LabelRadius(m_bodyType, m_needleLength);
+    // The texts were written before the drawing began, one a label; a
+    // thinned face draws every LabelEvery-th of them.
     std::size_t index = 0;
     for (const TLabelPlace& label : labels) {
-        const std::string& text = m_labelTexts[index++];
-        if (!ClosesCircle(label.Degrees, m_sweep))
-            DrawCentredText(PointAt(Pivot(), PositionAngle(label.Degrees, m_startAngle), radius), text);
+        // A full circle leaves out the label that would cover the first.
+        if (index % static_cast<std::size_t>(m_textLayout.LabelEvery) == 0 && !ClosesCircle(label.Degrees, m_sweep))
+            DrawCentredText(LabelCentre(label), m_labelTexts[index]);
+        ++index;
     }
 }
 
-void TVelmor::DrawTypeCaption()
+void TVelmor::DrawTypeCaption() { DrawCentredText(m_textLayout.CaptionCentre, m_typeVelmor); }
+
+TTextLayout TVelmor::TextLayout(const TDivisions& divisions, const std::vector<std::string>& readoutTexts)
 {
-    TPoint const anchor = m_bodyType == btArc ? m_arcCaption : CaptionAnchor(m_bodyType, m_device, Pivot(), m_startAngle);
-    DrawCentredText(anchor, m_typeVelmor);
+    // An arc places its caption and readout as its fit found room for them.
+    TPoint const caption = m_bodyType == btArc ? m_arcCaption : CaptionAnchor(m_bodyType, m_device, Pivot(), m_startAngle);
+    TPoint const readout = m_bodyType == btArc ? m_arcReadout : ReadoutAnchor(m_bodyType, m_device, Pivot(), m_needleLength);
+    if (!m_labelThinning)
+        return { 1, caption, readout };
+    // The texts measured as the face and the frame write them: the labels
+    // and the caption in the dial's font, the readout in the frame's.
+    TCanvas& dial = m_dialImage.Canvas();
+    TFaceTexts texts;
+    std::size_t index = 0;
+    TLabelSeries const labels(
+        divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic);
+    for (const TLabelPlace& label : labels) {
+        const std::string& text = m_labelTexts[index++];
+        texts.Labels.push_back({ LabelCentre(label), dial.TextWidth(text), dial.TextHeight(text) });
+    }
+    texts.Caption = { caption, dial.TextWidth(m_typeVelmor), dial.TextHeight(m_typeVelmor) };
+    if (!readoutTexts.empty()) {
+        TCanvas& frame = m_frameImage.Canvas();
+        int width = 0;
+        for (const std::string& text : readoutTexts)
+            width = std::max(width, frame.TextWidth(text));
+        texts.Readout = TPlacedText { readout, width, frame.TextHeight(readoutTexts.front()) };
+    }
+    // The caption and the readout stay on the scale area, off the ticks and
+    // the hub.
+    int const inset = ScaleInset(m_device);
+    int const bottom = m_bodyType == btHorizontal ? (m_device + inset) / 2 : m_device - inset;
+    texts.Room = { inset, inset, m_device - inset, bottom };
+    texts.Pivot = Pivot();
+    texts.InnerRadius = m_needleLength;
+    texts.OuterRadius = m_needleLength + MajorTickLength(m_device);
+    texts.StartAngle = m_startAngle;
+    texts.Sweep = m_sweep;
+    if (m_bodyType != btHorizontal) {
+        int const hub = HubRadius(m_device);
+        texts.Hub = { m_centerX - hub, m_centerY - hub, m_centerX + hub + 1, m_centerY + hub + 1 };
+    }
+    return ThinnedTextLayout(texts);
 }
 
 // Frame drawing -----------------------------------------------------------
@@ -1060,17 +1139,19 @@ std::string TVelmor::LabelText(double value) const
     return FixedToStr(value, m_labelDecimals);
 }
 
-std::string TVelmor::ReadoutText() const
+std::string TVelmor::ReadoutText() const { return ReadoutTextOf(m_value); }
+
+std::string TVelmor::ReadoutTextOf(double value) const
 {
     if (m_textFormatter)
-        return m_textFormatter(m_value, m_valueDecimals);
-    return m_valueDecimals < 0 ? FloatToStr(m_value) : FixedToStr(m_value, m_valueDecimals);
+        return m_textFormatter(value, m_valueDecimals);
+    return m_valueDecimals < 0 ? FloatToStr(value) : FixedToStr(value, m_valueDecimals);
 }
 
 TRect TVelmor::ReadoutBox(const std::string& text)
 {
     TCanvas& frame = m_frameImage.Canvas();
-    TPoint const centre = m_bodyType == btArc ? m_arcReadout : ReadoutAnchor(m_bodyType, m_device, Pivot(), m_needleLength);
+    TPoint const centre = m_textLayout.ReadoutCentre;
     int const width = frame.TextWidth(text);
     int const height = frame.TextHeight(text);
     int const left = centre.X - width / 2;
@@ -1133,6 +1214,7 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::ArcStartAngle, &TVelmor::SetArcStartAngle>("StartAngle", TPropertyKind::Integer),
         Published<&TVelmor::ArcSweepAngle, &TVelmor::SetArcSweepAngle>("SweepAngle", TPropertyKind::Integer),
         Published<&TVelmor::NeedleResolution, &TVelmor::SetNeedleResolution>("NeedleResolution", TPropertyKind::Float),
+        Published<&TVelmor::LabelThinning, &TVelmor::SetLabelThinning>("LabelThinning", TPropertyKind::Boolean),
         Published<&TVelmor::AnimationDuration, &TVelmor::SetAnimationDuration>("AnimationDuration", TPropertyKind::Integer),
         Published<&TVelmor::EasingCurve, &TVelmor::SetEasingCurve>("EasingCurve", TPropertyKind::Enumeration, EasingCurveNames),
         Published<&TVelmor::MeterMotion, &TVelmor::SetMeterMotion>("MeterMotion", TPropertyKind::Boolean),

@@ -14,10 +14,11 @@
 /// Setting a published property rebuilds the face (a compared one only when
 /// the value changes), but for these: Value only moves the needle; ShowValue,
 /// ValueDecimals and ShowOverRange are drawn on the frames, so they redraw the
-/// frame alone; AnimationStep and the motion settings (AnimationDuration,
-/// EasingCurve, MeterMotion, MeterFrequency, MeterDamping) take effect from
-/// the next tick. Angles and
-/// positions follow the conventions of VelmorGeometry.h.
+/// frame alone (but for ShowValue and ValueDecimals with LabelThinning, where
+/// the face makes room for the readout); AnimationStep and the motion
+/// settings (AnimationDuration, EasingCurve, MeterMotion, MeterFrequency,
+/// MeterDamping) take effect from the next tick. Angles and positions follow
+/// the conventions of VelmorGeometry.h.
 ///
 /// A setter that rebuilds is all or nothing: where the face cannot be drawn
 /// for the new value (a scale that fails CheckedDivisionsOf, a text formatter
@@ -238,14 +239,16 @@ public:
     /// area's bottom for the others; default false. Compared. It is drawn on
     /// the frames, so a new value shows at the next frame without a rebuild.
     bool ShowValue() const { return m_showValue; }
-    /// Sets ShowValue(); redraws the frame, not the face.
+    /// Sets ShowValue(); redraws the frame, not the face (the face too with
+    /// LabelThinning, which makes room for the readout).
     void SetShowValue(bool show);
     /// Decimals of the readout, as LabelDecimals() for the labels (−1, the
     /// default, writes it as FloatToStr does). Compared; other values raise
     /// EArgumentOutOfRange and change nothing.
     int ValueDecimals() const { return m_valueDecimals; }
     /// Sets ValueDecimals(); outside −1 … MaxDecimals it raises
-    /// EArgumentOutOfRange.
+    /// EArgumentOutOfRange. Redraws the frame (the face too with
+    /// LabelThinning and ShowValue).
     void SetValueDecimals(int decimals);
     /// Decimals of the labels: −1 (the default) writes each label as FloatToStr
     /// does; 0 to MaxDecimals write exactly that many. Compared; other values
@@ -302,6 +305,20 @@ public:
     static constexpr double MinNeedleResolution = 0.01;
     /// The coarsest resolution, in degrees.
     static constexpr double MaxNeedleResolution = 90;
+    /// Whether a crowded face is thinned so that no two of its texts touch;
+    /// default false, the classic face, whose labels, readout and caption may
+    /// overlap. Where they would at the current size and font, only every
+    /// 2nd, 5th, 10th, 20th ... label is drawn (the smallest stride that
+    /// clears them, counted from the scale's start, so the first label
+    /// stays), and the caption, then the readout, move to the nearest place
+    /// clear of the labels and of each other (ThinnedTextLayout). The
+    /// readout makes room for the widest of its texts at the scale's ends and
+    /// at the labels' values; a value written longer may reach further. A
+    /// face whose texts are clear is drawn as the classic one. Compared.
+    bool LabelThinning() const { return m_labelThinning; }
+    /// Sets LabelThinning(); rebuilds when it changes. With it on,
+    /// SetShowValue and SetValueDecimals rebuild the face too.
+    void SetLabelThinning(bool thinning);
 
     /// How long a sweep takes, in milliseconds, whatever its distance: 0 (the
     /// default) for the classic fixed rate of AnimationStep degrees a tick;
@@ -392,8 +409,9 @@ public:
     /// The published properties in stream order: the classic gauge's
     /// seventeen, then Antialiased, Zones, ShowValue, ValueDecimals,
     /// LabelDecimals, ShowOverRange, AnimationStep, StartAngle, SweepAngle,
-    /// NeedleResolution, AnimationDuration, EasingCurve, MeterMotion,
-    /// MeterFrequency and MeterDamping, each set by name through its setter.
+    /// NeedleResolution, LabelThinning, AnimationDuration, EasingCurve,
+    /// MeterMotion, MeterFrequency and MeterDamping, each set by name through
+    /// its setter.
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
     /// Sets the scale's limits and periods together, with one rebuild (none
@@ -570,6 +588,12 @@ private:
     void DrawLabels(const TLabelSeries& labels);
     void DrawTypeCaption();
     void DrawZones();
+    // Where a label is written, centred.
+    TPoint LabelCentre(const TLabelPlace& label) const;
+    // Which labels the face draws and where the caption and the readout go:
+    // as the classic face has them, or thinned (LabelThinning), given the
+    // readout texts whose widest the readout makes room for.
+    TTextLayout TextLayout(const TDivisions& divisions, const std::vector<std::string>& readoutTexts);
     // The zones as published records, and back.
     classlib::TRecords ZoneRecords() const;
     void SetZoneRecords(const classlib::TRecords& records);
@@ -585,8 +609,10 @@ private:
     TFont DeviceFont(const TFont& font) const;
     // A label's text, as LabelDecimals asks.
     std::string LabelText(double value) const;
-    // The readout's text and where the frame writes it.
+    // The readout's text, of the value or of another, and where the frame
+    // writes it.
     std::string ReadoutText() const;
+    std::string ReadoutTextOf(double value) const;
     TRect ReadoutBox(const std::string& text);
     // The readout a frame shows now, empty without one.
     const std::string& CurrentReadout();
@@ -630,6 +656,7 @@ private:
     int m_arcStartAngle = DefaultStartAngle;
     int m_arcSweepAngle = DefaultSweepAngle;
     double m_needleResolution = 1;
+    bool m_labelThinning = false;
     int m_animationDuration = 0;
     TEasingCurve m_easingCurve = ecLinear;
     TEasingFunction m_easingFunction;
@@ -688,6 +715,9 @@ private:
     TRect m_readoutBox;
     // The labels' texts of the face being drawn, written before it.
     std::vector<std::string> m_labelTexts;
+    // The texts' layout of the last face drawing: every how many-th label
+    // it drew, and the caption's and the readout's centres.
+    TTextLayout m_textLayout;
     // The readout's text for the value it was written for.
     std::string m_readoutText;
     TRect m_readoutTextBox;

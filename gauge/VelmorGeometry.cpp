@@ -6,9 +6,11 @@
 #include <array>
 #include <cmath>
 #include <vector>
+#include <span>
 
 // Contents: shapes and the sizes derived from the side; angles and points;
-// value to position; scale divisions; mark and label series; the needle.
+// value to position; scale divisions; mark and label series; the needle;
+// label thinning.
 
 namespace gauge {
 
@@ -533,6 +535,227 @@ TArcLayout ArcLayoutOf(int size, double startAngle, int sweep, std::span<const T
 bool Intersects(const TRect& a, const TRect& b)
 {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+
+// Label thinning ------------------------------------------------------------
+
+TRect TPlacedText::Rect() const
+{
+    int const left = Centre.X - Width / 2;
+    int const top = Centre.Y - Height / 2;
+    return { left, top, left + Width, top + Height };
+}
+
+int TextGap(int height) { return std::max(1, height / 5); }
+
+namespace {
+
+bool Empty(const TRect& rect) { return rect.Width() <= 0 || rect.Height() <= 0; }
+
+// Whether rect keeps the gap from other; an empty rectangle (a text with
+// nothing to write, no hub) is apart from everything.
+bool RectsApart(const TRect& rect, const TRect& other, int gap)
+{
+    if (Empty(rect) || Empty(other))
+        return true;
+    return !Intersects({ rect.Left - gap, rect.Top - gap, rect.Right + gap, rect.Bottom + gap }, other);
+}
+
+// Whether rect stays off the band of ticks: wholly inside or outside its
+// circles, or beside the angles it spans. A rectangle that holds the pivot
+// spans every angle; any other spans less than half a turn, from the least
+// to the greatest angle of its corners about the direction of its centre.
+bool OffTheTicks(const TRect& rect, const TFaceTexts& face)
+{
+    if (face.OuterRadius <= 0 || face.Sweep <= 0)
+        return true;
+    auto squared = [](long long x, long long y) { return x * x + y * y; };
+    long long const nearX = std::clamp(face.Pivot.X, rect.Left, rect.Right) - face.Pivot.X;
+    long long const nearY = std::clamp(face.Pivot.Y, rect.Top, rect.Bottom) - face.Pivot.Y;
+    long long const farX = std::max(face.Pivot.X - rect.Left, rect.Right - face.Pivot.X);
+    long long const farY = std::max(face.Pivot.Y - rect.Top, rect.Bottom - face.Pivot.Y);
+    long long const inner = face.InnerRadius, outer = face.OuterRadius;
+    if (squared(farX, farY) < inner * inner || squared(nearX, nearY) > outer * outer)
+        return true;
+    if (nearX == 0 && nearY == 0)
+        return false;
+    double const twoPi = 2 * static_cast<double>(classlib::Pi);
+    auto wrap = [&](double angle) { return angle - twoPi * std::floor(angle / twoPi); };
+    double const middle
+        = std::atan2((rect.Top + rect.Bottom) / 2.0 - face.Pivot.Y, (rect.Left + rect.Right) / 2.0 - face.Pivot.X);
+    double least = 0, greatest = 0;
+    for (int const x : { rect.Left, rect.Right }) {
+        for (int const y : { rect.Top, rect.Bottom }) {
+            double const offset = wrap(std::atan2(y - face.Pivot.Y, x - face.Pivot.X) - middle + twoPi / 2) - twoPi / 2;
+            least = std::min(least, offset);
+            greatest = std::max(greatest, offset);
+        }
+    }
+    // The span from the scale's start: it meets the sweep where it starts
+    // within it, or runs on past a full turn into it.
+    double const from = wrap(middle + least - face.StartAngle);
+    double const to = from + (greatest - least);
+    double const sweep = face.Sweep * static_cast<double>(classlib::PiOver180);
+    return from > sweep && to < twoPi;
+}
+
+// The kept labels of a stride: the first and every stride-th after it.
+std::vector<TPlacedText> KeptLabels(std::span<const TPlacedText> labels, long long every)
+{
+    std::vector<TPlacedText> kept;
+    for (std::size_t i = 0; i < labels.size(); i += static_cast<std::size_t>(every))
+        kept.push_back(labels[i]);
+    return kept;
+}
+
+bool LabelsApart(std::span<const TPlacedText> labels)
+{
+    // Neighbours first: on a crowded face they meet first, and the answer
+    // comes at once.
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+        if (!TextsApart(labels[i - 1], labels[i]))
+            return false;
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        for (std::size_t j = i + 2; j < labels.size(); ++j) {
+            if (!TextsApart(labels[i], labels[j]))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The nearest centre at which text is apart from the others and the hub:
+// its own where that is clear, else the nearest one inside the room and
+// off the ticks.
+std::optional<TPoint> ClearCentre(const TPlacedText& text, std::span<const TPlacedText> others, const TFaceTexts& face)
+{
+    const TRect& hub = face.Hub;
+    const TRect& room = face.Room;
+    int const gap = TextGap(text.Height);
+    auto clear = [&](TPoint centre) {
+        TPlacedText const moved { centre, text.Width, text.Height };
+        if (!RectsApart(moved.Rect(), hub, gap))
+            return false;
+        return std::ranges::all_of(others, [&](const TPlacedText& other) { return TextsApart(moved, other); });
+    };
+    if (clear(text.Centre))
+        return text.Centre;
+    // Rings of places around the usual centre, a pixel apart (farther apart
+    // in a room of more than MaxRings pixels, so that at most MaxRings rings
+    // are tried); in each ring the clear one nearest the usual centre wins,
+    // the first of equals from the top. A pixel apart, a narrow gap between
+    // labels is found as well as a wide one.
+    constexpr int MaxRings = 128;
+    int const reach = std::max(room.Width(), room.Height());
+    int const step = std::max(1, (reach + MaxRings - 1) / MaxRings);
+    // Only places whose text lies wholly in the room are tried: the steps
+    // each way that keep its centre between these bounds.
+    auto floorDivide = [](int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); };
+    auto steps = [&](int low, int high, int from, int& first, int& last) {
+        first = -floorDivide(from - low, step);
+        last = floorDivide(high - from, step);
+        return first <= last;
+    };
+    int firstX, lastX, firstY, lastY;
+    if (!steps(room.Left + text.Width / 2, room.Right - text.Width + text.Width / 2, text.Centre.X, firstX, lastX)
+        || !steps(room.Top + text.Height / 2, room.Bottom - text.Height + text.Height / 2, text.Centre.Y, firstY, lastY))
+        return std::nullopt;
+    int const rings = std::max({ -firstX, lastX, -firstY, lastY });
+    for (int ring = 1; ring <= rings; ++ring) {
+        std::optional<TPoint> best;
+        int bestDistance = 0;
+        for (int dy = std::max(-ring, firstY); dy <= std::min(ring, lastY); ++dy) {
+            bool const edge = dy == -ring || dy == ring;
+            for (int dx = edge ? std::max(-ring, firstX) : -ring; dx <= std::min(ring, lastX); dx += edge ? 1 : 2 * ring) {
+                if (dx < firstX)
+                    continue;
+                int const distance = dx * dx + dy * dy;
+                if (best && distance >= bestDistance)
+                    continue;
+                TPoint const centre { text.Centre.X + dx * step, text.Centre.Y + dy * step };
+                TRect const rect = TPlacedText { centre, text.Width, text.Height }.Rect();
+                TRect const margin { rect.Left - gap, rect.Top - gap, rect.Right + gap, rect.Bottom + gap };
+                // The cheap test first: most places fail it.
+                if (clear(centre) && OffTheTicks(margin, face)) {
+                    best = centre;
+                    bestDistance = distance;
+                }
+            }
+        }
+        if (best)
+            return best;
+    }
+    return std::nullopt;
+}
+
+}
+
+bool TextsApart(const TPlacedText& a, const TPlacedText& b)
+{
+    return RectsApart(a.Rect(), b.Rect(), TextGap(std::max(a.Height, b.Height)));
+}
+
+long long NextLabelEvery(long long every)
+{
+    // 1, 2, 5, then ten times each.
+    long long decade = 1;
+    while (every >= 10 * decade)
+        decade *= 10;
+    long long const digit = every / decade;
+    return digit < 2 ? 2 * decade : digit < 5 ? 5 * decade : 10 * decade;
+}
+
+TTextLayout ThinnedTextLayout(const TFaceTexts& texts)
+{
+    TPoint const readoutCentre = texts.Readout ? texts.Readout->Centre : TPoint {};
+    // The caption, then the readout, each clear of the labels and of the
+    // one placed before it; or, where the caption leaves the readout no
+    // room, the readout first. A text that finds no place among the labels
+    // alone finds none with the other placed first either. Returns whether
+    // both found a place.
+    auto place = [&](std::vector<TPlacedText> obstacles, TTextLayout& layout) {
+        std::optional<TPoint> const caption = ClearCentre(texts.Caption, obstacles, texts);
+        if (!caption)
+            return false;
+        layout.CaptionCentre = *caption;
+        if (!texts.Readout)
+            return true;
+        obstacles.push_back({ *caption, texts.Caption.Width, texts.Caption.Height });
+        if (std::optional<TPoint> const readout = ClearCentre(*texts.Readout, obstacles, texts)) {
+            layout.ReadoutCentre = *readout;
+            return true;
+        }
+        obstacles.pop_back();
+        std::optional<TPoint> const readout = ClearCentre(*texts.Readout, obstacles, texts);
+        if (!readout)
+            return false;
+        obstacles.push_back({ *readout, texts.Readout->Width, texts.Readout->Height });
+        std::optional<TPoint> const moved = ClearCentre(texts.Caption, obstacles, texts);
+        if (!moved)
+            return false;
+        layout.CaptionCentre = *moved;
+        layout.ReadoutCentre = *readout;
+        return true;
+    };
+    std::optional<long long> labelsAlone;
+    long long const count = static_cast<long long>(texts.Labels.size());
+    for (long long every = 1;; every = NextLabelEvery(every)) {
+        std::vector<TPlacedText> const kept = KeptLabels(texts.Labels, every);
+        if (LabelsApart(kept)) {
+            if (!labelsAlone)
+                labelsAlone = every;
+            TTextLayout layout { every, texts.Caption.Centre, readoutCentre };
+            if (place(kept, layout))
+                return layout;
+        }
+        // A stride beyond the last label keeps the first alone; no larger
+        // one could keep less.
+        if (every >= count)
+            break;
+    }
+    return { labelsAlone.value_or(1), texts.Caption.Centre, readoutCentre };
 }
 
 }

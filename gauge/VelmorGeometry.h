@@ -24,7 +24,9 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace gauge {
 
@@ -365,6 +367,90 @@ TArcLayout ArcLayoutOf(int size, double startAngle, int sweep, std::span<const T
 /// Whether a zone of that radial width, in pixels, fits a gauge of that
 /// side: a whole number from 0 (the major ticks' length) to the side.
 inline bool ZoneWidthFits(double width, int side) { return width >= 0 && width <= side && width == static_cast<int>(width); }
+
+// Label thinning: which labels a crowded face keeps, and where its caption
+// and readout go, so that no two of its texts touch. Every extent is in the
+// pixels the face is drawn in, as the canvas measures the text.
+
+/// A text to be written centred on Centre, Width × Height pixels large.
+struct TPlacedText {
+    /// Where the text is centred.
+    TPoint Centre;
+    /// Its width in pixels, as the canvas measures it (TextWidth).
+    int Width = 0;
+    /// Its height in pixels, as the canvas measures it (TextHeight).
+    int Height = 0;
+    /// Its pixels as the face writes it: the left and top edges at the centre
+    /// less half the extent, halved toward zero.
+    TRect Rect() const;
+};
+
+/// The texts of a face: the labels in drawing order, the caption, and the
+/// readout where one is shown (with the extent of the widest text it is
+/// expected to show), each at its usual centre. The caption and the readout
+/// may move within Room (the scale area), off the ticks (the band from
+/// InnerRadius to OuterRadius about Pivot, from StartAngle over Sweep
+/// degrees) and off Hub (the needle's hub; empty for none).
+struct TFaceTexts {
+    /// Every label of the face, in drawing order, where the face writes it.
+    std::vector<TPlacedText> Labels;
+    /// The unit caption at its usual centre.
+    TPlacedText Caption;
+    /// The readout at its usual centre, as wide as its widest text; none
+    /// where the value is not shown.
+    std::optional<TPlacedText> Readout;
+    /// Where the caption and the readout may move: the scale area.
+    TRect Room;
+    /// The centre of the band of ticks they stay off: the needle's pivot.
+    TPoint Pivot;
+    /// The band's inner radius in pixels: the needle tip's circle.
+    int InnerRadius = 0;
+    /// The band's outer radius in pixels; 0 for no band.
+    int OuterRadius = 0;
+    /// Where the band starts, in radians (the scale's start).
+    double StartAngle = 0;
+    /// How far the band runs on, in degrees (the scale's sweep).
+    int Sweep = 0;
+    /// The needle's hub, which they stay off too; empty for none.
+    TRect Hub;
+};
+
+/// What ThinnedTextLayout decides: every how many-th label is drawn, counted
+/// from the first (1 draws them all), and the centres of the caption and the
+/// readout.
+struct TTextLayout {
+    /// Every how many-th label is drawn, from the first.
+    long long LabelEvery = 1;
+    /// Where the caption is centred.
+    TPoint CaptionCentre;
+    /// Where the readout is centred.
+    TPoint ReadoutCentre;
+    friend bool operator==(const TTextLayout&, const TTextLayout&) = default;
+};
+
+/// The gap two texts of that height keep at least between them, so that two
+/// labels never read as one number: a fifth of the height, at least a pixel.
+int TextGap(int height);
+/// Whether two texts are apart by at least the gap of the taller one.
+bool TextsApart(const TPlacedText& a, const TPlacedText& b);
+/// The strides of label thinning after every, in the 1-2-5 series: 1, 2, 5,
+/// 10, 20, 50, 100 ...
+long long NextLabelEvery(long long every);
+
+/// The layout in which no two texts of the face touch: the smallest stride of
+/// the 1-2-5 series at which the kept labels (the first, and every stride-th
+/// after it) are apart from each other, and the caption and the readout each
+/// find a centre apart from those labels, from the hub and from each other
+/// (the caption placed first, or, where that leaves the readout no room,
+/// the readout first). Each keeps its usual centre where that is clear, and
+/// otherwise takes the nearest clear one that lies wholly in Room and off
+/// the ticks, tried a pixel apart (farther apart in a room of more than 128
+/// pixels: at most 128 steps each way). A face whose texts are clear as they
+/// stand is laid out as it stands (stride 1, usual centres). Where the
+/// caption or the readout find no clear centre at any stride (a font too
+/// large for the room), both keep their usual centres and the labels are
+/// thinned only as they need among themselves.
+TTextLayout ThinnedTextLayout(const TFaceTexts& texts);
 
 /// The smallest rectangle holding both.
 TRect Union(const TRect& a, const TRect& b);

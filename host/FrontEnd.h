@@ -95,6 +95,9 @@ protected:
         case TNews::NeedleResolution:
             Q_EMIT q.needleResolutionChanged(q.needleResolution());
             break;
+        case TNews::LabelThinning:
+            Q_EMIT q.labelThinningChanged(q.labelThinning());
+            break;
         case TNews::AnimationDuration:
             Q_EMIT q.animationDurationChanged(q.animationDuration());
             break;

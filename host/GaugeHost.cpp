@@ -168,9 +168,11 @@ TGaugeHost::TGaugeHost() : m_window(std::make_unique<classlib::TWinControl>(null
     // frames itself: the hidden window's screen need not hold them too.
     m_gauge->SetFollowsScreen(false);
     m_gauge->SetPresentsFrames(false);
-    // A Qt program's gauge is smooth from the start; the classic gauge's
-    // aliased face is a setting away.
+    // A Qt program's gauge is smooth from the start, and its texts never
+    // crowd; the classic gauge's aliased face, with every label, is a
+    // setting or two away.
     m_gauge->SetAntialiased(true);
+    m_gauge->SetLabelThinning(true);
     m_gauge->OnFrameDrawn = [this](classlib::TComponent*) { FrameDrawn(); };
     m_toldPosition = m_gauge->CurrentPos();
     m_scale = { m_gauge->ScaleMin(), m_gauge->ScaleMax(), m_gauge->GratingPeriodBasic(),
@@ -259,6 +261,7 @@ int TGaugeHost::AnimationStep() const { return m_gauge->AnimationStep(); }
 int TGaugeHost::StartAngle() const { return m_gauge->ArcStartAngle(); }
 int TGaugeHost::SweepAngle() const { return m_gauge->ArcSweepAngle(); }
 double TGaugeHost::NeedleResolution() const { return m_gauge->NeedleResolution(); }
+bool TGaugeHost::LabelThinning() const { return m_gauge->LabelThinning(); }
 int TGaugeHost::AnimationDuration() const { return m_gauge->AnimationDuration(); }
 bool TGaugeHost::MeterMotion() const { return m_gauge->MeterMotion(); }
 double TGaugeHost::MeterFrequency() const { return m_gauge->MeterFrequency(); }
@@ -591,6 +594,11 @@ void TGaugeHost::SetSweepAngle(int degrees)
 void TGaugeHost::SetNeedleResolution(double degrees)
 {
     Pass(degrees, &gauge::TVelmor::NeedleResolution, &gauge::TVelmor::SetNeedleResolution, TNews::NeedleResolution);
+}
+
+void TGaugeHost::SetLabelThinning(bool thinning)
+{
+    Pass(thinning, &gauge::TVelmor::LabelThinning, &gauge::TVelmor::SetLabelThinning, TNews::LabelThinning);
 }
 
 void TGaugeHost::SetAnimationDuration(int milliseconds)

@@ -97,6 +97,7 @@ enum class TNews {
     StartAngle,
     SweepAngle,
     NeedleResolution,
+    LabelThinning,
     AnimationDuration,
     EasingCurve,
     MeterMotion,
@@ -184,6 +185,8 @@ public:
     void SetSweepAngle(int degrees);
     double NeedleResolution() const;
     void SetNeedleResolution(double degrees);
+    bool LabelThinning() const;
+    void SetLabelThinning(bool thinning);
     // The motion beyond the fixed rate: a move's duration in milliseconds
     // (0: the fixed rate) and its curve, which the gauge follows through
     // QEasingCurve::valueForProgress; a moving-coil meter's response, its

@@ -185,6 +185,7 @@ int VelmorGauge::animationStep() const { return d->AnimationStep(); }
 int VelmorGauge::startAngle() const { return d->StartAngle(); }
 int VelmorGauge::sweepAngle() const { return d->SweepAngle(); }
 double VelmorGauge::needleResolution() const { return d->NeedleResolution(); }
+bool VelmorGauge::labelThinning() const { return d->LabelThinning(); }
 int VelmorGauge::animationDuration() const { return d->AnimationDuration(); }
 QEasingCurve VelmorGauge::easingCurve() const { return d->EasingCurve(); }
 bool VelmorGauge::meterMotion() const { return d->MeterMotion(); }
@@ -292,6 +293,7 @@ void VelmorGauge::setAnimationStep(int degrees) { d->SetAnimationStep(degrees); 
 void VelmorGauge::setStartAngle(int degrees) { d->SetStartAngle(degrees); }
 void VelmorGauge::setSweepAngle(int degrees) { d->SetSweepAngle(degrees); }
 void VelmorGauge::setNeedleResolution(double degrees) { d->SetNeedleResolution(degrees); }
+void VelmorGauge::setLabelThinning(bool thinning) { d->SetLabelThinning(thinning); }
 void VelmorGauge::setAnimationDuration(int milliseconds) { d->SetAnimationDuration(milliseconds); }
 void VelmorGauge::setEasingCurve(const QEasingCurve& curve) { d->SetEasingCurve(curve); }
 void VelmorGauge::setMeterMotion(bool on) { d->SetMeterMotion(on); }

@@ -157,6 +157,13 @@ class VelmorGauge : public QQuickItem {
     // function that throws is reported once (a warning and errorOccurred)
     // and the values it fails on are written by the decimals rules.
     Q_PROPERTY(QJSValue labelFormatter READ labelFormatter WRITE setLabelFormatter NOTIFY labelFormatterChanged)
+    // Whether crowded labels are thinned: where they would overlap each
+    // other, the readout or the caption at the current size and font, only
+    // every 2nd, 5th, 10th, 20th ... major mark keeps its label (counted
+    // from the scale's start), and the caption and the readout move clear of
+    // them. Default true; false draws every label where the classic gauge
+    // does, overlapping or not.
+    Q_PROPERTY(bool labelThinning READ labelThinning WRITE setLabelThinning NOTIFY labelThinningChanged)
 
 public:
     // The underlying type is fixed so that any number QML passes is a value
@@ -197,6 +204,7 @@ public:
     int startAngle() const;
     int sweepAngle() const;
     double needleResolution() const;
+    bool labelThinning() const;
     int animationDuration() const;
     QEasingCurve easingCurve() const;
     bool meterMotion() const;
@@ -253,6 +261,7 @@ public Q_SLOTS:
     void setStartAngle(int degrees);
     void setSweepAngle(int degrees);
     void setNeedleResolution(double degrees);
+    void setLabelThinning(bool thinning);
     void setAnimationDuration(int milliseconds);
     void setEasingCurve(const QEasingCurve& curve);
     void setMeterMotion(bool on);
@@ -291,6 +300,7 @@ Q_SIGNALS:
     void startAngleChanged(int degrees);
     void sweepAngleChanged(int degrees);
     void needleResolutionChanged(double degrees);
+    void labelThinningChanged(bool thinning);
     void animationDurationChanged(int milliseconds);
     void easingCurveChanged(const QEasingCurve& curve);
     void meterMotionChanged(bool on);

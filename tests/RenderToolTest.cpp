@@ -74,6 +74,26 @@ TEST(RenderTool, TracesTheFaceAndTheFrame)
         "frame Brush.Color 000000|frame Polygon 100 28 96 120 104 120|frame Brush.Color 808080|frame Ellipse 110 110 90 90");
 }
 
+TEST(RenderTool, LabelThinningThinsTheLabelsItWrites)
+{
+    QTemporaryDir directory;
+    auto texts = [&](const QStringList& more) {
+        ToolRun const run = Render(QStringList { "--output", directory.filePath("t.png"), "--trace", "Size=240",
+                                       "BodyType=btHorizontal", "ScaleMax=10000", "GratingPeriodBasic=1000",
+                                       "GratingPeriodSupplementary=200" }
+            + more);
+        EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+        return run.Output.split('\n').filter("dial TextOut");
+    };
+    QStringList const every = texts({});
+    QStringList const thinned = texts({ "LabelThinning=true" });
+    EXPECT_EQ(every.size(), 12); // eleven labels and the caption
+    ASSERT_GE(thinned.size(), 2);
+    EXPECT_LT(thinned.size(), every.size());
+    // The first label stays where the classic face writes it.
+    EXPECT_EQ(thinned.first(), every.first());
+}
+
 TEST(RenderTool, TraceShowsOnlyTheLastFaceDrawing)
 {
     QTemporaryDir directory;

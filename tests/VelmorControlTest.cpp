@@ -46,8 +46,8 @@ TEST_F(GaugeTest, PublishesItsPropertiesInStreamOrderAfterTheBases)
     // the classic gauge read as before.
     EXPECT_EQ(std::vector<std::string>(first + 17, names.end()),
         (std::vector<std::string> { "Antialiased", "Zones", "ShowValue", "ValueDecimals", "LabelDecimals", "ShowOverRange", "AnimationStep",
-            "StartAngle", "SweepAngle", "NeedleResolution", "AnimationDuration", "EasingCurve", "MeterMotion", "MeterFrequency",
-            "MeterDamping" }));
+            "StartAngle", "SweepAngle", "NeedleResolution", "LabelThinning", "AnimationDuration", "EasingCurve", "MeterMotion",
+            "MeterFrequency", "MeterDamping" }));
     auto const left = std::find(names.begin(), names.end(), "Left");
     ASSERT_NE(left, names.end());
     EXPECT_EQ(std::vector<std::string>(left, left + 4), (std::vector<std::string> { "Left", "Top", "Width", "Height" }));
@@ -65,10 +65,12 @@ TEST_F(GaugeTest, ComparedSettersSkipUnchangedValuesOthersAlwaysRebuild)
              { "EnableAnimation", "true", false }, { "ScaleMin", "0", false }, { "ScaleMax", "50", false },
              { "GratingPeriodBasic", "10", false }, { "GratingPeriodSupplementary", "1", false }, { "Size", "200", false },
              { "Size", "0", false }, { "Size", "-5", false }, { "BodyType", "btRectangle", false }, { "Value", "20", false },
+             { "LabelThinning", "false", false },
              { "TypeVelmor", "V", true }, { "BorderInColor", "clGray", true }, { "BorderOutColor", "clBlack", true },
              { "LineInColor", "clBlack", true }, { "LineMedColor", "clBlack", true }, { "LineOutColor", "clBlack", true },
              { "ScaleBkColor", "clWhite", true }, { "ScaleStrokeColor", "clBlack", true },
-             { "EnableAnimation", "false", true }, { "ScaleMax", "60", true }, { "Size", "150", true } }) {
+             { "EnableAnimation", "false", true }, { "ScaleMax", "60", true }, { "LabelThinning", "true", true },
+             { "Size", "150", true } }) {
         EXPECT_EQ(Rebuilds(*Gauge, c.Name, c.Value), c.Rebuild) << c.Name << "=" << c.Value;
     }
     EXPECT_EQ(Gauge->Size(), 150);
@@ -278,6 +280,7 @@ TEST_F(GaugeTest, EveryRebuildingSetterPutsEverythingBackWhenTheFaceFails)
              { "Antialiased", [](TVelmor& g) { g.SetAntialiased(true); } },
              { "Zones", [](TVelmor& g) { g.SetZones({ { 10, 20, clRed, 0 } }); } },
              { "LabelDecimals", [](TVelmor& g) { g.SetLabelDecimals(2); } },
+             { "LabelThinning", [](TVelmor& g) { g.SetLabelThinning(true); } },
              { "FollowsScreen", [](TVelmor& g) { g.SetFollowsScreen(false); } },
          }) {
         TObserved const before(*Gauge);

@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(VelmorWidget, Settings,
         // On the classic body the arc is only stored; at the value 0 the
         // needle stays at the scale's start at any resolution.
         SettingCase { "startAngle", 270, "startAngleChanged" }, SettingCase { "sweepAngle", 180, "sweepAngleChanged" },
-        SettingCase { "needleResolution", 0.5, "needleResolutionChanged" }),
+        SettingCase { "needleResolution", 0.5, "needleResolutionChanged" },
+        SettingCase { "labelThinning", false, "labelThinningChanged" }),
     [](const testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.Property); });
 
 TEST(VelmorWidget, SweepsTickByTickAndArrivesOnce)
@@ -579,9 +580,32 @@ TEST(VelmorWidgetInteraction, AReadOnlyGaugeTakesNoInput)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(widget.get())->role(), QAccessible::Dial);
 }
 
+TEST(VelmorWidget, LabelThinningIsOnByDefaultAndReachesTheGauge)
+{
+    auto widget = RestingGauge();
+    gauge::TVelmor& gauge = VelmorWidgetTestAccess::Gauge(*widget);
+    EXPECT_TRUE(gauge.LabelThinning());
+    // Thirteen labels crowd a side of 200 pixels in the widget's font.
+    widget->setRange(0, 120);
+    auto texts = [&] {
+        classlib::TCanvasRecord record;
+        gauge.DialImage().Canvas().SetRecord(&record);
+        gauge.Rebuild();
+        gauge.DialImage().Canvas().SetRecord(nullptr);
+        return std::count_if(record.Lines.begin(), record.Lines.end(),
+            [](const std::string& line) { return line.starts_with("TextOut"); });
+    };
+    EXPECT_EQ(texts(), 8); // every 2nd label and the caption
+    ASSERT_TRUE(widget->setProperty("labelThinning", false));
+    EXPECT_FALSE(gauge.LabelThinning());
+    EXPECT_EQ(texts(), 14);
+}
+
 TEST(VelmorWidget, FormatterWritesLabelsAndReadout)
 {
     auto widget = RestingGauge();
+    // Every label drawn, however long the formatter writes them.
+    widget->setLabelThinning(false);
     widget->setShowValue(true);
     widget->setValue(20);
     widget->setLabelFormatter([](double value) { return QString::number(value) + QStringLiteral(" bar"); });

@@ -18,6 +18,10 @@ VELMOR_PACKAGES=(
   libglx-mesa0 libgl1-mesa-dri  # OpenGL on Xvfb for the QML gauge's OpenGL test
   clang libclang-rt-dev
   doxygen                    # the API reference (the docs target) and its warning test
+  # The Python module velmor: SIP bindings against the system's PyQt6, its
+  # pytest suite (QML from Python, pyuic6 forms) and its wheel in a venv.
+  python3-dev python3-pyqt6 pyqt6-dev sip-tools python3-pyqtbuild python3-pyqt6.qtquick
+  pyqt6-dev-tools python3-pytest python3-pip python3-venv python3-setuptools python3-wheel
 )
 
 # What the Debian packages' build, lintian check and chroot test need

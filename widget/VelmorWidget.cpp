@@ -119,6 +119,7 @@ int VelmorWidget::animationStep() const { return d->AnimationStep(); }
 int VelmorWidget::startAngle() const { return d->StartAngle(); }
 int VelmorWidget::sweepAngle() const { return d->SweepAngle(); }
 double VelmorWidget::needleResolution() const { return d->NeedleResolution(); }
+bool VelmorWidget::labelThinning() const { return d->LabelThinning(); }
 int VelmorWidget::animationDuration() const { return d->AnimationDuration(); }
 QEasingCurve VelmorWidget::easingCurve() const { return d->EasingCurve(); }
 bool VelmorWidget::meterMotion() const { return d->MeterMotion(); }
@@ -170,6 +171,7 @@ void VelmorWidget::setAnimationStep(int degrees) { d->SetAnimationStep(degrees);
 void VelmorWidget::setStartAngle(int degrees) { d->SetStartAngle(degrees); }
 void VelmorWidget::setSweepAngle(int degrees) { d->SetSweepAngle(degrees); }
 void VelmorWidget::setNeedleResolution(double degrees) { d->SetNeedleResolution(degrees); }
+void VelmorWidget::setLabelThinning(bool thinning) { d->SetLabelThinning(thinning); }
 void VelmorWidget::setAnimationDuration(int milliseconds) { d->SetAnimationDuration(milliseconds); }
 void VelmorWidget::setEasingCurve(const QEasingCurve& curve) { d->SetEasingCurve(curve); }
 void VelmorWidget::setMeterMotion(bool on) { d->SetMeterMotion(on); }

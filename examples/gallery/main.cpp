@@ -373,6 +373,31 @@ int main(int argc, char* argv[])
         zoned.Gauge->setAntialiased(false);
         zoned.Value = 90;
     }
+    // Crowded labels: long or many on a small face, thinned by default to
+    // every 2nd, 5th, 10th ... with the readout and the caption clear of
+    // them; and the classic face that draws them all.
+    {
+        Exhibit& thinned = Add(gallery, "Thinned labels", "0 … 10000 by 1000", VelmorWidget::Rectangle);
+        SetScale(thinned.Gauge, 0, 10000, 1000, 200, "rpm");
+        thinned.Value = 6400;
+    }
+    {
+        Exhibit& corner = Add(gallery, "Thinned, with readout", "0 … 10000 by 1000, showValue", VelmorWidget::Angle);
+        SetScale(corner.Gauge, 0, 10000, 1000, 200, "rpm");
+        corner.Gauge->setShowValue(true);
+        corner.Value = 7200;
+    }
+    {
+        Exhibit& flat = Add(gallery, "Thinned, horizontal", "0 … 50 by 2", VelmorWidget::Horizontal);
+        SetScale(flat.Gauge, 0, 50, 2, 1, "A");
+        flat.Value = 32;
+    }
+    {
+        Exhibit& every = Add(gallery, "Every label", "labelThinning false", VelmorWidget::Circle);
+        SetScale(every.Gauge, 0, 10000, 1000, 200, "rpm");
+        every.Gauge->setLabelThinning(false);
+        every.Value = 6400;
+    }
 
     page->addStretch(1);
 

@@ -2,9 +2,10 @@
 # prefix holds only what a user should see.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... -DCONFIG=... -DLIBDIR=lib -DCMAKEDIR=lib/cmake/Velmor
 #         -DSHARED=ON|OFF [-DQMLDIR=lib/qt6/qml] [-DDESIGNER=velmor-designer]
-#         [-DGENERATOR=... -DMAKE_PROGRAM=... -DCXX=...] -P InstallPackage.cmake
+#         [-DPYTHON=velmor-python] [-DGENERATOR=... -DMAKE_PROGRAM=... -DCXX=...] -P InstallPackage.cmake
 # With QMLDIR the QML module is built and installed too, and with DESIGNER
-# the Designer plugin of that target. With GENERATOR,
+# the Designer plugin of that target, with PYTHON the Python module of that
+# target. With GENERATOR,
 # BUILD_DIR is first configured from SOURCE_DIR as a build of the libraries
 # alone (no tests, demo, tools, benchmarks or Designer plugin), shared or
 # static as SHARED says; a build folder that is kept builds again in a moment.
@@ -34,6 +35,9 @@ else()
   set(targets velmor-widget ${DESIGNER})
   if(QMLDIR)
     list(APPEND targets velmor-quick-plugin)
+  endif()
+  if(PYTHON)
+    list(APPEND targets ${PYTHON})
   endif()
 endif()
 # At most eight jobs: the tests around this one share the machine.

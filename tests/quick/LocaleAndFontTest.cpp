@@ -52,7 +52,7 @@ TEST(WidgetLocale, LabelsReadoutAndAccessibleValueFollowIt)
     EXPECT_TRUE(Contains(TextsWritten(gauge), "12.50"));
     widget->setLocale(German);
     EXPECT_TRUE(Contains(TextsWritten(gauge), "12,50"));
-    EXPECT_TRUE(Contains(TextsWritten(gauge), "10,0"));
+    EXPECT_TRUE(Contains(TextsWritten(gauge), "0,0")); // the first label, which thinning keeps
     EXPECT_EQ(QAccessible::queryAccessibleInterface(widget.get())->text(QAccessible::Value), QStringLiteral("12,5"));
     // A formatter decides for itself.
     widget->setLabelFormatter([](double value) { return QString::number(value, 'f', 3); });

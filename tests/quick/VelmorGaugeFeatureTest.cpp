@@ -140,6 +140,8 @@ TEST_F(QuickGauge, EachNewSettingEmitsItsSignalOnceAndRefusalsChangeNothing)
         { "sweepAngle = 180", {} },
         { "needleResolution = 0.5", { "needleResolutionChanged" } },
         { "needleResolution = 0.5", {} },
+        { "labelThinning = false", { "labelThinningChanged" } },
+        { "labelThinning = false", {} },
         { "labelFormatter = function (v) { return v + \" bar\" }", { "labelFormatterChanged" } },
         { "labelFormatter = labelFormatter", {} },
         // Refused while a formatter is set: it stays.
@@ -214,6 +216,14 @@ TEST_F(QuickGauge, DrawsTheWidgetsFrameForTheSameSettings)
                 widget.setLabelDecimals(1);
                 widget.setValue(30);
             } },
+        // Thirteen labels crowd the side of 200, so the item thins them by
+        // default.
+        { "every label", "value: 30; scaleMax: 120; labelThinning: false", "value: 30; scaleMax: 120",
+            [](VelmorWidget& widget) {
+                widget.setLabelThinning(false);
+                widget.setRange(0, 120);
+                widget.setValue(30);
+            } },
         { "showOverRange", "value: 80; showOverRange: true", "value: 80",
             [](VelmorWidget& widget) {
                 widget.setValue(80);
@@ -265,8 +275,9 @@ TEST_F(QuickGauge, AJavaScriptFormatterWritesWhatTheWidgetsWrites)
     widget->setLabelFormatter([](double value) { return QString::number(value, 'f', 1) + QStringLiteral(" bar"); });
     std::vector<std::string> const texts = TextsWritten(Gauge());
     EXPECT_EQ(texts, TextsWritten(VelmorWidgetTestAccess::Gauge(*widget)));
-    EXPECT_TRUE(Contains(texts, "50.0 bar"));
-    EXPECT_TRUE(Contains(texts, "20.0 bar")); // the readout
+    // The first label, which thinning always keeps, and the readout.
+    EXPECT_TRUE(Contains(texts, "0.0 bar"));
+    EXPECT_TRUE(Contains(texts, "20.0 bar"));
     // Back to the decimals rules.
     RunStatement(*item, "labelFormatter = undefined");
     EXPECT_TRUE(Contains(TextsWritten(Gauge()), "50"));

@@ -41,6 +41,7 @@ Item {
         startAngle: 270
         sweepAngle: 180
         needleResolution: 0
+        labelThinning: false
         animationDuration: 300
         meterMotion: true
         meterFrequency: 1.5

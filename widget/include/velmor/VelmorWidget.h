@@ -247,6 +247,13 @@ class VelmorWidget : public QWidget {
     /// Whether the gauge only shows its value (true, the default) or the user
     /// may set it too, with the mouse, the wheel and the keys (false).
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
+    /// Whether crowded labels are thinned: where they would overlap each
+    /// other, the readout or the caption at the current size and font, only
+    /// every 2nd, 5th, 10th, 20th ... major mark keeps its label (counted
+    /// from the scale's start), and the caption and the readout move clear of
+    /// them. Default true; false draws every label where the classic gauge
+    /// does, overlapping or not.
+    Q_PROPERTY(bool labelThinning READ labelThinning WRITE setLabelThinning NOTIFY labelThinningChanged)
 
 public:
     // The underlying type is fixed so that any number a program passes
@@ -321,6 +328,8 @@ public:
     int sweepAngle() const;
     /// Returns #needleResolution.
     double needleResolution() const;
+    /// Returns #labelThinning.
+    bool labelThinning() const;
     /// Returns #animationDuration.
     int animationDuration() const;
     /// Returns #easingCurve.
@@ -436,6 +445,8 @@ public Q_SLOTS:
     /// Sets #needleResolution; a number other than 0 and 0.01 … 90 is
     /// refused.
     void setNeedleResolution(double degrees);
+    /// Sets #labelThinning.
+    void setLabelThinning(bool thinning);
     /// Sets #animationDuration; a number outside 0 … 60000 is refused.
     void setAnimationDuration(int milliseconds);
     /// Sets #easingCurve.
@@ -502,6 +513,8 @@ Q_SIGNALS:
     void sweepAngleChanged(int degrees);
     /// #needleResolution changed to degrees.
     void needleResolutionChanged(double degrees);
+    /// #labelThinning changed to thinning.
+    void labelThinningChanged(bool thinning);
     /// #animationDuration changed to milliseconds.
     void animationDurationChanged(int milliseconds);
     /// #easingCurve changed to curve.
