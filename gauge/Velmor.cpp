@@ -452,6 +452,44 @@ void TVelmor::SetAnimationStep(int degrees)
     m_animationStep = degrees;
 }
 
+void TVelmor::SetAnimationDuration(int milliseconds)
+{
+    if (milliseconds < 0 || milliseconds > MaxAnimationDuration) {
+        throw EArgumentOutOfRange("AnimationDuration " + IntToStr(milliseconds) + " is out of range; it is 0 (the fixed rate) to "
+            + IntToStr(MaxAnimationDuration) + " milliseconds");
+    }
+    m_animationDuration = milliseconds;
+}
+
+void TVelmor::SetEasingCurve(TEasingCurve curve)
+{
+    if (static_cast<std::size_t>(curve) >= EasingCurveNames.size())
+        throw EArgumentOutOfRange("EasingCurve " + IntToStr(static_cast<int>(curve)) + " is not a curve");
+    m_easingCurve = curve;
+}
+
+void TVelmor::SetMeterMotion(bool on) { m_meterMotion = on; }
+
+void TVelmor::SetMeterFrequency(double hertz)
+{
+    if (!(hertz >= MinMeterFrequency && hertz <= MaxMeterFrequency)) {
+        throw EArgumentOutOfRange("MeterFrequency " + ShortestText(hertz) + " is out of range; it is " + ShortestText(MinMeterFrequency)
+            + " to " + ShortestText(MaxMeterFrequency) + " Hz");
+    }
+    m_meterFrequency = hertz;
+    m_meterResponse = TMeterResponse(m_meterFrequency, m_meterDamping);
+}
+
+void TVelmor::SetMeterDamping(double ratio)
+{
+    if (!(ratio >= MinMeterDamping && ratio <= MaxMeterDamping)) {
+        throw EArgumentOutOfRange("MeterDamping " + ShortestText(ratio) + " is out of range; it is " + ShortestText(MinMeterDamping)
+            + " to " + ShortestText(MaxMeterDamping));
+    }
+    m_meterDamping = ratio;
+    m_meterResponse = TMeterResponse(m_meterFrequency, m_meterDamping);
+}
+
 void TVelmor::SetArcStartAngle(int degrees)
 {
     if (degrees == m_arcStartAngle)
@@ -767,13 +805,31 @@ void TVelmor::SetValue(double value)
         m_frameComposed = false;
     m_overRange = overRange;
     FollowZone(m_zoneHysteresis);
+    double const previousTarget = m_targetPos;
     m_targetPos = static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution));
-    if (m_enableAnimation) {
+    TMotion const kind = MotionKind();
+    if (m_enableAnimation && kind != TMotion::Classic) {
+        bool const moving = m_animationTimer.Enabled() && m_moveKind == kind;
+        // The same target again goes on with the move under way, and a
+        // needle resting on it stays, without the classic twitch. A meter
+        // keeps its speed towards a new target; an eased move starts anew.
+        if (moving && (kind == TMotion::Meter || m_targetPos == previousTarget))
+            return;
+        if (!moving && m_currentPos == MoveAim())
+            return;
+        StartMove(kind);
+        m_animationTimer.SetEnabled(true);
+    } else if (m_enableAnimation) {
         // A running timer keeps its rhythm; the needle heads for the new
         // target from wherever it is.
         m_animationTimer.SetEnabled(true);
     } else {
         m_currentPos = m_targetPos;
+        // A move beyond the fixed rate ends with the jump.
+        if (kind != TMotion::Classic) {
+            m_meter = { m_currentPos, 0 };
+            m_animationTimer.SetEnabled(false);
+        }
         DrawFrame(m_targetPos);
     }
 }
@@ -803,8 +859,92 @@ double TVelmor::StepDegrees() const
     return std::max(1.0, std::floor(m_animationStep / m_needleResolution)) * m_needleResolution;
 }
 
+TVelmor::TMotion TVelmor::MotionKind() const
+{
+    if (m_meterMotion)
+        return TMotion::Meter;
+    return m_animationDuration > 0 ? TMotion::Eased : TMotion::Classic;
+}
+
+double TVelmor::MoveAim() const { return std::clamp(m_targetPos, 0.0, static_cast<double>(m_sweep)); }
+
+double TVelmor::ResolvedMovePosition(double position) const
+{
+    return static_cast<double>(ResolvedPosition(std::clamp(position, 0.0, static_cast<double>(m_sweep)), m_needleResolution, m_sweep));
+}
+
+void TVelmor::StartMove(TMotion kind)
+{
+    // A meter swinging towards a new target never comes here (it goes on
+    // from its state); one that starts, starts at rest.
+    m_moveKind = kind;
+    m_moveFrom = m_currentPos;
+    m_moveTick = 0;
+    m_moveTicks = MoveTicks(m_animationDuration);
+    m_meter = { m_currentPos, 0 };
+    m_movePosition = m_currentPos;
+}
+
+void TVelmor::StepEased()
+{
+    double const aim = MoveAim();
+    ++m_moveTick;
+    double position = aim;
+    if (m_moveTick < m_moveTicks && m_moveFrom != aim) {
+        double const time = static_cast<double>(m_moveTick) / m_moveTicks;
+        double progress = m_easingFunction ? m_easingFunction(time) : EasedProgress(m_easingCurve, time);
+        if (!std::isfinite(progress))
+            progress = time;
+        position = ResolvedMovePosition(m_moveFrom + (aim - m_moveFrom) * progress);
+    }
+    if (position != m_currentPos)
+        m_rising = position > m_currentPos;
+    m_currentPos = position;
+    if (m_moveTick >= m_moveTicks || m_moveFrom == aim) {
+        m_currentPos = aim;
+        m_animationTimer.SetEnabled(false);
+    }
+}
+
+void TVelmor::StepMeter()
+{
+    double const aim = MoveAim();
+    m_meter = m_meterResponse.Step(m_meter, aim);
+    // The scale's ends are the meter's stops: the needle rests against one
+    // and loses its speed there.
+    double const end = m_sweep;
+    if (m_meter.Position <= 0 && m_meter.Speed <= 0)
+        m_meter = { 0, 0 };
+    else if (m_meter.Position >= end && m_meter.Speed >= 0)
+        m_meter = { end, 0 };
+    m_meter.Position = std::clamp(m_meter.Position, 0.0, end);
+    bool const settled = MeterSettled(m_meter, aim);
+    if (settled)
+        m_meter = { aim, 0 };
+    double const position = settled ? aim : ResolvedMovePosition(m_meter.Position);
+    if (position != m_currentPos)
+        m_rising = position > m_currentPos;
+    m_currentPos = position;
+    if (settled)
+        m_animationTimer.SetEnabled(false);
+}
+
 void TVelmor::StepNeedle()
 {
+    TMotion const kind = MotionKind();
+    if (kind != TMotion::Classic) {
+        // A needle moved otherwise (a new body, a jump), or a new kind of
+        // motion, starts the move again from where the needle stands.
+        if (kind != m_moveKind || m_currentPos != m_movePosition)
+            StartMove(kind);
+        if (kind == TMotion::Eased)
+            StepEased();
+        else
+            StepMeter();
+        m_movePosition = m_currentPos;
+        return;
+    }
+    m_moveKind = TMotion::Classic;
     // One resolution, a whole degree for a continuous needle: the least step.
     double const unit = m_needleResolution > 0 ? m_needleResolution : 1;
     // A needle beyond the scale's end (after a change of body) is pulled back
@@ -1320,6 +1460,11 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::LabelThinning, &TVelmor::SetLabelThinning>("LabelThinning", TPropertyKind::Boolean),
         Published<&TVelmor::ZoneHysteresis, &TVelmor::SetZoneHysteresis>("ZoneHysteresis", TPropertyKind::Float),
         Published<&TVelmor::ZoneColoring, &TVelmor::SetZoneColoring>("ZoneColoring", TPropertyKind::Boolean),
+        Published<&TVelmor::AnimationDuration, &TVelmor::SetAnimationDuration>("AnimationDuration", TPropertyKind::Integer),
+        Published<&TVelmor::EasingCurve, &TVelmor::SetEasingCurve>("EasingCurve", TPropertyKind::Enumeration, EasingCurveNames),
+        Published<&TVelmor::MeterMotion, &TVelmor::SetMeterMotion>("MeterMotion", TPropertyKind::Boolean),
+        Published<&TVelmor::MeterFrequency, &TVelmor::SetMeterFrequency>("MeterFrequency", TPropertyKind::Float),
+        Published<&TVelmor::MeterDamping, &TVelmor::SetMeterDamping>("MeterDamping", TPropertyKind::Float),
     });
     return properties;
 }

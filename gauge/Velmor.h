@@ -5,7 +5,9 @@
 /// major and minor ticks, numeric labels at the major ticks, a unit caption and
 /// a triangular needle with a round hub. A value maps onto a needle position in
 /// whole degrees (or in steps of NeedleResolution); the needle jumps there or
-/// sweeps AnimationStep degrees (one by default) per 10 ms tick.
+/// sweeps AnimationStep degrees (one by default) per 10 ms tick, or, where
+/// they are set, takes AnimationDuration along an easing curve or swings as
+/// a moving-coil meter does (MeterMotion; VelmorMotion.h).
 ///
 /// The static face is drawn into DialImage on every rebuild; each frame copies
 /// it into FrameImage, adds the needle and copies the result to the screen.
@@ -13,8 +15,10 @@
 /// the value changes), but for these: Value only moves the needle; ShowValue,
 /// ValueDecimals and ShowOverRange are drawn on the frames, so they redraw the
 /// frame alone (but for ShowValue and ValueDecimals with LabelThinning, where
-/// the face makes room for the readout); AnimationStep takes effect from the
-/// next tick. Angles and positions follow the conventions of VelmorGeometry.h.
+/// the face makes room for the readout); AnimationStep and the motion
+/// settings (AnimationDuration, EasingCurve, MeterMotion, MeterFrequency,
+/// MeterDamping) take effect from the next tick. Angles and positions follow
+/// the conventions of VelmorGeometry.h.
 ///
 /// A setter that rebuilds is all or nothing: where the face cannot be drawn
 /// for the new value (a scale that fails CheckedDivisionsOf, a text formatter
@@ -33,6 +37,7 @@
 #include "classlib/graphics/ImageMemory.h"
 #include "classlib/runtime/Exceptions.h"
 #include "gauge/VelmorGeometry.h"
+#include "gauge/VelmorMotion.h"
 
 #include <cmath>
 #include <functional>
@@ -388,6 +393,77 @@ public:
     /// SetShowValue and SetValueDecimals rebuild the face too.
     void SetLabelThinning(bool thinning);
 
+    /// How long a sweep takes, in milliseconds, whatever its distance: 0 (the
+    /// default) for the classic fixed rate of AnimationStep degrees a tick;
+    /// otherwise 1 to MaxAnimationDuration, rounded up to whole 10 ms ticks
+    /// (MoveTicks), the needle's progress following EasingCurve and its
+    /// positions taken at NeedleResolution. The last tick lands on the
+    /// target exactly. A new value mid-move starts a new move from where the
+    /// needle stands (the same target again goes on with the move under
+    /// way). Out of range raises EArgumentOutOfRange and changes nothing.
+    /// A new duration shows from the next move; MeterMotion, when on, moves
+    /// the needle instead.
+    int AnimationDuration() const { return m_animationDuration; }
+    /// Sets AnimationDuration(); outside 0 … MaxAnimationDuration it raises
+    /// EArgumentOutOfRange.
+    void SetAnimationDuration(int milliseconds);
+    /// The longest AnimationDuration, in milliseconds: a minute.
+    static constexpr int MaxAnimationDuration = 60000;
+    /// The progress curve of a move of AnimationDuration; default ecLinear.
+    /// An easing function, where one is set, takes its place. Takes effect
+    /// from the next tick.
+    TEasingCurve EasingCurve() const { return m_easingCurve; }
+    /// Sets EasingCurve().
+    void SetEasingCurve(TEasingCurve curve);
+    /// A progress curve of the program's own in place of EasingCurve: given
+    /// the time of a move from 0 to 1, it returns how far along its way the
+    /// needle is (0 at the start, 1 at the end; beyond them it overshoots).
+    /// A host sets it from its toolkit's curves. A result that is not a
+    /// finite number is taken as the time itself; the last tick always lands
+    /// on the target. An empty function (the default) brings EasingCurve
+    /// back. Not published.
+    using TEasingFunction = std::function<double(double time)>;
+    /// Sets the TEasingFunction; takes effect from the next tick.
+    void SetEasingFunction(TEasingFunction function) { m_easingFunction = std::move(function); }
+    /// Whether the needle moves as a moving-coil meter's does (false by
+    /// default): a damped oscillator of MeterFrequency and MeterDamping
+    /// (TMeterResponse), advanced one exact step per 10 ms tick, so that it
+    /// overshoots and settles; the needle is drawn at NeedleResolution, stops
+    /// at the scale's ends (losing its speed there), and the move ends once
+    /// it rests (MeterSettled), exactly on the target. A new value mid-move
+    /// continues from the needle's position and speed. On, it takes the
+    /// place of AnimationDuration and the fixed rate. Takes effect from the
+    /// next tick: a move under way goes on in the new way from where the
+    /// needle stands.
+    bool MeterMotion() const { return m_meterMotion; }
+    /// Sets MeterMotion().
+    void SetMeterMotion(bool on);
+    /// The meter's natural frequency in Hz, MinMeterFrequency to
+    /// MaxMeterFrequency; default 2. Out of range raises
+    /// EArgumentOutOfRange and changes nothing. A move under way goes on
+    /// with the new response from the needle's state.
+    double MeterFrequency() const { return m_meterFrequency; }
+    /// Sets MeterFrequency(); raises as it says.
+    void SetMeterFrequency(double hertz);
+    /// The meter's damping ratio, MinMeterDamping to MaxMeterDamping: below 1
+    /// the needle overshoots and rings, 1 is critical, above 1 it creeps;
+    /// default 0.5 (an overshoot of 16 % of the way). As MeterFrequency
+    /// otherwise.
+    double MeterDamping() const { return m_meterDamping; }
+    /// Sets MeterDamping(); raises as it says.
+    void SetMeterDamping(double ratio);
+    /// The slowest meter, in Hz.
+    static constexpr double MinMeterFrequency = 0.5;
+    /// The fastest meter, in Hz: five ticks a swing.
+    static constexpr double MaxMeterFrequency = 20;
+    /// The least damping ratio: a needle that rests within a minute.
+    static constexpr double MinMeterDamping = 0.1;
+    /// The largest damping ratio.
+    static constexpr double MaxMeterDamping = 3;
+    /// The meter needle's speed now, in degrees per second (positive towards
+    /// larger positions); 0 but during a meter move.
+    double NeedleSpeed() const { return m_moveKind == TMotion::Meter && m_animationTimer.Enabled() ? m_meter.Speed : 0; }
+
     /// Writes the labels and the readout in place of the number text rules:
     /// called with the value and the decimals asked for (LabelDecimals or
     /// ValueDecimals), it returns UTF-8 text. An empty formatter (the
@@ -406,8 +482,9 @@ public:
     /// The published properties in stream order: the classic gauge's
     /// seventeen, then Antialiased, Zones, ShowValue, ValueDecimals,
     /// LabelDecimals, ShowOverRange, AnimationStep, StartAngle, SweepAngle,
-    /// NeedleResolution, LabelThinning, ZoneHysteresis and ZoneColoring, each
-    /// set by name through its setter.
+    /// NeedleResolution, LabelThinning, ZoneHysteresis, ZoneColoring,
+    /// AnimationDuration, EasingCurve, MeterMotion, MeterFrequency and
+    /// MeterDamping, each set by name through its setter.
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
     /// Sets the scale's limits and periods together, with one rebuild (none
@@ -553,6 +630,20 @@ private:
     // The degrees of one sweep step: AnimationStep in whole resolutions, at
     // least one.
     double StepDegrees() const;
+    // How the needle moves: the classic fixed rate, a move of a duration, or
+    // a meter's response.
+    enum class TMotion { Classic, Eased, Meter };
+    TMotion MotionKind() const;
+    // Starts a move of that kind from where the needle stands.
+    void StartMove(TMotion kind);
+    // One tick of an eased move and of a meter's response.
+    void StepEased();
+    void StepMeter();
+    // The position a move aims at (the target, within the scale), and a
+    // position of a move as the needle is drawn: within the scale, at the
+    // resolution.
+    double MoveAim() const;
+    double ResolvedMovePosition(double position) const;
     // Sets the value again where the needle's position for it moved (a new
     // arc, a new resolution).
     void Reaim();
@@ -665,6 +756,13 @@ private:
     int m_arcSweepAngle = DefaultSweepAngle;
     double m_needleResolution = 1;
     bool m_labelThinning = false;
+    int m_animationDuration = 0;
+    TEasingCurve m_easingCurve = ecLinear;
+    TEasingFunction m_easingFunction;
+    bool m_meterMotion = false;
+    double m_meterFrequency = 2;
+    double m_meterDamping = 0.5;
+    TMeterResponse m_meterResponse { 2, 0.5 };
     int m_overRange = 0;
     TTextFormatter m_textFormatter;
 
@@ -683,6 +781,16 @@ private:
     double m_currentPos = 0;
     double m_targetPos = 0;
     bool m_rising = true;
+    // The move under way beyond the classic rate: its kind, where it started
+    // and how many of its ticks have passed, the meter's state, and the
+    // position it gave last (another position means the needle was moved
+    // otherwise, and the move starts again from there).
+    TMotion m_moveKind = TMotion::Classic;
+    double m_moveFrom = 0;
+    int m_moveTick = 0;
+    int m_moveTicks = 1;
+    TMeterState m_meter;
+    double m_movePosition = 0;
 
     TBitmap m_dialImage;
     TBitmap m_frameImage;
@@ -730,11 +838,13 @@ private:
 /// Makes TVelmor known to form loading by its class name.
 void RegisterVelmor();
 
-/// The most ticks RunAnimationOut gives one animation. A needle rests within
-/// Sweep / step + 2 ticks, and a step of whole resolutions is at least half
-/// a degree (722 ticks at the most), so the cap is only reached by a needle
-/// that never settles, and keeps its caller from hanging on it.
-inline constexpr int MaxAnimationTicks = 1000;
+/// The most ticks RunAnimationOut gives one animation. A needle at the
+/// fixed rate rests within Sweep / step + 2 ticks, and a step of whole
+/// resolutions is at least half a degree (722 ticks at the most); a move of
+/// AnimationDuration takes at most 6000, and the slowest meter rests within
+/// a minute. So the cap is only reached by a needle that never settles, and
+/// keeps its caller from hanging on it.
+inline constexpr int MaxAnimationTicks = 10000;
 
 /// Ticks the gauge's animation timer by hand until the needle rests or
 /// MaxAnimationTicks ticks have passed, calling afterTick (when given) after

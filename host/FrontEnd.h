@@ -107,6 +107,21 @@ protected:
         case TNews::Zone:
             Q_EMIT q.zoneChanged(q.currentZone());
             break;
+        case TNews::AnimationDuration:
+            Q_EMIT q.animationDurationChanged(q.animationDuration());
+            break;
+        case TNews::EasingCurve:
+            Q_EMIT q.easingCurveChanged(q.easingCurve());
+            break;
+        case TNews::MeterMotion:
+            Q_EMIT q.meterMotionChanged(q.meterMotion());
+            break;
+        case TNews::MeterFrequency:
+            Q_EMIT q.meterFrequencyChanged(q.meterFrequency());
+            break;
+        case TNews::MeterDamping:
+            Q_EMIT q.meterDampingChanged(q.meterDamping());
+            break;
         }
     }
 

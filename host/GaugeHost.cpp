@@ -286,6 +286,10 @@ bool TGaugeHost::LabelThinning() const { return m_gauge->LabelThinning(); }
 double TGaugeHost::ZoneHysteresis() const { return m_gauge->ZoneHysteresis(); }
 bool TGaugeHost::ZoneColoring() const { return m_gauge->ZoneColoring(); }
 QString TGaugeHost::CurrentZone() const { return QString::fromStdString(m_gauge->CurrentZoneName()); }
+int TGaugeHost::AnimationDuration() const { return m_gauge->AnimationDuration(); }
+bool TGaugeHost::MeterMotion() const { return m_gauge->MeterMotion(); }
+double TGaugeHost::MeterFrequency() const { return m_gauge->MeterFrequency(); }
+double TGaugeHost::MeterDamping() const { return m_gauge->MeterDamping(); }
 
 void TGaugeHost::SetValue(double value)
 {
@@ -638,6 +642,41 @@ void TGaugeHost::SetZoneHysteresis(double hysteresis)
 void TGaugeHost::SetZoneColoring(bool coloring)
 {
     Pass(coloring, &gauge::TVelmor::ZoneColoring, &gauge::TVelmor::SetZoneColoring, TNews::ZoneColoring);
+}
+
+void TGaugeHost::SetAnimationDuration(int milliseconds)
+{
+    Pass(milliseconds, &gauge::TVelmor::AnimationDuration, &gauge::TVelmor::SetAnimationDuration, TNews::AnimationDuration);
+}
+
+void TGaugeHost::SetEasingCurve(const QEasingCurve& curve)
+{
+    TEntry entry(*this);
+    if (curve == m_easingCurve)
+        return;
+    m_easingCurve = curve;
+    // The gauge follows Qt's curve itself, whatever its type and parameters;
+    // the default, linear, needs no function.
+    if (curve == QEasingCurve())
+        m_gauge->SetEasingFunction({});
+    else
+        m_gauge->SetEasingFunction([curve](double time) { return curve.valueForProgress(time); });
+    Say(TNews::EasingCurve);
+}
+
+void TGaugeHost::SetMeterMotion(bool on)
+{
+    Pass(on, &gauge::TVelmor::MeterMotion, &gauge::TVelmor::SetMeterMotion, TNews::MeterMotion);
+}
+
+void TGaugeHost::SetMeterFrequency(double hertz)
+{
+    Pass(hertz, &gauge::TVelmor::MeterFrequency, &gauge::TVelmor::SetMeterFrequency, TNews::MeterFrequency);
+}
+
+void TGaugeHost::SetMeterDamping(double ratio)
+{
+    Pass(ratio, &gauge::TVelmor::MeterDamping, &gauge::TVelmor::SetMeterDamping, TNews::MeterDamping);
 }
 
 void TGaugeHost::SetReadOnly(bool readOnly)

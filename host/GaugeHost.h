@@ -30,6 +30,7 @@
 #include "host/Coverage.h"
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QFont>
 #include <QLocale>
 #include <QPalette>
@@ -103,6 +104,11 @@ enum class TNews {
     ZoneColoring,
     // The value entered another zone (one of another name).
     Zone,
+    AnimationDuration,
+    EasingCurve,
+    MeterMotion,
+    MeterFrequency,
+    MeterDamping,
 };
 
 class TGaugeHost {
@@ -194,6 +200,20 @@ public:
     bool ZoneColoring() const;
     void SetZoneColoring(bool coloring);
     QString CurrentZone() const;
+    // The motion beyond the fixed rate: a move's duration in milliseconds
+    // (0: the fixed rate) and its curve, which the gauge follows through
+    // QEasingCurve::valueForProgress; a moving-coil meter's response, its
+    // frequency in Hz and its damping ratio. As the gauge takes them.
+    int AnimationDuration() const;
+    void SetAnimationDuration(int milliseconds);
+    const QEasingCurve& EasingCurve() const { return m_easingCurve; }
+    void SetEasingCurve(const QEasingCurve& curve);
+    bool MeterMotion() const;
+    void SetMeterMotion(bool on);
+    double MeterFrequency() const;
+    void SetMeterFrequency(double hertz);
+    double MeterDamping() const;
+    void SetMeterDamping(double ratio);
     // An empty formatter brings back the decimals rules. A formatter that
     // throws, whatever it throws, on the texts it is first given is refused
     // (nothing is drawn anew; returns false), and on a later value is
@@ -325,6 +345,7 @@ private:
     std::array<QColor, ColourCount> m_explicitColors;
     std::optional<QFont> m_explicitFont;
     std::vector<TZone> m_zones;
+    QEasingCurve m_easingCurve;
     TCoverage m_coverage;
     TFormatter m_formatter;
     // The locale last given, and its decimal point.

@@ -204,6 +204,11 @@ bool VelmorGauge::labelThinning() const { return d->LabelThinning(); }
 double VelmorGauge::zoneHysteresis() const { return d->ZoneHysteresis(); }
 bool VelmorGauge::zoneColoring() const { return d->ZoneColoring(); }
 QString VelmorGauge::currentZone() const { return d->CurrentZone(); }
+int VelmorGauge::animationDuration() const { return d->AnimationDuration(); }
+QEasingCurve VelmorGauge::easingCurve() const { return d->EasingCurve(); }
+bool VelmorGauge::meterMotion() const { return d->MeterMotion(); }
+double VelmorGauge::meterFrequency() const { return d->MeterFrequency(); }
+double VelmorGauge::meterDamping() const { return d->MeterDamping(); }
 bool VelmorGauge::isReadOnly() const { return d->ReadOnly(); }
 QJSValue VelmorGauge::labelFormatter() const { return m_labelFormatter; }
 QFont VelmorGauge::font() const
@@ -309,6 +314,11 @@ void VelmorGauge::setNeedleResolution(double degrees) { d->SetNeedleResolution(d
 void VelmorGauge::setLabelThinning(bool thinning) { d->SetLabelThinning(thinning); }
 void VelmorGauge::setZoneHysteresis(double hysteresis) { d->SetZoneHysteresis(hysteresis); }
 void VelmorGauge::setZoneColoring(bool coloring) { d->SetZoneColoring(coloring); }
+void VelmorGauge::setAnimationDuration(int milliseconds) { d->SetAnimationDuration(milliseconds); }
+void VelmorGauge::setEasingCurve(const QEasingCurve& curve) { d->SetEasingCurve(curve); }
+void VelmorGauge::setMeterMotion(bool on) { d->SetMeterMotion(on); }
+void VelmorGauge::setMeterFrequency(double hertz) { d->SetMeterFrequency(hertz); }
+void VelmorGauge::setMeterDamping(double ratio) { d->SetMeterDamping(ratio); }
 
 void VelmorGauge::setReadOnly(bool readOnly) { d->SetReadOnly(readOnly); }
 

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QFont>
 #include <QJSValue>
 #include <QLocale>
@@ -67,8 +68,10 @@ class VelmorGauge : public QQuickItem {
     Q_PROPERTY(QString unit READ unit WRITE setUnit NOTIFY unitChanged)
     // The body's shape. Default VelmorGauge.Rectangle.
     Q_PROPERTY(BodyType bodyType READ bodyType WRITE setBodyType NOTIFY bodyTypeChanged)
-    // Whether the needle sweeps to a new value, one degree per 10 ms, or
-    // jumps there. Default true.
+    // Whether the needle sweeps to a new value (animationStep degrees per
+    // 10 ms, over animationDuration, or as a meter) or jumps there. Default
+    // true; off, the needle follows each value at once, so that a Behavior
+    // on value moves it frame by frame.
     Q_PROPERTY(bool animated READ isAnimated WRITE setAnimated NOTIFY animatedChanged)
     // The body's colours. By default the item's palette's (Item.palette: its
     // own, an ancestor's, the window's or the application's), as the widget
@@ -145,6 +148,17 @@ class VelmorGauge : public QQuickItem {
     // 1, the classic whole degrees; 0 points at the value itself; otherwise
     // 0.01 to 90.
     Q_PROPERTY(double needleResolution READ needleResolution WRITE setNeedleResolution NOTIFY needleResolutionChanged)
+    // How long a sweep takes in milliseconds, whatever its distance: 0 (the
+    // default) for the fixed rate, otherwise up to 60000, following
+    // easingCurve (easingCurve.type: Easing.OutQuad, its amplitude,
+    // overshoot and period as a PropertyAnimation's). A moving-coil meter
+    // instead: meterMotion, of meterFrequency (Hz, 0.5 to 20; default 2) and
+    // meterDamping (0.1 to 3; default 0.5).
+    Q_PROPERTY(int animationDuration READ animationDuration WRITE setAnimationDuration NOTIFY animationDurationChanged)
+    Q_PROPERTY(QEasingCurve easingCurve READ easingCurve WRITE setEasingCurve NOTIFY easingCurveChanged)
+    Q_PROPERTY(bool meterMotion READ meterMotion WRITE setMeterMotion NOTIFY meterMotionChanged)
+    Q_PROPERTY(double meterFrequency READ meterFrequency WRITE setMeterFrequency NOTIFY meterFrequencyChanged)
+    Q_PROPERTY(double meterDamping READ meterDamping WRITE setMeterDamping NOTIFY meterDampingChanged)
     // Whether the user may set the value by pressing or dragging (mouse or
     // touch), the wheel and the keys (arrows, Page Up and Down, Home, End).
     // Default true: the gauge only shows.
@@ -206,6 +220,11 @@ public:
     double zoneHysteresis() const;
     bool zoneColoring() const;
     QString currentZone() const;
+    int animationDuration() const;
+    QEasingCurve easingCurve() const;
+    bool meterMotion() const;
+    double meterFrequency() const;
+    double meterDamping() const;
     bool isReadOnly() const;
     QJSValue labelFormatter() const;
     void setLabelFormatter(const QJSValue& formatter);
@@ -260,6 +279,11 @@ public Q_SLOTS:
     void setLabelThinning(bool thinning);
     void setZoneHysteresis(double hysteresis);
     void setZoneColoring(bool coloring);
+    void setAnimationDuration(int milliseconds);
+    void setEasingCurve(const QEasingCurve& curve);
+    void setMeterMotion(bool on);
+    void setMeterFrequency(double hertz);
+    void setMeterDamping(double ratio);
     void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
@@ -298,6 +322,11 @@ Q_SIGNALS:
     void zoneColoringChanged(bool coloring);
     // The value entered a zone of another name, or left every named zone.
     void zoneChanged(const QString& name);
+    void animationDurationChanged(int milliseconds);
+    void easingCurveChanged(const QEasingCurve& curve);
+    void meterMotionChanged(bool on);
+    void meterFrequencyChanged(double hertz);
+    void meterDampingChanged(double ratio);
     void readOnlyChanged(bool readOnly);
     void labelFormatterChanged();
     void fontChanged();

@@ -293,3 +293,31 @@ TEST_F(FormLoading, AnArcAndTheNeedlesResolutionReadAfterTheClassicSettings)
     EXPECT_EQ(LoadError("TTestForm F {\n  TVelmor G {\n    NeedleResolution = -2\n  }\n}"),
         "test.form, line 3: G.NeedleResolution: NeedleResolution -2 is out of range; it is 0 (continuous) or 0.01 to 90 degrees");
 }
+
+TEST_F(FormLoading, TheMotionSettingsReadAfterTheNeedlesResolution)
+{
+    TTestForm form(nullptr);
+    form.Load(R"(TTestForm F {
+  TVelmor G {
+    NeedleResolution = 0
+    AnimationDuration = 120
+    EasingCurve = ecInOutSine
+    MeterMotion = true
+    MeterFrequency = 1.5
+    MeterDamping = 0.25
+  }
+})");
+    auto* g = dynamic_cast<gauge::TVelmor*>(form.FindComponent("G"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->AnimationDuration(), 120);
+    EXPECT_EQ(g->EasingCurve(), gauge::ecInOutSine);
+    EXPECT_TRUE(g->MeterMotion());
+    EXPECT_EQ(g->MeterFrequency(), 1.5);
+    EXPECT_EQ(g->MeterDamping(), 0.25);
+    EXPECT_EQ(LoadError("TTestForm F {\n  TVelmor G {\n    MeterFrequency = 0\n  }\n}"),
+        "test.form, line 3: G.MeterFrequency: MeterFrequency 0 is out of range; it is 0.5 to 20 Hz");
+    EXPECT_EQ(LoadError("TTestForm F {\n  TVelmor G {\n    AnimationDuration = 70000\n  }\n}"),
+        "test.form, line 3: G.AnimationDuration: AnimationDuration 70000 is out of range; it is 0 (the fixed rate) to 60000 "
+        "milliseconds");
+    EXPECT_NE(LoadError("TTestForm F {\n  TVelmor G {\n    EasingCurve = ecWobbly\n  }\n}").find("ecWobbly"), std::string::npos);
+}

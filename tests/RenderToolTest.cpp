@@ -280,3 +280,34 @@ TEST(RenderTool, DrawsAnArcWithAContinuousNeedle)
         EXPECT_TRUE(refused.Errors.contains(c.Message)) << refused.Errors.toStdString();
     }
 }
+
+TEST(RenderTool, DrawsAMeterNeedleWhereItRests)
+{
+    // A meter's swing and an eased move, written as text, run out before the
+    // frame is written: the needle rests on the value as the fixed rate's
+    // does.
+    QTemporaryDir directory;
+    QString const rate = directory.filePath("rate.png");
+    ASSERT_EQ(Render({ "--output", rate, "Value=37.5" }).ExitCode, 0);
+    for (const QStringList& settings : { QStringList { "MeterMotion=true", "MeterFrequency=0.5", "MeterDamping=0.1" },
+             QStringList { "AnimationDuration=800", "EasingCurve=ecOutBack" } }) {
+        QString const file = directory.filePath("motion.png");
+        ToolRun const run = Render(QStringList { "--output", file } + settings + QStringList { "Value=37.5" });
+        ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+        EXPECT_EQ(QImage(file), QImage(rate)) << settings.join(' ').toStdString();
+    }
+    struct Case {
+        const char* Setting;
+        int ExitCode;
+        const char* Message;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "MeterDamping=9", 1, "MeterDamping 9 is out of range; it is 0.1 to 3" },
+             { "AnimationDuration=-10", 1, "AnimationDuration -10 is out of range" },
+             { "EasingCurve=ecBounce", 2, "ecBounce" },
+         }) {
+        ToolRun const refused = Render({ "--output", directory.filePath("x.png"), c.Setting });
+        EXPECT_EQ(refused.ExitCode, c.ExitCode) << c.Setting;
+        EXPECT_TRUE(refused.Errors.contains(c.Message)) << refused.Errors.toStdString();
+    }
+}

@@ -131,6 +131,11 @@ bool VelmorWidget::labelThinning() const { return d->LabelThinning(); }
 double VelmorWidget::zoneHysteresis() const { return d->ZoneHysteresis(); }
 bool VelmorWidget::zoneColoring() const { return d->ZoneColoring(); }
 QString VelmorWidget::currentZone() const { return d->CurrentZone(); }
+int VelmorWidget::animationDuration() const { return d->AnimationDuration(); }
+QEasingCurve VelmorWidget::easingCurve() const { return d->EasingCurve(); }
+bool VelmorWidget::meterMotion() const { return d->MeterMotion(); }
+double VelmorWidget::meterFrequency() const { return d->MeterFrequency(); }
+double VelmorWidget::meterDamping() const { return d->MeterDamping(); }
 bool VelmorWidget::isReadOnly() const { return d->ReadOnly(); }
 
 // Setters -------------------------------------------------------------------
@@ -180,6 +185,11 @@ void VelmorWidget::setNeedleResolution(double degrees) { d->SetNeedleResolution(
 void VelmorWidget::setLabelThinning(bool thinning) { d->SetLabelThinning(thinning); }
 void VelmorWidget::setZoneHysteresis(double hysteresis) { d->SetZoneHysteresis(hysteresis); }
 void VelmorWidget::setZoneColoring(bool coloring) { d->SetZoneColoring(coloring); }
+void VelmorWidget::setAnimationDuration(int milliseconds) { d->SetAnimationDuration(milliseconds); }
+void VelmorWidget::setEasingCurve(const QEasingCurve& curve) { d->SetEasingCurve(curve); }
+void VelmorWidget::setMeterMotion(bool on) { d->SetMeterMotion(on); }
+void VelmorWidget::setMeterFrequency(double hertz) { d->SetMeterFrequency(hertz); }
+void VelmorWidget::setMeterDamping(double ratio) { d->SetMeterDamping(ratio); }
 void VelmorWidget::setLabelFormatter(Formatter formatter) { d->SetLabelFormatter(std::move(formatter)); }
 
 void VelmorWidget::setReadOnly(bool readOnly)

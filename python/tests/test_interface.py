@@ -8,7 +8,7 @@ import os
 import re
 
 import pytest
-from PyQt6.QtCore import QMetaMethod, pyqtSignal
+from PyQt6.QtCore import QEasingCurve, QMetaMethod, pyqtSignal
 from PyQt6.QtGui import QColor, QFont
 
 import velmor
@@ -61,14 +61,16 @@ def test_each_signal_has_its_cpp_signature(signal):
     assert OWN[name].signatures == (signal.methodSignature().data().decode(),)
 
 
-# An argument of each C++ parameter type a slot takes.
+# An argument of each C++ parameter type a slot takes: 2.5 lies within every
+# double setting's range, a meter's damping ratio (at most 3) among them.
 ARGUMENTS = {
-    "double": 7.0,
+    "double": 2.5,
     "int": 6,
     "bool": False,
     "QString": "rpm",
     "QColor": QColor("teal"),
     "QFont": QFont("DejaVu Sans", 9),
+    "QEasingCurve": QEasingCurve(QEasingCurve.Type.OutQuad),
     "VelmorWidget::BodyType": VelmorWidget.BodyType.Angle,
     "QList<VelmorZone>": [VelmorZone(0, 5, QColor("green"), 2)],
 }

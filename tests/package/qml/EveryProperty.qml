@@ -45,14 +45,19 @@ Item {
         sweepAngle: 180
         needleResolution: 0
         labelThinning: false
+        animationDuration: 300
+        meterMotion: true
+        meterFrequency: 1.5
+        meterDamping: 0.4
         readOnly: false
         labelFormatter: function (value) { return value + "°" }
         onValueEdited: (value) => console.log("set to", value)
         onErrorOccurred: (message) => console.log(message)
     }
-    // The read-only ones are read. locale is left out: Qt 6.4's qmllint
-    // knows no type for a locale property, bound or read (it says so of Qt's
-    // own Control.locale too).
+    // The read-only ones are read. locale and easingCurve are left out: Qt
+    // 6.4's qmllint knows no type for a locale or an easing curve property,
+    // bound or read (it says so of Qt's own Control.locale and
+    // PropertyAnimation.easing too).
     Text {
         text: "needle at " + gauge.needlePosition + " of at most " + gauge.maximumSide + " px, in " + gauge.currentZone
     }

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QFont>
 #include <QList>
 #include <QMetaType>
@@ -144,9 +145,11 @@ class VelmorWidget : public QWidget {
     /// The body's shape. Default #Rectangle. A number that is no BodyType
     /// (through setProperty() or a form file) is refused.
     Q_PROPERTY(BodyType bodyType READ bodyType WRITE setBodyType NOTIFY bodyTypeChanged)
-    /// Whether the needle sweeps to a new value, #animationStep degrees per
-    /// 10 ms, or jumps there. Default true. Turning it off ends a sweep
-    /// under way at its target.
+    /// Whether the needle sweeps to a new value (#animationStep degrees per
+    /// 10 ms, over #animationDuration, or as a meter, #meterMotion) or jumps
+    /// there. Default true. Turning it off ends a sweep under way at its
+    /// target; off, the needle follows each value at once, so that a
+    /// QPropertyAnimation on #value moves it frame by frame.
     Q_PROPERTY(bool animated READ isAnimated WRITE setAnimated NOTIFY animatedChanged)
     /// The fill of the middle frame and of the needle's hub. By default the
     /// palette's Dark (the classic gray on Qt's light palette). The body's
@@ -241,6 +244,33 @@ class VelmorWidget : public QWidget {
     /// 1, the classic whole degrees; 0 points at the value itself; otherwise
     /// 0.01 to 90.
     Q_PROPERTY(double needleResolution READ needleResolution WRITE setNeedleResolution NOTIFY needleResolutionChanged)
+    /// How long a sweep takes, in milliseconds, whatever its distance: 0 (the
+    /// default) for the classic fixed rate of #animationStep degrees per
+    /// 10 ms; otherwise up to 60000, rounded up to whole 10 ms steps, the
+    /// needle's progress following #easingCurve and its last step landing on
+    /// the value. A new value mid-move starts a new move from where the
+    /// needle stands. Other numbers are refused. #meterMotion, when on,
+    /// moves the needle instead.
+    Q_PROPERTY(int animationDuration READ animationDuration WRITE setAnimationDuration NOTIFY animationDurationChanged)
+    /// The progress curve of a move of #animationDuration, any QEasingCurve
+    /// (its type and parameters, or a custom function). Default linear. A
+    /// curve that overshoots passes the value and comes back, within the
+    /// scale.
+    Q_PROPERTY(QEasingCurve easingCurve READ easingCurve WRITE setEasingCurve NOTIFY easingCurveChanged)
+    /// Whether the needle moves as a moving-coil meter's does: a damped
+    /// oscillator of #meterFrequency and #meterDamping, so that it overshoots
+    /// and settles on the value, stopping at the scale's ends. A new value
+    /// mid-swing continues from the needle's position and speed. Default
+    /// false; on, it takes the place of #animationDuration and the fixed
+    /// rate.
+    Q_PROPERTY(bool meterMotion READ meterMotion WRITE setMeterMotion NOTIFY meterMotionChanged)
+    /// The meter's natural frequency in Hz, 0.5 to 20 (other numbers are
+    /// refused). Default 2.
+    Q_PROPERTY(double meterFrequency READ meterFrequency WRITE setMeterFrequency NOTIFY meterFrequencyChanged)
+    /// The meter's damping ratio, 0.1 to 3 (other numbers are refused): below
+    /// 1 the needle overshoots and rings, 1 is critical, above 1 it creeps.
+    /// Default 0.5, an overshoot of 16 % of the way.
+    Q_PROPERTY(double meterDamping READ meterDamping WRITE setMeterDamping NOTIFY meterDampingChanged)
     /// Whether the gauge only shows its value (true, the default) or the user
     /// may set it too, with the mouse, the wheel and the keys (false).
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly NOTIFY readOnlyChanged)
@@ -333,6 +363,16 @@ public:
     bool zoneColoring() const;
     /// Returns #currentZone.
     QString currentZone() const;
+    /// Returns #animationDuration.
+    int animationDuration() const;
+    /// Returns #easingCurve.
+    QEasingCurve easingCurve() const;
+    /// Returns #meterMotion.
+    bool meterMotion() const;
+    /// Returns #meterFrequency.
+    double meterFrequency() const;
+    /// Returns #meterDamping.
+    double meterDamping() const;
     /// Returns #readOnly.
     bool isReadOnly() const;
 
@@ -444,6 +484,16 @@ public Q_SLOTS:
     void setZoneHysteresis(double hysteresis);
     /// Sets #zoneColoring.
     void setZoneColoring(bool coloring);
+    /// Sets #animationDuration; a number outside 0 … 60000 is refused.
+    void setAnimationDuration(int milliseconds);
+    /// Sets #easingCurve.
+    void setEasingCurve(const QEasingCurve& curve);
+    /// Sets #meterMotion.
+    void setMeterMotion(bool on);
+    /// Sets #meterFrequency; a number outside 0.5 … 20 is refused.
+    void setMeterFrequency(double hertz);
+    /// Sets #meterDamping; a number outside 0.1 … 3 is refused.
+    void setMeterDamping(double ratio);
     /// Sets #readOnly.
     void setReadOnly(bool readOnly);
 
@@ -510,6 +560,16 @@ Q_SIGNALS:
     /// (name is then empty): #currentZone changed to name. Assistive tools
     /// hear of it as a change of the accessible description.
     void zoneChanged(const QString& name);
+    /// #animationDuration changed to milliseconds.
+    void animationDurationChanged(int milliseconds);
+    /// #easingCurve changed to curve.
+    void easingCurveChanged(const QEasingCurve& curve);
+    /// #meterMotion changed to on.
+    void meterMotionChanged(bool on);
+    /// #meterFrequency changed to hertz.
+    void meterFrequencyChanged(double hertz);
+    /// #meterDamping changed to ratio.
+    void meterDampingChanged(double ratio);
     /// #readOnly changed to readOnly.
     void readOnlyChanged(bool readOnly);
 
