@@ -24,8 +24,10 @@
 // VALUE is text, decoded for the property's type: numbers by strtod (nan,
 // inf, 1e308, 4.9e-324), whole numbers wrapping to int, enum keys or any
 // number, colours by name or rgbf(R,G,B,A) (out of range too), fonts as
-// FAMILY/SIZE(pt|px)/FLAGS, the widget's zones as [FROM,TO,COLOR,WIDTH;...],
-// the item's zones as JSON (a "$"-string is a colour), "undefined" as an
+// FAMILY/SIZE(pt|px)/FLAGS, the widget's zones as
+// [FROM,TO,COLOR,WIDTH,COLOR2,NAME;...], easing curves as
+// TYPE/AMPLITUDE/OVERSHOOT/PERIOD, the item's zones as JSON (a "$"-string is
+// a colour), "undefined" as an
 // invalid QVariant, and anything else as a string Qt converts.
 //
 // Checks: the sanitizers; the harness's own checks print FINDING and abort.
@@ -48,6 +50,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QEasingCurve>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -296,6 +299,10 @@ QList<VelmorZone> WidgetZones(std::string_view text)
             zone.color = Colour(fields[2]);
         if (fields.size() > 3)
             zone.width = Whole(fields[3]).value_or(0);
+        if (fields.size() > 4 && !fields[4].empty())
+            zone.color2 = Colour(fields[4]);
+        if (fields.size() > 5)
+            zone.name = Text(fields[5]);
         zones.append(zone);
     }
     return zones;
@@ -326,6 +333,22 @@ QVariant WithColours(const QVariant& value)
         return map;
     }
     return value;
+}
+
+// TYPE/AMPLITUDE/OVERSHOOT/PERIOD, each after the type optional: a curve of
+// Qt's that takes no points (a spline or a custom curve needs them).
+QEasingCurve EasingCurve(std::string_view text)
+{
+    std::vector<std::string_view> const parts = Split(text, '/');
+    int const type = std::clamp(Whole(parts[0]).value_or(0), 0, int(QEasingCurve::CosineCurve));
+    QEasingCurve curve(static_cast<QEasingCurve::Type>(type));
+    if (parts.size() > 1)
+        curve.setAmplitude(NumberOr(parts[1], 1));
+    if (parts.size() > 2)
+        curve.setOvershoot(NumberOr(parts[2], 1.70158));
+    if (parts.size() > 3)
+        curve.setPeriod(NumberOr(parts[3], 0.3));
+    return curve;
 }
 
 // The value for a property or an argument of type type; nothing where the
@@ -370,6 +393,8 @@ std::optional<QVariant> Decode(QMetaType type, std::string_view text)
         return QVariant(Font(text));
     } else if (type == QMetaType::fromType<QList<VelmorZone>>()) {
         return QVariant::fromValue(WidgetZones(text));
+    } else if (type == QMetaType::fromType<QEasingCurve>()) {
+        return QVariant::fromValue(EasingCurve(text));
     } else if (id == QMetaType::QVariantList || id == QMetaType::QVariant) {
         QJsonParseError error {};
         QJsonDocument const document = QJsonDocument::fromJson(QByteArray(text.data(), qsizetype(text.size())), &error);

@@ -652,6 +652,12 @@ void TGaugeHost::SetAnimationDuration(int milliseconds)
 void TGaugeHost::SetEasingCurve(const QEasingCurve& curve)
 {
     TEntry entry(*this);
+    // A curve's parameters shape each step; one that is not a number would
+    // leave the needle nowhere.
+    if (!std::isfinite(curve.amplitude()) || !std::isfinite(curve.overshoot()) || !std::isfinite(curve.period())) {
+        SayRefused(QStringLiteral("The easing curve's amplitude, overshoot and period must be finite numbers"));
+        return;
+    }
     if (curve == m_easingCurve)
         return;
     m_easingCurve = curve;

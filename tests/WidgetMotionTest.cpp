@@ -78,6 +78,18 @@ TEST(WidgetMotion, SettingsOutOfRangeAreRefusedAndChangeNothing)
              { "NoDamping", [](VelmorWidget& w) { w.setMeterDamping(0); },
                  { { "errorOccurred", { QString("MeterDamping 0 is out of range; it is 0.1 to 3") } } } },
              { "InfiniteDamping", [&](VelmorWidget& w) { w.setMeterDamping(infinity); }, {} },
+             { "CurveOfNoNumber", [](VelmorWidget& w) {
+                  QEasingCurve curve(QEasingCurve::OutBack);
+                  curve.setOvershoot(std::nan(""));
+                  w.setEasingCurve(curve);
+              },
+                 { { "errorOccurred", { QString("The easing curve's amplitude, overshoot and period must be finite numbers") } } } },
+             { "CurveOfInfiniteAmplitude", [&](VelmorWidget& w) {
+                  QEasingCurve curve(QEasingCurve::OutElastic);
+                  curve.setAmplitude(infinity);
+                  w.setEasingCurve(curve);
+              },
+                 {} },
          }) {
         auto widget = ShownGauge();
         widget->setValue(20);

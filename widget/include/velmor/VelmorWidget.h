@@ -255,7 +255,8 @@ class VelmorWidget : public QWidget {
     /// The progress curve of a move of #animationDuration, any QEasingCurve
     /// (its type and parameters, or a custom function). Default linear. A
     /// curve that overshoots passes the value and comes back, within the
-    /// scale.
+    /// scale. A curve whose amplitude, overshoot or period is not a finite
+    /// number is refused.
     Q_PROPERTY(QEasingCurve easingCurve READ easingCurve WRITE setEasingCurve NOTIFY easingCurveChanged)
     /// Whether the needle moves as a moving-coil meter's does: a damped
     /// oscillator of #meterFrequency and #meterDamping, so that it overshoots
@@ -486,7 +487,7 @@ public Q_SLOTS:
     void setZoneColoring(bool coloring);
     /// Sets #animationDuration; a number outside 0 … 60000 is refused.
     void setAnimationDuration(int milliseconds);
-    /// Sets #easingCurve.
+    /// Sets #easingCurve; a parameter that is not a finite number is refused.
     void setEasingCurve(const QEasingCurve& curve);
     /// Sets #meterMotion.
     void setMeterMotion(bool on);
