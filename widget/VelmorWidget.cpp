@@ -1,5 +1,6 @@
 #include <velmor/VelmorWidget.h>
 
+#include "classlib/qt/ControlWidget.h"
 #include "widget/VelmorAccessible.h"
 #include "widget/VelmorWidgetPrivate.h"
 
@@ -273,24 +274,13 @@ void VelmorWidget::resizeEvent(QResizeEvent* event)
 
 bool VelmorWidget::event(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::ParentChange:
-    case QEvent::ScreenChangeInternal:
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-    case QEvent::DevicePixelRatioChange:
-#endif
-    {
+    if (classlib::MayChangeRatio(*event)) {
         // A slot of the signals a new ratio tells of may delete the widget.
         QPointer<VelmorWidget> const self(this);
         d->FollowGeometry(size(), devicePixelRatioF());
         if (self == nullptr)
             return true;
         d->FollowOpacity();
-        break;
-    }
-    default:
-        break;
     }
     return QWidget::event(event);
 }

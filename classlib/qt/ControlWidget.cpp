@@ -29,25 +29,26 @@ double TControlWidget::Ratio() const
     return m_ratio;
 }
 
-bool TControlWidget::event(QEvent* event)
+bool MayChangeRatio(const QEvent& event)
 {
-    switch (event->type()) {
+    switch (event.type()) {
     case QEvent::Show:
     case QEvent::ParentChange:
     case QEvent::ScreenChangeInternal:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     case QEvent::DevicePixelRatioChange:
 #endif
-        m_ratioKnown = false;
-        break;
-    case QEvent::Move:
-        // A window not shown takes the ratio of the screen under it.
-        if (isWindow())
-            m_ratioKnown = false;
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+bool TControlWidget::event(QEvent* event)
+{
+    // A window not shown takes the ratio of the screen under it.
+    if (MayChangeRatio(*event) || (event->type() == QEvent::Move && isWindow()))
+        m_ratioKnown = false;
     return QWidget::event(event);
 }
 

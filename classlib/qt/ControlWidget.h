@@ -11,6 +11,11 @@
 
 namespace classlib {
 
+// Whether event may bring its widget another device pixel ratio: the widget
+// was shown, moved to another parent or screen, or its screen's ratio
+// changed. A widget that knows its ratio asks Qt again only then.
+bool MayChangeRatio(const QEvent& event);
+
 class TControlWidget final : public QWidget {
 public:
     explicit TControlWidget(TWidgetClient& client);
