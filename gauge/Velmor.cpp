@@ -189,6 +189,9 @@ void TVelmor::SetBodyType(TBodyType body)
         m_main.CurrentPos = oldPosition;
         m_currentZone = oldZone;
     });
+    // The extra needles keep their values, which lie elsewhere on the new
+    // scale arc.
+    ReaimExtraNeedles();
 }
 
 void TVelmor::SetFont(const TFont& font)
@@ -541,11 +544,7 @@ void TVelmor::Reaim()
     // one resting there stays, without the twitch of a value set again.
     if (static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution)) != m_main.TargetPos)
         SetValue(m_value);
-    for (std::size_t i = 0; i < m_needles.size(); ++i) {
-        if (static_cast<double>(NeedlePositionOf(m_needles[i].Value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution))
-            != m_needleMotions[i].TargetPos)
-            SetNeedleValue(static_cast<int>(i), m_needles[i].Value);
-    }
+    ReaimExtraNeedles();
 }
 
 void TVelmor::SetLabelThinning(bool thinning)

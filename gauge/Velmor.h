@@ -766,6 +766,9 @@ private:
     // One tick of every extra needle that moves, and whether any pointer
     // moves.
     void StepExtraNeedles();
+    // Sends each extra needle to its value's position where that moved (a
+    // new arc, body or resolution).
+    void ReaimExtraNeedles();
     bool AnyNeedleMoving() const;
     // Whether the frame draws its pointers as the classic gauge does: the
     // main needle alone, a triangle in the classic colours.

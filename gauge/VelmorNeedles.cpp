@@ -360,6 +360,15 @@ void TVelmor::SetNeedleValue(int index, double value)
     MoveNeedle(motion, previous);
 }
 
+void TVelmor::ReaimExtraNeedles()
+{
+    for (std::size_t i = 0; i < m_needles.size(); ++i) {
+        if (static_cast<double>(NeedlePositionOf(m_needles[i].Value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution))
+            != m_needleMotions[i].TargetPos)
+            SetNeedleValue(static_cast<int>(i), m_needles[i].Value);
+    }
+}
+
 double TVelmor::ExtraNeedleDegrees(int index) const
 {
     return index >= 0 && static_cast<std::size_t>(index) < m_needleMotions.size() ? m_needleMotions[static_cast<std::size_t>(index)].CurrentPos : 0;
@@ -419,7 +428,8 @@ void TVelmor::SetNeedleImage(TNeedleImage image)
 {
     if (image.Width < 0 || image.Height < 0 || image.Pixels.size() != static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height))
         throw EArgumentOutOfRange("A needle image holds width × height pixels");
-    if (!image.Empty() && !(image.PivotX >= 0 && image.PivotX <= image.Width && image.PivotY > 0 && image.PivotY <= image.Height))
+    bool const pixels = image.Width > 0 && image.Height > 0;
+    if (pixels && !(image.PivotX >= 0 && image.PivotX <= image.Width && image.PivotY > 0 && image.PivotY <= image.Height))
         throw EArgumentOutOfRange("A needle image's pivot lies within it, below its top edge");
     if (image == m_needleImage)
         return;
