@@ -55,11 +55,12 @@ std::string RecordsText(const TVelmor& gauge, std::string_view name)
     return {};
 }
 
-// Whether colour is mostly blue (a smooth edge mixes it with the face).
-bool Bluish(TColor colour)
+// Whether colour is mostly blue (a smooth edge mixes it with the face), or,
+// where the shape is outlined in black, dark.
+bool Bluish(TColor colour, bool outlined = false)
 {
     int const r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-    return b > 160 && r < 110 && g < 110;
+    return (b > 160 && r < 110 && g < 110) || (outlined && r < 110 && g < 110 && b < 255);
 }
 
 }
@@ -244,21 +245,24 @@ TEST_F(GaugeTest, EachNeedleStyleDrawsItsShapeAliasedAndSmooth)
         double Beside;
     };
     for (bool const smooth : { false, true }) {
-        for (Case const c : { Case { nsTriangle, 0.65, 10 }, Case { nsLine, 0.97, 5 }, Case { nsTapered, 0.9, 8 }, Case { nsArrow, 0.88, 9 } }) {
+        for (Case const c : { Case { nsTriangle, 0.8, 10 }, Case { nsLine, 0.97, 5 }, Case { nsTapered, 0.9, 8 }, Case { nsArrow, 0.88, 9 } }) {
             SCOPED_TRACE(std::string(NeedleStyleNames[c.Style]) + (smooth ? " smooth" : " aliased"));
             Gauge->SetAntialiased(smooth);
             Gauge->SetEnableAnimation(false);
             Gauge->SetNeedleStyle(c.Style);
             Gauge->SetNeedleColor(clBlue);
             Gauge->SetHubColor(clYellow);
-            Gauge->SetValue(30);
+            // Between two ticks, so that beyond the tip lies the face.
+            Gauge->SetValue(32.5);
             double const position = Gauge->NeedleDegrees();
             int const length = Gauge->NeedleLength();
+            // The classic triangle, thin, is mostly its black outline.
+            bool const outlined = c.Style == nsTriangle;
             for (double const share : { 0.3, 0.6, c.Reach })
-                EXPECT_TRUE(Bluish(PixelAlong(*Gauge, position, length * share))) << share;
-            EXPECT_FALSE(Bluish(PixelAlong(*Gauge, position, length + 3)));
-            EXPECT_FALSE(Bluish(PixelAlong(*Gauge, position, length * 0.6, c.Beside)));
-            EXPECT_FALSE(Bluish(PixelAlong(*Gauge, position, length * 0.6, -c.Beside)));
+                EXPECT_TRUE(Bluish(PixelAlong(*Gauge, position, length * share), outlined)) << share;
+            EXPECT_FALSE(Bluish(PixelAlong(*Gauge, position, length + 3), outlined));
+            EXPECT_FALSE(Bluish(PixelAlong(*Gauge, position, length * 0.6, c.Beside), outlined));
+            EXPECT_FALSE(Bluish(PixelAlong(*Gauge, position, length * 0.6, -c.Beside), outlined));
             EXPECT_EQ(Gauge->FrameImage().Canvas().Pixel(Gauge->CenterX(), Gauge->CenterY()), clYellow);
         }
     }
