@@ -774,8 +774,9 @@ private:
     // main needle alone, a triangle in the classic colours.
     bool ClassicPointers() const;
     // The pixels of the main needle at position (VelmorNeedles.cpp's
-    // shapes) and of the extra needle at index, where they are now.
-    TRect MainPointerBounds(double position) const;
+    // shapes), working out the extra needles' for the frame too; and of the
+    // extra needle at index, where it is now.
+    TRect MainPointerBounds(double position);
     TRect ExtraPointerBounds(std::size_t index) const;
     // The part of the frame the pointers renew: the old and new pixels of
     // those that moved, or, classically, of the main needle.
@@ -883,6 +884,8 @@ private:
     // Each extra needle's motion, and its pixels in FrameImage.
     std::vector<TNeedleMotion> m_needleMotions;
     std::vector<TRect> m_extraBounds;
+    // Their pixels in the frame being composed.
+    std::vector<TRect> m_nextBounds;
 
     TBitmap m_dialImage;
     TBitmap m_frameImage;

@@ -69,20 +69,26 @@ int ClassicNeedleWidth(TNeedleStyle style, TBodyType body, int hub)
     return triangle;
 }
 
-std::vector<TPoint> NeedleOutline(TNeedleStyle style, TBodyType body, TPoint pivot, int length, int width, int hub, double angle)
+TNeedleOutline NeedleOutline(TNeedleStyle style, TBodyType body, TPoint pivot, int length, int width, int hub, double angle)
 {
+    auto const outline = [](std::initializer_list<TPoint> corners) {
+        TNeedleOutline result;
+        std::copy(corners.begin(), corners.end(), result.Points.begin());
+        result.Count = corners.size();
+        return result;
+    };
     double const behind = -static_cast<double>(NeedleBaseDistance(body, hub)) * std::cos(0.2);
     switch (style) {
     case nsLine: {
         double const half = (width > 0 ? width : ClassicNeedleWidth(nsLine, body, hub)) / 2.0;
-        return { Offset(pivot, angle, length, -half), Offset(pivot, angle, length, half), Offset(pivot, angle, behind, half),
-            Offset(pivot, angle, behind, -half) };
+        return outline({ Offset(pivot, angle, length, -half), Offset(pivot, angle, length, half), Offset(pivot, angle, behind, half),
+            Offset(pivot, angle, behind, -half) });
     }
     case nsTapered: {
         double const half = (width > 0 ? width : ClassicNeedleWidth(nsTapered, body, hub)) / 2.0;
         double const tip = std::max(0.5, half / 4);
-        return { Offset(pivot, angle, length, -tip), Offset(pivot, angle, length, tip), Offset(pivot, angle, behind, half),
-            Offset(pivot, angle, behind, -half) };
+        return outline({ Offset(pivot, angle, length, -tip), Offset(pivot, angle, length, tip), Offset(pivot, angle, behind, half),
+            Offset(pivot, angle, behind, -half) });
     }
     case nsArrow: {
         // The head is as wide as the classic triangle and a sixth of the
@@ -90,9 +96,9 @@ std::vector<TPoint> NeedleOutline(TNeedleStyle style, TBodyType body, TPoint piv
         double const head = (width > 0 ? width * 3 : ClassicNeedleWidth(nsTriangle, body, hub)) / 2.0;
         double const shaft = std::max(0.5, (width > 0 ? width : ClassicNeedleWidth(nsArrow, body, hub)) / 2.0);
         double const neck = length - std::max(4.0, length / 6.0);
-        return { Offset(pivot, angle, length, 0), Offset(pivot, angle, neck, head), Offset(pivot, angle, neck, shaft),
+        return outline({ Offset(pivot, angle, length, 0), Offset(pivot, angle, neck, head), Offset(pivot, angle, neck, shaft),
             Offset(pivot, angle, behind, shaft), Offset(pivot, angle, behind, -shaft), Offset(pivot, angle, neck, -shaft),
-            Offset(pivot, angle, neck, -head) };
+            Offset(pivot, angle, neck, -head) });
     }
     case nsTriangle:
     case nsImage:
@@ -100,13 +106,13 @@ std::vector<TPoint> NeedleOutline(TNeedleStyle style, TBodyType body, TPoint piv
     }
     if (width <= 0) {
         TNeedle const needle = NeedleAt(body, pivot, length, hub, angle);
-        return { needle.Tip, needle.Base1, needle.Base2 };
+        return outline({ needle.Tip, needle.Base1, needle.Base2 });
     }
     double const half = width / 2.0;
-    return { PointAt(pivot, angle, length), Offset(pivot, angle, behind, half), Offset(pivot, angle, behind, -half) };
+    return outline({ PointAt(pivot, angle, length), Offset(pivot, angle, behind, half), Offset(pivot, angle, behind, -half) });
 }
 
-TRect OutlineBounds(TBodyType body, const std::vector<TPoint>& outline, TPoint pivot, int hub, int size)
+TRect OutlineBounds(TBodyType body, std::span<const TPoint> outline, TPoint pivot, int hub, int size)
 {
     // As NeedleBounds: the box of the points and the hub, with a margin.
     int left = pivot.X, top = pivot.Y, right = pivot.X + 1, bottom = pivot.Y + 1;
@@ -161,7 +167,7 @@ TRect NeedleImageBounds(const TNeedleImage& image, TPoint pivot, int length, dou
 
 // Drawing within a clip ----------------------------------------------------
 
-void DrawClippedPolygon(const TPixelBuffer& buffer, const TRect& clip, const std::vector<TPoint>& points, std::uint32_t pen,
+void DrawClippedPolygon(const TPixelBuffer& buffer, const TRect& clip, std::span<const TPoint> points, std::uint32_t pen,
     std::uint32_t brush, bool smooth)
 {
     // Drawn into the clip's part of the buffer, moved to its origin: the
@@ -171,19 +177,19 @@ void DrawClippedPolygon(const TPixelBuffer& buffer, const TRect& clip, const std
     if (part.Bits == nullptr)
         return;
     int const dx = std::clamp(clip.Left, 0, buffer.Width), dy = std::clamp(clip.Top, 0, buffer.Height);
+    // A needle's few corners need no heap.
+    std::array<classlib::raster::TPointF, 8> centres;
+    std::array<TPoint, 8> moved;
+    std::size_t const count = std::min(points.size(), moved.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        centres[i] = { points[i].X - dx + 0.5, points[i].Y - dy + 0.5 };
+        moved[i] = { points[i].X - dx, points[i].Y - dy };
+    }
     if (smooth) {
-        std::vector<classlib::raster::TPointF> centres;
-        centres.reserve(points.size());
-        for (TPoint p : points)
-            centres.push_back({ p.X - dx + 0.5, double(p.Y - dy) + 0.5 });
-        classlib::raster::SmoothPolygon(part, centres, 1, pen, brush);
+        classlib::raster::SmoothPolygon(part, std::span(centres.data(), count), 1, pen, brush);
         return;
     }
-    std::vector<TPoint> moved;
-    moved.reserve(points.size());
-    for (TPoint p : points)
-        moved.push_back({ p.X - dx, p.Y - dy });
-    classlib::raster::Polygon(part, moved, 1, pen, brush);
+    classlib::raster::Polygon(part, std::span<const TPoint>(moved.data(), count), 1, pen, brush);
 }
 
 void DrawClippedHub(const TPixelBuffer& buffer, const TRect& clip, TPoint pivot, int hub, std::uint32_t pen, std::uint32_t brush,
@@ -521,17 +527,22 @@ TRect StyleBounds(TNeedleStyle style, const TNeedleImage& image, TBodyType body,
     double angle, int size)
 {
     if (style == nsImage && !image.Empty()) {
-        TRect const hubBox = OutlineBounds(body, {}, pivot, hub, size);
+        TRect const hubBox = OutlineBounds(body, std::span<const TPoint> {}, pivot, hub, size);
         return Joined(NeedleImageBounds(image, pivot, length, angle, size), hubBox);
     }
     TNeedleStyle const shape = style == nsImage ? nsTriangle : style;
-    return OutlineBounds(body, NeedleOutline(shape, body, pivot, length, width, hub, angle), pivot, hub, size);
+    return OutlineBounds(body, NeedleOutline(shape, body, pivot, length, width, hub, angle).Corners(), pivot, hub, size);
 }
 
 }
 
-TRect TVelmor::MainPointerBounds(double position) const
+TRect TVelmor::MainPointerBounds(double position)
 {
+    // The extra needles' pixels are worked out once a frame, for its renewed
+    // area and its drawing alike.
+    m_nextBounds.resize(m_needles.size());
+    for (std::size_t i = 0; i < m_needles.size(); ++i)
+        m_nextBounds[i] = ExtraPointerBounds(i);
     return StyleBounds(m_needleStyle, m_needleImage, m_bodyType, Pivot(), m_needleLength, 0, HubRadius(m_device),
         PositionAngle(position, m_startAngle), m_device);
 }
@@ -553,7 +564,7 @@ TRect TVelmor::PointersArea(const TRect& needleBounds) const
     if (!(needleBounds == m_needleBounds))
         change = Joined(m_needleBounds, needleBounds);
     for (std::size_t i = 0; i < m_needles.size(); ++i) {
-        TRect const now = ExtraPointerBounds(i);
+        const TRect& now = m_nextBounds[i];
         if (!(now == m_extraBounds[i]))
             change = Joined(change, Joined(m_extraBounds[i], now));
     }
@@ -575,7 +586,8 @@ void TVelmor::DrawPointer(const TRect& change, TNeedleStyle style, double angle,
     // The triangle keeps the classic black outline; the other shapes are
     // outlined in their fill, which a thin bar would otherwise lose.
     std::uint32_t const pen = shape == nsTriangle ? ColorToPixel(clBlack) : fill;
-    DrawClippedPolygon(pixels, change, NeedleOutline(shape, m_bodyType, Pivot(), length, width, hub, angle), pen, fill, m_antialiased);
+    DrawClippedPolygon(pixels, change, NeedleOutline(shape, m_bodyType, Pivot(), length, width, hub, angle).Corners(), pen, fill,
+        m_antialiased);
 }
 
 void TVelmor::DrawPointers(double position, const TRect& change)
@@ -585,7 +597,7 @@ void TVelmor::DrawPointers(double position, const TRect& change)
     DrawPointer(change, m_needleStyle, PositionAngle(position, m_startAngle), m_needleLength, 0, mainColor);
     for (std::size_t i = 0; i < m_needles.size(); ++i) {
         const TVelmorNeedle& needle = m_needles[i];
-        m_extraBounds[i] = ExtraPointerBounds(i);
+        m_extraBounds[i] = m_nextBounds[i];
         if (!Intersects(m_extraBounds[i], change))
             continue;
         DrawPointer(change, needle.Style, PositionAngle(m_needleMotions[i].CurrentPos, m_startAngle), ExtraLength(needle),

@@ -12,7 +12,9 @@
 #include "gauge/VelmorMotion.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -114,14 +116,25 @@ struct TNeedleMotion {
 /// arrow's shaft a third of it.
 int ClassicNeedleWidth(TNeedleStyle style, TBodyType body, int hub);
 
+/// A pointer's outline: at most seven corners, kept off the heap, since a
+/// frame works out several.
+struct TNeedleOutline {
+    /// The corners, the first Count of them.
+    std::array<TPoint, 7> Points {};
+    /// How many corners the outline has.
+    std::size_t Count = 0;
+    /// The corners as a span.
+    std::span<const TPoint> Corners() const { return { Points.data(), Count }; }
+};
+
 /// The outline of a pointer of style (not nsImage) at angle, its tip length
 /// pixels from the pivot, width pixels at its widest (0: the classic); the
 /// classic triangle at its classic width is NeedleAt's exactly.
-std::vector<TPoint> NeedleOutline(TNeedleStyle style, TBodyType body, TPoint pivot, int length, int width, int hub, double angle);
+TNeedleOutline NeedleOutline(TNeedleStyle style, TBodyType body, TPoint pivot, int length, int width, int hub, double angle);
 
 /// The pixels a pointer's outline draws, with the hub of that radius (but
 /// for btHorizontal) and a pixel's margin, clipped to the size × size image.
-TRect OutlineBounds(TBodyType body, const std::vector<TPoint>& outline, TPoint pivot, int hub, int size);
+TRect OutlineBounds(TBodyType body, std::span<const TPoint> outline, TPoint pivot, int hub, int size);
 
 /// The pixels image covers as a pointer at angle with its pivot-to-top
 /// height length pixels, with a pixel's margin, clipped to the size × size
@@ -139,7 +152,7 @@ void DrawNeedleImage(const classlib::raster::TPixelBuffer& buffer, const TRect& 
 /// Draws a filled outline (pen 1 pixel in pen, filled with brush) onto
 /// buffer only within clip, as a canvas draws a polygon: aliased or with
 /// smooth edges.
-void DrawClippedPolygon(const classlib::raster::TPixelBuffer& buffer, const TRect& clip, const std::vector<TPoint>& points,
+void DrawClippedPolygon(const classlib::raster::TPixelBuffer& buffer, const TRect& clip, std::span<const TPoint> points,
     std::uint32_t pen, std::uint32_t brush, bool smooth);
 
 /// Draws the hub, the circle of radius hub about pivot, as the frame draws
