@@ -1060,12 +1060,13 @@ void TGaugeHost::FollowGeometry(QSizeF size, double ratio)
         m_gauge->SetSize(deviceSide);
         if (!m_zones.empty())
             m_gauge->SetZones(GaugeZones(m_zones, m_ratio, deviceSide));
-        if (!m_needles.empty())
-            ShowAskedNeedles();
         classlib::TFont const font = FontOf(LabelFont(), m_ratio, Color(TColour::Stroke));
         if (!SameFont(font, m_gauge->Font()))
             m_gauge->SetFont(font);
     });
+    // The needles' lengths and widths are device pixels too.
+    if (!m_needles.empty())
+        ShowAskedNeedles();
 }
 
 QRectF TGaugeHost::GaugeRect() const
