@@ -21,13 +21,18 @@ using classlib::raster::TPixelBuffer;
 
 namespace {
 
-// A point along angle (radians) at along pixels from pivot, and across
-// pixels to its right (clockwise on the screen).
-TPoint Offset(TPoint pivot, double angle, double along, double across)
+// A direction's cosine and sine, worked out once for the corners along it.
+struct TAxis {
+    double Cos, Sin;
+    explicit TAxis(double angle) : Cos(std::cos(angle)), Sin(std::sin(angle)) { }
+};
+
+// A point along the axis at along pixels from pivot, and across pixels to
+// its right (clockwise on the screen).
+TPoint Offset(TPoint pivot, const TAxis& axis, double along, double across)
 {
-    double const c = std::cos(angle), s = std::sin(angle);
-    return { static_cast<int>(std::lround(pivot.X + along * c - across * s)),
-        static_cast<int>(std::lround(pivot.Y + along * s + across * c)) };
+    return { static_cast<int>(std::lround(pivot.X + along * axis.Cos - across * axis.Sin)),
+        static_cast<int>(std::lround(pivot.Y + along * axis.Sin + across * axis.Cos)) };
 }
 
 // The part of buffer that clip covers, with its origin at clip's corner; an
@@ -78,17 +83,18 @@ TNeedleOutline NeedleOutline(TNeedleStyle style, TBodyType body, TPoint pivot, i
         return result;
     };
     double const behind = -static_cast<double>(NeedleBaseDistance(body, hub)) * std::cos(0.2);
+    TAxis const axis(angle);
     switch (style) {
     case nsLine: {
         double const half = (width > 0 ? width : ClassicNeedleWidth(nsLine, body, hub)) / 2.0;
-        return outline({ Offset(pivot, angle, length, -half), Offset(pivot, angle, length, half), Offset(pivot, angle, behind, half),
-            Offset(pivot, angle, behind, -half) });
+        return outline({ Offset(pivot, axis, length, -half), Offset(pivot, axis, length, half), Offset(pivot, axis, behind, half),
+            Offset(pivot, axis, behind, -half) });
     }
     case nsTapered: {
         double const half = (width > 0 ? width : ClassicNeedleWidth(nsTapered, body, hub)) / 2.0;
         double const tip = std::max(0.5, half / 4);
-        return outline({ Offset(pivot, angle, length, -tip), Offset(pivot, angle, length, tip), Offset(pivot, angle, behind, half),
-            Offset(pivot, angle, behind, -half) });
+        return outline({ Offset(pivot, axis, length, -tip), Offset(pivot, axis, length, tip), Offset(pivot, axis, behind, half),
+            Offset(pivot, axis, behind, -half) });
     }
     case nsArrow: {
         // The head is as wide as the classic triangle and a sixth of the
@@ -96,9 +102,9 @@ TNeedleOutline NeedleOutline(TNeedleStyle style, TBodyType body, TPoint pivot, i
         double const head = (width > 0 ? width * 3 : ClassicNeedleWidth(nsTriangle, body, hub)) / 2.0;
         double const shaft = std::max(0.5, (width > 0 ? width : ClassicNeedleWidth(nsArrow, body, hub)) / 2.0);
         double const neck = length - std::max(4.0, length / 6.0);
-        return outline({ Offset(pivot, angle, length, 0), Offset(pivot, angle, neck, head), Offset(pivot, angle, neck, shaft),
-            Offset(pivot, angle, behind, shaft), Offset(pivot, angle, behind, -shaft), Offset(pivot, angle, neck, -shaft),
-            Offset(pivot, angle, neck, -head) });
+        return outline({ Offset(pivot, axis, length, 0), Offset(pivot, axis, neck, head), Offset(pivot, axis, neck, shaft),
+            Offset(pivot, axis, behind, shaft), Offset(pivot, axis, behind, -shaft), Offset(pivot, axis, neck, -shaft),
+            Offset(pivot, axis, neck, -head) });
     }
     case nsTriangle:
     case nsImage:
@@ -109,7 +115,7 @@ TNeedleOutline NeedleOutline(TNeedleStyle style, TBodyType body, TPoint pivot, i
         return outline({ needle.Tip, needle.Base1, needle.Base2 });
     }
     double const half = width / 2.0;
-    return outline({ PointAt(pivot, angle, length), Offset(pivot, angle, behind, half), Offset(pivot, angle, behind, -half) });
+    return outline({ PointAt(pivot, angle, length), Offset(pivot, axis, behind, half), Offset(pivot, axis, behind, -half) });
 }
 
 TRect OutlineBounds(TBodyType body, std::span<const TPoint> outline, TPoint pivot, int hub, int size)
