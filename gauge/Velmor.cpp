@@ -1331,17 +1331,18 @@ void TVelmor::ComposeFrame(double position, bool tell)
     m_readoutBox = readoutBox;
     DrawOverRangeMark(change);
     if (!ClassicPointers()) {
+        // Styles, colours of their own or extra needles (VelmorNeedles.cpp).
         DrawPointers(position, change);
     } else {
-    frame.Brush().SetColor(ZoneColorOr(m_scaleStrokeColor));
-    TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
-    // The frame's pen is never changed: the needle and hub are outlined in
-    // black, one pixel wide.
-    frame.Polygon(triangle);
-    if (m_bodyType != btHorizontal) {
-        frame.Brush().SetColor(m_borderInColor);
-        frame.Ellipse(m_centerX + hub, m_centerY + hub, m_centerX - hub, m_centerY - hub);
-    }
+        frame.Brush().SetColor(ZoneColorOr(m_scaleStrokeColor));
+        TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
+        // The frame's pen is never changed: the needle and hub are outlined
+        // in black, one pixel wide.
+        frame.Polygon(triangle);
+        if (m_bodyType != btHorizontal) {
+            frame.Brush().SetColor(m_borderInColor);
+            frame.Ellipse(m_centerX + hub, m_centerY + hub, m_centerX - hub, m_centerY - hub);
+        }
     }
     m_frameComposed = true;
     m_needleBounds = needleBounds;
