@@ -7,6 +7,10 @@
 //                same sweep: the least a frame could cost
 //   DrawFrame/S  one needle frame of a gauge of side S
 //   DrawFrameReadout/200  the same with the value written out
+//   DrawFrameNeedles/200  a frame of a gauge with three extra needles (a
+//                triangle, a line and an arrow) over the main one, each frame
+//                moving one of them a degree in turn (SetNeedleValue, without
+//                animation); counter changed: the share of the square renewed
 //   DrawFrameArc/S/W  a needle frame on an arc of W degrees (btArc), whole
 //                degrees
 //   DrawFrameContinuous/S  a needle frame of a continuous needle
@@ -205,6 +209,35 @@ void DrawFrameReadout(benchmark::State& state)
     placed.Gauge->SetShowValue(true);
     placed.Gauge->SetValue(37.5);
     Sweep(state, *placed.Gauge);
+}
+
+void DrawFrameNeedles(benchmark::State& state)
+{
+    int const size = static_cast<int>(state.range(0));
+    PlacedGauge placed(size);
+    gauge::TVelmor& gauge = *placed.Gauge;
+    gauge.SetValue(25);
+    gauge.SetNeedles({ gauge::TVelmorNeedle { 5, classlib::clRed }, gauge::TVelmorNeedle { 20, classlib::clBlue, 0, 0, gauge::nsLine },
+        gauge::TVelmorNeedle { 40, classlib::clGreen, 0, 0, gauge::nsArrow } });
+    // One degree of the scale, in its units.
+    double const degree = (gauge.ScaleMax() - gauge.ScaleMin()) / gauge.Sweep();
+    double values[] = { 5, 20, 40 };
+    std::size_t turn = 0;
+    double pixels = 0;
+    long long const before = AllocationCount.load();
+    for (auto _ : state) {
+        double& value = values[turn];
+        value = value + degree > gauge.ScaleMax() ? gauge.ScaleMin() : value + degree;
+        gauge.SetNeedleValue(static_cast<int>(turn), value);
+        TRect const change = gauge.LastFrameChange();
+        pixels += static_cast<double>(change.Width()) * change.Height();
+        turn = (turn + 1) % 3;
+        benchmark::ClobberMemory();
+    }
+    state.counters["changed"] = benchmark::Counter(
+        pixels / static_cast<double>(state.iterations()) / (static_cast<double>(size) * size));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(AllocationCount.load() - before) / static_cast<double>(state.iterations()));
 }
 
 // An arc of W degrees from its own start, centred on 12 o'clock.
@@ -637,6 +670,7 @@ BENCHMARK(Floor)->Arg(141)->Arg(200)->Arg(282)->Arg(400)->Arg(1000);
 BENCHMARK(ChangedFloor)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrame)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrameReadout)->Arg(200);
+BENCHMARK(DrawFrameNeedles)->Arg(200);
 BENCHMARK(DrawFrameArc)->Args({ 141, 240 })->Args({ 200, 240 })->Args({ 200, 360 })->Args({ 200, 90 })->Args({ 1000, 240 });
 BENCHMARK(DrawFrameContinuous)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrameAntialiased)->Arg(141)->Arg(200)->Arg(1000);

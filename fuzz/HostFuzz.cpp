@@ -25,7 +25,9 @@
 // inf, 1e308, 4.9e-324), whole numbers wrapping to int, enum keys or any
 // number, colours by name or rgbf(R,G,B,A) (out of range too), fonts as
 // FAMILY/SIZE(pt|px)/FLAGS, the widget's zones as
-// [FROM,TO,COLOR,WIDTH,COLOR2,NAME;...], easing curves as
+// [FROM,TO,COLOR,WIDTH,COLOR2,NAME;...], its needles as
+// [VALUE,COLOR,LENGTH,WIDTH,STYLE;...], points as X,Y, images as
+// WIDTH,HEIGHT,COLOR, easing curves as
 // TYPE/AMPLITUDE/OVERSHOOT/PERIOD, the item's zones as JSON (a "$"-string is
 // a colour), "undefined" as an
 // invalid QVariant, and anything else as a string Qt converts.
@@ -308,6 +310,37 @@ QList<VelmorZone> WidgetZones(std::string_view text)
     return zones;
 }
 
+// The widget's needles as [VALUE,COLOUR,LENGTH,WIDTH,STYLE;...], fields
+// left out at the end taking their defaults.
+QList<VelmorNeedle> WidgetNeedles(std::string_view text)
+{
+    QList<VelmorNeedle> needles;
+    text = Trim(text);
+    if (text.size() < 2 || text.front() != '[' || text.back() != ']')
+        return needles;
+    text = text.substr(1, text.size() - 2);
+    if (Trim(text).empty())
+        return needles;
+    for (std::string_view const entry : Split(text, ';')) {
+        // One beyond the most a gauge takes, to be refused.
+        if (needles.size() > 16)
+            break;
+        std::vector<std::string_view> const fields = Split(entry, ',');
+        VelmorNeedle needle;
+        needle.value = fields.size() > 0 ? NumberOr(fields[0], 0) : 0;
+        if (fields.size() > 1 && !fields[1].empty())
+            needle.color = Colour(fields[1]);
+        if (fields.size() > 2)
+            needle.length = Whole(fields[2]).value_or(0);
+        if (fields.size() > 3)
+            needle.width = Whole(fields[3]).value_or(0);
+        if (fields.size() > 4)
+            needle.style = Whole(fields[4]).value_or(0);
+        needles.append(needle);
+    }
+    return needles;
+}
+
 // JSON's values, where a string "$spec" is the colour of that spec and
 // "nan", "inf" ... stay the strings QML might hand over.
 QVariant WithColours(const QVariant& value)
@@ -395,6 +428,21 @@ std::optional<QVariant> Decode(QMetaType type, std::string_view text)
         return QVariant::fromValue(WidgetZones(text));
     } else if (type == QMetaType::fromType<QEasingCurve>()) {
         return QVariant::fromValue(EasingCurve(text));
+    } else if (type == QMetaType::fromType<QList<VelmorNeedle>>()) {
+        return QVariant::fromValue(WidgetNeedles(text));
+    } else if (id == QMetaType::QPointF) {
+        // X,Y
+        std::vector<std::string_view> const fields = Split(text, ',');
+        return QVariant(QPointF(fields.size() > 0 ? NumberOr(fields[0], 0) : 0, fields.size() > 1 ? NumberOr(fields[1], 0) : 0));
+    } else if (id == QMetaType::QImage) {
+        // WIDTH,HEIGHT,COLOUR: a picture of one colour, small enough to
+        // make at once.
+        std::vector<std::string_view> const fields = Split(text, ',');
+        int const width = std::clamp(fields.size() > 0 ? Whole(fields[0]).value_or(0) : 0, 0, 64);
+        int const height = std::clamp(fields.size() > 1 ? Whole(fields[1]).value_or(0) : 0, 0, 64);
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.fill(fields.size() > 2 ? Colour(fields[2]) : QColor(Qt::black));
+        return QVariant(image);
     } else if (id == QMetaType::QVariantList || id == QMetaType::QVariant) {
         QJsonParseError error {};
         QJsonDocument const document = QJsonDocument::fromJson(QByteArray(text.data(), qsizetype(text.size())), &error);

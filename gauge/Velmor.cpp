@@ -180,15 +180,18 @@ void TVelmor::SetBodyType(TBodyType body)
     // The needle restarts from the new scale's start; TargetPos and a running
     // animation are left as they are.
     double const oldValue = std::exchange(m_value, 0);
-    double const oldPosition = std::exchange(m_currentPos, 0);
+    double const oldPosition = std::exchange(m_main.CurrentPos, 0);
     int const oldZone = m_currentZone;
     FollowZone(m_zoneHysteresis);
     RebuildOrUndo([&] {
         m_bodyType = oldBody;
         m_value = oldValue;
-        m_currentPos = oldPosition;
+        m_main.CurrentPos = oldPosition;
         m_currentZone = oldZone;
     });
+    // The extra needles keep their values, which lie elsewhere on the new
+    // scale arc.
+    ReaimExtraNeedles();
 }
 
 void TVelmor::SetFont(const TFont& font)
@@ -539,8 +542,9 @@ void TVelmor::Reaim()
 {
     // A needle already heading for the new position goes on as it was, and
     // one resting there stays, without the twitch of a value set again.
-    if (static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution)) != m_targetPos)
+    if (static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution)) != m_main.TargetPos)
         SetValue(m_value);
+    ReaimExtraNeedles();
 }
 
 void TVelmor::SetLabelThinning(bool thinning)
@@ -765,7 +769,7 @@ void TVelmor::Paint()
         Rebuild();
         return;
     }
-    DrawFrame(m_currentPos);
+    DrawFrame(m_main.CurrentPos);
 }
 
 void TVelmor::SetFollowsScreen(bool follows)
@@ -792,7 +796,7 @@ TFont TVelmor::DeviceFont(const TFont& font) const
     return scaled;
 }
 
-bool TVelmor::ScreenIsCurrent() const { return m_frameComposed && m_shownPosition == m_currentPos; }
+bool TVelmor::ScreenIsCurrent() const { return m_frameComposed && m_shownPosition == m_main.CurrentPos; }
 
 void TVelmor::Resize()
 {
@@ -821,51 +825,67 @@ void TVelmor::SetValue(double value)
         m_frameComposed = false;
     m_overRange = overRange;
     FollowZone(m_zoneHysteresis);
-    double const previousTarget = m_targetPos;
-    m_targetPos = static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution));
+    double const previousTarget = m_main.TargetPos;
+    m_main.TargetPos = static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution));
+    MoveNeedle(m_main, previousTarget);
+}
+
+void TVelmor::MoveNeedle(TNeedleMotion& needle, double previousTarget)
+{
     TMotion const kind = MotionKind();
     if (m_enableAnimation && kind != TMotion::Classic) {
-        bool const moving = m_animationTimer.Enabled() && m_moveKind == kind;
+        bool const moving = needle.Moving && needle.MoveKind == kind;
         // The same target again goes on with the move under way, and a
         // needle resting on it stays, without the classic twitch. A meter
         // keeps its speed towards a new target; an eased move starts anew.
-        if (moving && (kind == TMotion::Meter || m_targetPos == previousTarget))
+        if (moving && (kind == TMotion::Meter || needle.TargetPos == previousTarget))
             return;
-        if (!moving && m_currentPos == MoveAim())
+        if (!moving && needle.CurrentPos == MoveAim(needle))
             return;
-        StartMove(kind);
+        StartMove(needle, kind);
+        needle.Moving = true;
         m_animationTimer.SetEnabled(true);
     } else if (m_enableAnimation) {
         // A running timer keeps its rhythm; the needle heads for the new
         // target from wherever it is.
+        needle.Moving = true;
         m_animationTimer.SetEnabled(true);
     } else {
-        m_currentPos = m_targetPos;
+        needle.CurrentPos = needle.TargetPos;
         // A move beyond the fixed rate ends with the jump.
         if (kind != TMotion::Classic) {
-            m_meter = { m_currentPos, 0 };
-            m_animationTimer.SetEnabled(false);
+            needle.Meter = { needle.CurrentPos, 0 };
+            needle.Moving = false;
+            m_animationTimer.SetEnabled(AnyNeedleMoving());
         }
-        DrawFrame(m_targetPos);
+        DrawFrame(m_main.CurrentPos);
     }
 }
 
 void TVelmor::TimerTick(TComponent*)
 {
-    StepNeedle();
-    DrawFrame(m_currentPos);
+    StepNeedles();
+    DrawFrame(m_main.CurrentPos);
 }
 
 int TVelmor::FinishAnimation()
 {
     int steps = 0;
     while (m_animationTimer.Enabled() && steps < MaxAnimationTicks) {
-        StepNeedle();
+        StepNeedles();
         ++steps;
     }
     if (steps > 0)
-        DrawFrame(m_currentPos);
+        DrawFrame(m_main.CurrentPos);
     return steps;
+}
+
+void TVelmor::StepNeedles()
+{
+    if (m_main.Moving)
+        StepNeedle(m_main);
+    StepExtraNeedles();
+    m_animationTimer.SetEnabled(AnyNeedleMoving());
 }
 
 double TVelmor::StepDegrees() const
@@ -882,107 +902,107 @@ TVelmor::TMotion TVelmor::MotionKind() const
     return m_animationDuration > 0 ? TMotion::Eased : TMotion::Classic;
 }
 
-double TVelmor::MoveAim() const { return std::clamp(m_targetPos, 0.0, static_cast<double>(m_sweep)); }
+double TVelmor::MoveAim(const TNeedleMotion& needle) const { return std::clamp(needle.TargetPos, 0.0, static_cast<double>(m_sweep)); }
 
 double TVelmor::ResolvedMovePosition(double position) const
 {
     return static_cast<double>(ResolvedPosition(std::clamp(position, 0.0, static_cast<double>(m_sweep)), m_needleResolution, m_sweep));
 }
 
-void TVelmor::StartMove(TMotion kind)
+void TVelmor::StartMove(TNeedleMotion& needle, TMotion kind)
 {
     // A meter swinging towards a new target never comes here (it goes on
     // from its state); one that starts, starts at rest.
-    m_moveKind = kind;
-    m_moveFrom = m_currentPos;
-    m_moveTick = 0;
-    m_moveTicks = MoveTicks(m_animationDuration);
-    m_meter = { m_currentPos, 0 };
-    m_movePosition = m_currentPos;
+    needle.MoveKind = kind;
+    needle.MoveFrom = needle.CurrentPos;
+    needle.MoveTick = 0;
+    needle.MoveTicks = MoveTicks(m_animationDuration);
+    needle.Meter = { needle.CurrentPos, 0 };
+    needle.MovePosition = needle.CurrentPos;
 }
 
-void TVelmor::StepEased()
+void TVelmor::StepEased(TNeedleMotion& needle)
 {
-    double const aim = MoveAim();
-    ++m_moveTick;
+    double const aim = MoveAim(needle);
+    ++needle.MoveTick;
     double position = aim;
-    if (m_moveTick < m_moveTicks && m_moveFrom != aim) {
-        double const time = static_cast<double>(m_moveTick) / m_moveTicks;
+    if (needle.MoveTick < needle.MoveTicks && needle.MoveFrom != aim) {
+        double const time = static_cast<double>(needle.MoveTick) / needle.MoveTicks;
         double progress = m_easingFunction ? m_easingFunction(time) : EasedProgress(m_easingCurve, time);
         if (!std::isfinite(progress))
             progress = time;
-        position = ResolvedMovePosition(m_moveFrom + (aim - m_moveFrom) * progress);
+        position = ResolvedMovePosition(needle.MoveFrom + (aim - needle.MoveFrom) * progress);
     }
-    if (position != m_currentPos)
-        m_rising = position > m_currentPos;
-    m_currentPos = position;
-    if (m_moveTick >= m_moveTicks || m_moveFrom == aim) {
-        m_currentPos = aim;
-        m_animationTimer.SetEnabled(false);
+    if (position != needle.CurrentPos)
+        needle.Rising = position > needle.CurrentPos;
+    needle.CurrentPos = position;
+    if (needle.MoveTick >= needle.MoveTicks || needle.MoveFrom == aim) {
+        needle.CurrentPos = aim;
+        needle.Moving = false;
     }
 }
 
-void TVelmor::StepMeter()
+void TVelmor::StepMeter(TNeedleMotion& needle)
 {
-    double const aim = MoveAim();
-    m_meter = m_meterResponse.Step(m_meter, aim);
+    double const aim = MoveAim(needle);
+    needle.Meter = m_meterResponse.Step(needle.Meter, aim);
     // The scale's ends are the meter's stops: the needle rests against one
     // and loses its speed there.
     double const end = m_sweep;
-    if (m_meter.Position <= 0 && m_meter.Speed <= 0)
-        m_meter = { 0, 0 };
-    else if (m_meter.Position >= end && m_meter.Speed >= 0)
-        m_meter = { end, 0 };
-    m_meter.Position = std::clamp(m_meter.Position, 0.0, end);
-    bool const settled = MeterSettled(m_meter, aim);
+    if (needle.Meter.Position <= 0 && needle.Meter.Speed <= 0)
+        needle.Meter = { 0, 0 };
+    else if (needle.Meter.Position >= end && needle.Meter.Speed >= 0)
+        needle.Meter = { end, 0 };
+    needle.Meter.Position = std::clamp(needle.Meter.Position, 0.0, end);
+    bool const settled = MeterSettled(needle.Meter, aim);
     if (settled)
-        m_meter = { aim, 0 };
-    double const position = settled ? aim : ResolvedMovePosition(m_meter.Position);
-    if (position != m_currentPos)
-        m_rising = position > m_currentPos;
-    m_currentPos = position;
+        needle.Meter = { aim, 0 };
+    double const position = settled ? aim : ResolvedMovePosition(needle.Meter.Position);
+    if (position != needle.CurrentPos)
+        needle.Rising = position > needle.CurrentPos;
+    needle.CurrentPos = position;
     if (settled)
-        m_animationTimer.SetEnabled(false);
+        needle.Moving = false;
 }
 
-void TVelmor::StepNeedle()
+void TVelmor::StepNeedle(TNeedleMotion& needle)
 {
     TMotion const kind = MotionKind();
     if (kind != TMotion::Classic) {
         // A needle moved otherwise (a new body, a jump), or a new kind of
         // motion, starts the move again from where the needle stands.
-        if (kind != m_moveKind || m_currentPos != m_movePosition)
-            StartMove(kind);
+        if (kind != needle.MoveKind || needle.CurrentPos != needle.MovePosition)
+            StartMove(needle, kind);
         if (kind == TMotion::Eased)
-            StepEased();
+            StepEased(needle);
         else
-            StepMeter();
-        m_movePosition = m_currentPos;
+            StepMeter(needle);
+        needle.MovePosition = needle.CurrentPos;
         return;
     }
-    m_moveKind = TMotion::Classic;
+    needle.MoveKind = TMotion::Classic;
     // One resolution, a whole degree for a continuous needle: the least step.
     double const unit = m_needleResolution > 0 ? m_needleResolution : 1;
     // A needle beyond the scale's end (after a change of body) is pulled back
     // and the animation ends after this step.
-    if (m_currentPos > m_sweep) {
-        m_currentPos = m_sweep - unit;
-        m_animationTimer.SetEnabled(false);
+    if (needle.CurrentPos > m_sweep) {
+        needle.CurrentPos = m_sweep - unit;
+        needle.Moving = false;
     }
     // A step that starts on the target counts as rising: the needle passes
     // it by one unit and comes back on the next tick. Longer steps stop on
     // the target, landing on it exactly.
-    m_rising = m_currentPos <= m_targetPos;
-    double const distance = m_rising ? m_targetPos - m_currentPos : m_currentPos - m_targetPos;
+    needle.Rising = needle.CurrentPos <= needle.TargetPos;
+    double const distance = needle.Rising ? needle.TargetPos - needle.CurrentPos : needle.CurrentPos - needle.TargetPos;
     double const step = StepDegrees();
     if (distance == 0)
-        m_currentPos += unit;
+        needle.CurrentPos += unit;
     else if (distance <= step)
-        m_currentPos = m_targetPos;
+        needle.CurrentPos = needle.TargetPos;
     else
-        m_currentPos += m_rising ? step : -step;
-    if (m_currentPos == m_targetPos)
-        m_animationTimer.SetEnabled(false);
+        needle.CurrentPos += needle.Rising ? step : -step;
+    if (needle.CurrentPos == needle.TargetPos)
+        needle.Moving = false;
 }
 
 // Face drawing ------------------------------------------------------------
@@ -1304,7 +1324,7 @@ void TVelmor::ComposeFrame(double position, bool tell)
     double const angle = PositionAngle(position, m_startAngle);
     TCanvas& frame = m_frameImage.Canvas();
     TNeedle const needle = NeedleAt(m_bodyType, Pivot(), m_needleLength, hub, angle);
-    TRect const needleBounds = NeedleBounds(m_bodyType, needle, Pivot(), hub, m_device);
+    TRect const needleBounds = ClassicPointers() ? NeedleBounds(m_bodyType, needle, Pivot(), hub, m_device) : MainPointerBounds(position);
     const std::string& readout = CurrentReadout();
     TRect const readoutBox = readout.empty() ? TRect {} : m_readoutTextBox;
     TRect const change = RenewedArea(needleBounds, readout, readoutBox);
@@ -1326,14 +1346,19 @@ void TVelmor::ComposeFrame(double position, bool tell)
     m_readoutShown = readout;
     m_readoutBox = readoutBox;
     DrawOverRangeMark(change);
-    frame.Brush().SetColor(ZoneColorOr(m_scaleStrokeColor));
-    TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
-    // The frame's pen is never changed: the needle and hub are outlined in
-    // black, one pixel wide.
-    frame.Polygon(triangle);
-    if (m_bodyType != btHorizontal) {
-        frame.Brush().SetColor(m_borderInColor);
-        frame.Ellipse(m_centerX + hub, m_centerY + hub, m_centerX - hub, m_centerY - hub);
+    if (!ClassicPointers()) {
+        // Styles, colours of their own or extra needles (VelmorNeedles.cpp).
+        DrawPointers(position, change);
+    } else {
+        frame.Brush().SetColor(ZoneColorOr(m_scaleStrokeColor));
+        TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
+        // The frame's pen is never changed: the needle and hub are outlined
+        // in black, one pixel wide.
+        frame.Polygon(triangle);
+        if (m_bodyType != btHorizontal) {
+            frame.Brush().SetColor(m_borderInColor);
+            frame.Ellipse(m_centerX + hub, m_centerY + hub, m_centerX - hub, m_centerY - hub);
+        }
     }
     m_frameComposed = true;
     m_needleBounds = needleBounds;
@@ -1367,7 +1392,7 @@ TRect TVelmor::RenewedArea(const TRect& needleBounds, const std::string& readout
     // composed whole.
     if (!m_frameComposed)
         return { 0, 0, m_device, m_device };
-    TRect change = Union(m_needleBounds, needleBounds);
+    TRect change = PointersArea(needleBounds);
     // A readout whose text changed renews both its old and its new pixels.
     if (readout != m_readoutShown) {
         if (!m_readoutShown.empty())
@@ -1481,6 +1506,10 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::MeterMotion, &TVelmor::SetMeterMotion>("MeterMotion", TPropertyKind::Boolean),
         Published<&TVelmor::MeterFrequency, &TVelmor::SetMeterFrequency>("MeterFrequency", TPropertyKind::Float),
         Published<&TVelmor::MeterDamping, &TVelmor::SetMeterDamping>("MeterDamping", TPropertyKind::Float),
+        Published<&TVelmor::NeedleStyle, &TVelmor::SetNeedleStyle>("NeedleStyle", TPropertyKind::Enumeration, NeedleStyleNames),
+        Published<&TVelmor::NeedleColor, &TVelmor::SetNeedleColor>("NeedleColor", TPropertyKind::Color),
+        Published<&TVelmor::HubColor, &TVelmor::SetHubColor>("HubColor", TPropertyKind::Color),
+        Published<&TVelmor::NeedleRecords, &TVelmor::SetNeedleRecords>("Needles", TPropertyKind::Records),
     });
     return properties;
 }

@@ -38,6 +38,7 @@
 #include "classlib/runtime/Exceptions.h"
 #include "gauge/VelmorGeometry.h"
 #include "gauge/VelmorMotion.h"
+#include "gauge/VelmorNeedles.h"
 
 #include <cmath>
 #include <functional>
@@ -462,7 +463,65 @@ public:
     static constexpr double MaxMeterDamping = 3;
     /// The meter needle's speed now, in degrees per second (positive towards
     /// larger positions); 0 but during a meter move.
-    double NeedleSpeed() const { return m_moveKind == TMotion::Meter && m_animationTimer.Enabled() ? m_meter.Speed : 0; }
+    double NeedleSpeed() const { return m_main.MoveKind == TMotion::Meter && m_main.Moving ? m_main.Meter.Speed : 0; }
+
+    /// Extra needles, drawn over the main one in list order (the main needle
+    /// still shows Value), each with the main needle's motion: it sweeps to
+    /// its value by the same rules (the fixed rate, AnimationDuration along
+    /// EasingCurve, MeterMotion) with a motion of its own, or jumps where
+    /// EnableAnimation is off. A value is held to the scale as Value is, and
+    /// set again by SetNeedleValue; a new needle starts at the scale's start.
+    /// Default none. Compared; drawn on the frames, so it needs no rebuild;
+    /// each frame renews only the area of the pointers that moved. A value
+    /// that is not a finite number, a length or width outside 0 … Size, a
+    /// style that is none, or more than MaxNeedles needles raise
+    /// EArgumentOutOfRange and nothing changes. Published as records of
+    /// value and optionally colour, length, width and style:
+    /// ((20, clBlue), (35, clRed, 0, 3, nsLine)); a field that is not one
+    /// raises EConvertError naming the needle. Lengths and widths are the
+    /// gauge's pixels, which a screen of a higher pixel ratio scales.
+    const std::vector<TVelmorNeedle>& Needles() const { return m_needles; }
+    /// Sets Needles(); raises as it says, changing nothing.
+    void SetNeedles(std::vector<TVelmorNeedle> needles);
+    /// The most extra needles a gauge takes.
+    static constexpr std::size_t MaxNeedles = 16;
+    /// Moves the extra needle at index (from 0) to value, leaving the others
+    /// as they are: held to the scale, then it sweeps or jumps as the main
+    /// needle does. An index outside Needles() or a value that is not a
+    /// finite number raises EArgumentOutOfRange and nothing changes.
+    void SetNeedleValue(int index, double value);
+    /// Where the extra needle at index stands, in degrees from the scale
+    /// start; 0 for an index outside Needles().
+    double ExtraNeedleDegrees(int index) const;
+    /// Where the extra needle at index heads for, in degrees from the scale
+    /// start; 0 for an index outside Needles().
+    double ExtraNeedleTarget(int index) const;
+    /// Whether the main needle moves now (the animation timer runs while
+    /// any needle does).
+    bool NeedleMoving() const { return m_main.Moving; }
+    /// The main needle's style; default nsTriangle, the classic needle.
+    /// Drawn on the frames; out of range raises EArgumentOutOfRange.
+    TNeedleStyle NeedleStyle() const { return m_needleStyle; }
+    /// Sets NeedleStyle(); redraws the frame, not the face.
+    void SetNeedleStyle(TNeedleStyle style);
+    /// The main needle's fill colour, and the extra needles' that have none
+    /// of their own; default clNone: ScaleStrokeColor, as the classic
+    /// needle. ZoneColoring, where it gives a colour, takes its place.
+    TColor NeedleColor() const { return m_needleColor; }
+    /// Sets NeedleColor(); redraws the frame, not the face.
+    void SetNeedleColor(TColor color);
+    /// The hub's fill colour; default clNone: BorderInColor, as the classic
+    /// hub.
+    TColor HubColor() const { return m_hubColor; }
+    /// Sets HubColor(); redraws the frame, not the face.
+    void SetHubColor(TColor color);
+    /// The picture of the pointers of style nsImage (see TNeedleImage);
+    /// default none, which draws them as nsTriangle. Not published.
+    const TNeedleImage& NeedleImage() const { return m_needleImage; }
+    /// Sets NeedleImage(); a picture whose pixels do not fill its sides, or
+    /// whose pivot lies outside it, raises EArgumentOutOfRange. Redraws the
+    /// frame.
+    void SetNeedleImage(TNeedleImage image);
 
     /// Writes the labels and the readout in place of the number text rules:
     /// called with the value and the decimals asked for (LabelDecimals or
@@ -483,8 +542,9 @@ public:
     /// seventeen, then Antialiased, Zones, ShowValue, ValueDecimals,
     /// LabelDecimals, ShowOverRange, AnimationStep, StartAngle, SweepAngle,
     /// NeedleResolution, LabelThinning, ZoneHysteresis, ZoneColoring,
-    /// AnimationDuration, EasingCurve, MeterMotion, MeterFrequency and
-    /// MeterDamping, each set by name through its setter.
+    /// AnimationDuration, EasingCurve, MeterMotion, MeterFrequency,
+    /// MeterDamping, NeedleStyle, NeedleColor, HubColor and Needles, each
+    /// set by name through its setter.
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
     /// Sets the scale's limits and periods together, with one rebuild (none
@@ -517,18 +577,18 @@ public:
     int Sweep() const { return m_sweep; }
     /// The needle's position, in whole degrees from the scale start (the
     /// nearest, where NeedleResolution is not 1).
-    int CurrentPos() const { return static_cast<int>(std::lround(m_currentPos)); }
+    int CurrentPos() const { return static_cast<int>(std::lround(m_main.CurrentPos)); }
     /// The position the needle heads for, in whole degrees from the scale
     /// start (the nearest, where NeedleResolution is not 1).
-    int TargetPos() const { return static_cast<int>(std::lround(m_targetPos)); }
+    int TargetPos() const { return static_cast<int>(std::lround(m_main.TargetPos)); }
     /// Whether the needle's last step was upwards (towards larger
     /// positions).
-    bool Rising() const { return m_rising; }
+    bool Rising() const { return m_main.Rising; }
     /// The needle's position exactly, in degrees from the scale start.
-    double NeedleDegrees() const { return m_currentPos; }
+    double NeedleDegrees() const { return m_main.CurrentPos; }
     /// The position the needle heads for exactly, in degrees from the scale
     /// start.
-    double TargetDegrees() const { return m_targetPos; }
+    double TargetDegrees() const { return m_main.TargetPos; }
     /// The timer of the needle's sweep: enabled while the needle moves, one
     /// step per 10 ms tick. Tests and tools drive it with Tick().
     const TTimer& AnimationTimer() const { return m_animationTimer; }
@@ -625,24 +685,30 @@ private:
     // One animation step, drawn: the needle moves AnimationStep degrees
     // towards TargetPos, the last step stopping on it.
     void TimerTick(TComponent* sender);
-    // The step's motion alone; ends the animation when the needle arrives.
-    void StepNeedle();
+    // The step's motion alone, of every pointer that moves; ends the
+    // animation when the last arrives.
+    void StepNeedles();
+    // One pointer's step; it stops moving when it arrives.
+    void StepNeedle(TNeedleMotion& needle);
     // The degrees of one sweep step: AnimationStep in whole resolutions, at
     // least one.
     double StepDegrees() const;
     // How the needle moves: the classic fixed rate, a move of a duration, or
     // a meter's response.
-    enum class TMotion { Classic, Eased, Meter };
+    using TMotion = TMotionKind;
     TMotion MotionKind() const;
     // Starts a move of that kind from where the needle stands.
-    void StartMove(TMotion kind);
+    void StartMove(TNeedleMotion& needle, TMotion kind);
     // One tick of an eased move and of a meter's response.
-    void StepEased();
-    void StepMeter();
+    void StepEased(TNeedleMotion& needle);
+    void StepMeter(TNeedleMotion& needle);
+    // Sends a pointer towards its new target by the motion rules: it
+    // sweeps, or jumps and the frame is drawn.
+    void MoveNeedle(TNeedleMotion& needle, double previousTarget);
     // The position a move aims at (the target, within the scale), and a
     // position of a move as the needle is drawn: within the scale, at the
     // resolution.
-    double MoveAim() const;
+    double MoveAim(const TNeedleMotion& needle) const;
     double ResolvedMovePosition(double position) const;
     // Sets the value again where the needle's position for it moved (a new
     // arc, a new resolution).
@@ -696,6 +762,37 @@ private:
     // The needle's and the readout's colour where ZoneColoring gives them
     // the zone's, or fallback.
     TColor ZoneColorOr(TColor fallback) const;
+
+    // The extra needles as published records, and back.
+    classlib::TRecords NeedleRecords() const;
+    void SetNeedleRecords(const classlib::TRecords& records);
+    // One tick of every extra needle that moves, and whether any pointer
+    // moves.
+    void StepExtraNeedles();
+    // Sends each extra needle to its value's position where that moved (a
+    // new arc, body or resolution).
+    void ReaimExtraNeedles();
+    bool AnyNeedleMoving() const;
+    // Whether the frame draws its pointers as the classic gauge does: the
+    // main needle alone, a triangle in the classic colours.
+    bool ClassicPointers() const;
+    // The pixels of the main needle at position (VelmorNeedles.cpp's
+    // shapes), working out the extra needles' for the frame too; and of the
+    // extra needle at index, where it is now.
+    TRect MainPointerBounds(double position);
+    TRect ExtraPointerBounds(std::size_t index) const;
+    // The part of the frame the pointers renew: the old and new pixels of
+    // those that moved, or, classically, of the main needle.
+    TRect PointersArea(const TRect& needleBounds) const;
+    // Draws every pointer and the hub, within change, over the face.
+    void DrawPointers(double position, const TRect& change);
+    // Draws a pointer of style at angle, length and width device pixels.
+    void DrawPointer(const TRect& change, TNeedleStyle style, double angle, int length, int width, TColor color);
+    // The extra needle's length and width in device pixels.
+    int ExtraLength(const TVelmorNeedle& needle) const;
+    int ExtraWidth(const TVelmorNeedle& needle) const;
+    // A frame-only setting's redraw.
+    void RedrawFrame();
 
     TPoint Pivot() const { return { m_centerX, m_centerY }; }
     // Sets a colour property: store, then rebuild.
@@ -768,6 +865,11 @@ private:
     TMeterResponse m_meterResponse { 2, 0.5 };
     int m_overRange = 0;
     TTextFormatter m_textFormatter;
+    std::vector<TVelmorNeedle> m_needles;
+    TNeedleStyle m_needleStyle = nsTriangle;
+    TColor m_needleColor = clNone;
+    TColor m_hubColor = clNone;
+    TNeedleImage m_needleImage;
 
     // The layout, renewed from BodyType and Size by every face drawing.
     int m_centerX = 0;
@@ -781,19 +883,12 @@ private:
 
     // The needle's motion, in degrees from the scale start: whole degrees
     // at the classic resolution.
-    double m_currentPos = 0;
-    double m_targetPos = 0;
-    bool m_rising = true;
-    // The move under way beyond the classic rate: its kind, where it started
-    // and how many of its ticks have passed, the meter's state, and the
-    // position it gave last (another position means the needle was moved
-    // otherwise, and the move starts again from there).
-    TMotion m_moveKind = TMotion::Classic;
-    double m_moveFrom = 0;
-    int m_moveTick = 0;
-    int m_moveTicks = 1;
-    TMeterState m_meter;
-    double m_movePosition = 0;
+    TNeedleMotion m_main;
+    // Each extra needle's motion, and its pixels in FrameImage.
+    std::vector<TNeedleMotion> m_needleMotions;
+    std::vector<TRect> m_extraBounds;
+    // Their pixels in the frame being composed.
+    std::vector<TRect> m_nextBounds;
 
     TBitmap m_dialImage;
     TBitmap m_frameImage;

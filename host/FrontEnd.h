@@ -122,8 +122,28 @@ protected:
         case TNews::MeterDamping:
             Q_EMIT q.meterDampingChanged(q.meterDamping());
             break;
+        case TNews::Needles:
+            Q_EMIT q.needlesChanged(q.needles());
+            break;
+        case TNews::NeedleStyle:
+            Q_EMIT q.needleStyleChanged(q.needleStyle());
+            break;
+        case TNews::NeedleColor:
+            Q_EMIT q.needleColorChanged(q.needleColor());
+            break;
+        case TNews::HubColor:
+            Q_EMIT q.hubColorChanged(q.hubColor());
+            break;
+        case TNews::NeedleImage:
+            Q_EMIT q.needleImageChanged(q.needleImage());
+            break;
+        case TNews::NeedlePivot:
+            Q_EMIT q.needlePivotChanged(q.needlePivot());
+            break;
         }
     }
+
+    void TellNeedleValue(int index) override { Q_EMIT q.needleValueChanged(index, NeedleValue(index)); }
 
     Front& q;
 };

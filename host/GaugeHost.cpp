@@ -374,7 +374,8 @@ bool TGaugeHost::ShowAskedScale()
         m_refusal.reset();
         HoldScale();
     }
-    return true;
+    // The extra needles too show their values within the new scale.
+    return m_scaleHeld || ShowAskedNeedles();
 }
 
 void TGaugeHost::HoldScale()
@@ -685,6 +686,195 @@ void TGaugeHost::SetMeterDamping(double ratio)
     Pass(ratio, &gauge::TVelmor::MeterDamping, &gauge::TVelmor::SetMeterDamping, TNews::MeterDamping);
 }
 
+// Extra needles and pointer styles --------------------------------------------
+
+namespace {
+
+// The needles for a gauge of that side, whose lengths and widths are device
+// pixels, and whose colours are its own (clNone: the main needle's).
+std::vector<gauge::TVelmorNeedle> GaugeNeedles(const std::vector<TNeedle>& needles, double ratio, int side)
+{
+    std::vector<gauge::TVelmorNeedle> result;
+    result.reserve(needles.size());
+    auto const pixels = [&](int length) { return static_cast<int>(std::clamp(std::round(length * ratio), 0.0, double(side))); };
+    for (const TNeedle& needle : needles) {
+        result.push_back({ needle.Value, needle.Color.isValid() ? ColorOf(needle.Color) : gauge::clNone, pixels(needle.Length),
+            pixels(needle.Width), static_cast<gauge::TNeedleStyle>(needle.Style) });
+    }
+    return result;
+}
+
+}
+
+std::vector<TNeedle> TGaugeHost::Needles() const
+{
+    std::vector<TNeedle> needles = m_needles;
+    const std::vector<gauge::TVelmorNeedle>& shown = m_gauge->Needles();
+    for (std::size_t i = 0; i < needles.size() && i < shown.size(); ++i)
+        needles[i].Value = shown[i].Value;
+    return needles;
+}
+
+double TGaugeHost::NeedleValue(int index) const
+{
+    const std::vector<gauge::TVelmorNeedle>& shown = m_gauge->Needles();
+    return index >= 0 && static_cast<std::size_t>(index) < shown.size() ? shown[static_cast<std::size_t>(index)].Value : 0;
+}
+
+void TGaugeHost::SetNeedles(const std::vector<TNeedle>& needles)
+{
+    TEntry entry(*this);
+    if (needles.size() > gauge::TVelmor::MaxNeedles) {
+        SayRefused(QStringLiteral("%1 needles are too many; a gauge takes at most %2 besides its main needle")
+                       .arg(needles.size())
+                       .arg(gauge::TVelmor::MaxNeedles));
+        return;
+    }
+    for (std::size_t i = 0; i < needles.size(); ++i) {
+        const TNeedle& needle = needles[i];
+        if (!std::isfinite(needle.Value)) {
+            SayRefused(QStringLiteral("Needle %1: the value must be a finite number").arg(i + 1));
+            return;
+        }
+        if (needle.Length < 0 || needle.Length > gauge::TVelmor::MaxSize || needle.Width < 0 || needle.Width > gauge::TVelmor::MaxSize) {
+            SayRefused(QStringLiteral("Needle %1: a length or width must be 0 to %2 pixels").arg(i + 1).arg(gauge::TVelmor::MaxSize));
+            return;
+        }
+        if (needle.Style < 0 || static_cast<std::size_t>(needle.Style) >= gauge::NeedleStyleNames.size()) {
+            SayRefused(QStringLiteral("Needle %1: %2 is not a needle style").arg(i + 1).arg(needle.Style));
+            return;
+        }
+    }
+    if (needles == m_needles)
+        return;
+    if (Attempt([&] { m_gauge->SetNeedles(GaugeNeedles(needles, m_ratio, m_gauge->Size())); })) {
+        m_needles = needles;
+        Say(TNews::Needles);
+    }
+}
+
+void TGaugeHost::SetNeedleValue(int index, double value)
+{
+    TEntry entry(*this);
+    if (index < 0 || static_cast<std::size_t>(index) >= m_needles.size()) {
+        SayRefused(QStringLiteral("Needle index %1 is out of range; the gauge has %2 extra needles").arg(index).arg(m_needles.size()));
+        return;
+    }
+    if (!std::isfinite(value)) {
+        SayRefused(QStringLiteral("Needle %1: the value must be a finite number").arg(index + 1));
+        return;
+    }
+    double const old = NeedleValue(index);
+    if (!Attempt([&] { m_gauge->SetNeedleValue(index, value); }))
+        return;
+    m_needles[static_cast<std::size_t>(index)].Value = value;
+    if (NeedleValue(index) == old)
+        return;
+    if (m_frontAlive)
+        TellNeedleValue(index);
+    Say(TNews::Needles);
+}
+
+bool TGaugeHost::ShowAskedNeedles()
+{
+    std::vector<gauge::TVelmorNeedle> const before = m_gauge->Needles();
+    Attempt([&] { m_gauge->SetNeedles(GaugeNeedles(m_needles, m_ratio, m_gauge->Size())); });
+    const std::vector<gauge::TVelmorNeedle>& after = m_gauge->Needles();
+    bool moved = false;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        if (before[i].Value != after[i].Value) {
+            moved = true;
+            if (m_frontAlive)
+                TellNeedleValue(static_cast<int>(i));
+        }
+    }
+    return !moved || Say(TNews::Needles);
+}
+
+int TGaugeHost::NeedleStyle() const { return m_gauge->NeedleStyle(); }
+
+void TGaugeHost::SetNeedleStyle(int style)
+{
+    TEntry entry(*this);
+    if (style < 0 || static_cast<std::size_t>(style) >= gauge::NeedleStyleNames.size()) {
+        SayRefused(QStringLiteral("%1 is not a needle style").arg(style));
+        return;
+    }
+    if (style == NeedleStyle())
+        return;
+    if (Attempt([&] { m_gauge->SetNeedleStyle(static_cast<gauge::TNeedleStyle>(style)); }))
+        Say(TNews::NeedleStyle);
+}
+
+void TGaugeHost::SetNeedleColor(const QColor& color)
+{
+    TEntry entry(*this);
+    if (color == m_needleColor)
+        return;
+    if (Attempt([&] { m_gauge->SetNeedleColor(color.isValid() ? ColorOf(color) : gauge::clNone); })) {
+        m_needleColor = color;
+        Say(TNews::NeedleColor);
+    }
+}
+
+void TGaugeHost::SetHubColor(const QColor& color)
+{
+    TEntry entry(*this);
+    if (color == m_hubColor)
+        return;
+    if (Attempt([&] { m_gauge->SetHubColor(color.isValid() ? ColorOf(color) : gauge::clNone); })) {
+        m_hubColor = color;
+        Say(TNews::HubColor);
+    }
+}
+
+void TGaugeHost::SetNeedleImage(const QImage& image)
+{
+    TEntry entry(*this);
+    if (image == m_needleImage)
+        return;
+    m_needleImage = image;
+    ApplyNeedleImage();
+    Say(TNews::NeedleImage);
+}
+
+void TGaugeHost::SetNeedlePivot(QPointF pivot)
+{
+    TEntry entry(*this);
+    if (!std::isfinite(pivot.x()) || !std::isfinite(pivot.y())) {
+        SayRefused(QStringLiteral("The needle pivot must be a finite point"));
+        return;
+    }
+    if (pivot == m_needlePivot)
+        return;
+    m_needlePivot = pivot;
+    ApplyNeedleImage();
+    Say(TNews::NeedlePivot);
+}
+
+void TGaugeHost::ApplyNeedleImage()
+{
+    // A pivot outside the picture, or at its top edge, leaves the picture
+    // out (the pointers draw as triangles) until both fit: the picture and
+    // its pivot come in either order.
+    gauge::TNeedleImage picture;
+    QImage const argb = m_needleImage.convertToFormat(QImage::Format_ARGB32);
+    bool const fits = !argb.isNull() && m_needlePivot.x() >= 0 && m_needlePivot.x() <= argb.width() && m_needlePivot.y() > 0
+        && m_needlePivot.y() <= argb.height();
+    if (fits) {
+        picture.Width = argb.width();
+        picture.Height = argb.height();
+        picture.PivotX = m_needlePivot.x();
+        picture.PivotY = m_needlePivot.y();
+        picture.Pixels.reserve(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height));
+        for (int y = 0; y < argb.height(); ++y) {
+            auto const* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            picture.Pixels.insert(picture.Pixels.end(), row, row + argb.width());
+        }
+    }
+    Attempt([&] { m_gauge->SetNeedleImage(std::move(picture)); });
+}
+
 void TGaugeHost::SetReadOnly(bool readOnly)
 {
     TEntry entry(*this);
@@ -874,6 +1064,9 @@ void TGaugeHost::FollowGeometry(QSizeF size, double ratio)
         if (!SameFont(font, m_gauge->Font()))
             m_gauge->SetFont(font);
     });
+    // The needles' lengths and widths are device pixels too.
+    if (!m_needles.empty())
+        ShowAskedNeedles();
 }
 
 QRectF TGaugeHost::GaugeRect() const
@@ -1052,7 +1245,7 @@ bool TGaugeHost::ReportNeedle()
         if (!Say(TNews::NeedleMoved))
             return false;
     }
-    if (!m_resting && !m_gauge->AnimationTimer().Enabled() && position == m_gauge->TargetPos()) {
+    if (!m_resting && !m_gauge->NeedleMoving() && position == m_gauge->TargetPos()) {
         m_resting = true;
         return Say(TNews::NeedleArrived);
     }

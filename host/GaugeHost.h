@@ -32,6 +32,7 @@
 #include <QColor>
 #include <QEasingCurve>
 #include <QFont>
+#include <QImage>
 #include <QLocale>
 #include <QPalette>
 #include <QPointF>
@@ -73,6 +74,19 @@ struct TZone {
     friend bool operator==(const TZone&, const TZone&) = default;
 };
 
+// An extra needle, as the front ends take it: its value in scale units, its
+// colour (invalid: the main needle's), its length and width in the front
+// end's pixels (0: the main needle's length, the style's classic width) and
+// its style (0 triangle, 1 line, 2 tapered, 3 arrow, 4 image).
+struct TNeedle {
+    double Value = 0;
+    QColor Color {};
+    int Length = 0;
+    int Width = 0;
+    int Style = 0;
+    friend bool operator==(const TNeedle&, const TNeedle&) = default;
+};
+
 // What a change calls for: each names the front end's signal of that name
 // (Value: valueChanged ...), emitted with what its getter reads then.
 enum class TNews {
@@ -109,6 +123,12 @@ enum class TNews {
     MeterMotion,
     MeterFrequency,
     MeterDamping,
+    Needles,
+    NeedleStyle,
+    NeedleColor,
+    HubColor,
+    NeedleImage,
+    NeedlePivot,
 };
 
 class TGaugeHost {
@@ -214,6 +234,24 @@ public:
     void SetMeterFrequency(double hertz);
     double MeterDamping() const;
     void SetMeterDamping(double ratio);
+    // The extra needles: as asked, with the values the gauge holds (within
+    // the scale); one needle's value; the main needle's style (as
+    // TNeedle::Style), its colour and the hub's (invalid: the classic), and
+    // the picture of the image style with its pivot in the picture's pixels.
+    std::vector<TNeedle> Needles() const;
+    void SetNeedles(const std::vector<TNeedle>& needles);
+    double NeedleValue(int index) const;
+    void SetNeedleValue(int index, double value);
+    int NeedleStyle() const;
+    void SetNeedleStyle(int style);
+    QColor NeedleColor() const { return m_needleColor; }
+    void SetNeedleColor(const QColor& color);
+    QColor HubColor() const { return m_hubColor; }
+    void SetHubColor(const QColor& color);
+    const QImage& NeedleImage() const { return m_needleImage; }
+    void SetNeedleImage(const QImage& image);
+    QPointF NeedlePivot() const { return m_needlePivot; }
+    void SetNeedlePivot(QPointF pivot);
     // An empty formatter brings back the decimals rules. A formatter that
     // throws, whatever it throws, on the texts it is first given is refused
     // (nothing is drawn anew; returns false), and on a later value is
@@ -273,6 +311,8 @@ protected:
     // A setting was refused, for message.
     virtual void Refused(const QString& message) = 0;
     virtual void Tell(TNews news) = 0;
+    // The extra needle at index has a new value.
+    virtual void TellNeedleValue(int index) = 0;
     // The label formatter failed on a later value and was dropped.
     virtual void FormatterDropped() { }
     // Has CheckHeldScale called once control returns to the event loop (a
@@ -315,6 +355,12 @@ private:
     bool ShowAskedScale();
     void HoldScale();
     bool TellValueIfChanged(double oldValue);
+    // Gives the gauge the needles asked for, at the ratio and within the
+    // scale; tells needlesChanged where their values moved. Returns whether
+    // the host still exists.
+    bool ShowAskedNeedles();
+    // Gives the gauge the picture and pivot asked for.
+    void ApplyNeedleImage();
     bool ReportNeedle();
     // Tells of a new current zone name; returns whether the host still
     // exists.
@@ -345,6 +391,11 @@ private:
     std::array<QColor, ColourCount> m_explicitColors;
     std::optional<QFont> m_explicitFont;
     std::vector<TZone> m_zones;
+    std::vector<TNeedle> m_needles;
+    QColor m_needleColor;
+    QColor m_hubColor;
+    QImage m_needleImage;
+    QPointF m_needlePivot;
     QEasingCurve m_easingCurve;
     TCoverage m_coverage;
     TFormatter m_formatter;

@@ -404,6 +404,75 @@ void VelmorGauge::setZones(const QVariantList& zones)
     d->SetZones(bands);
 }
 
+QVariantList VelmorGauge::needles() const
+{
+    QVariantList needles;
+    for (const host::TNeedle& needle : d->Needles()) {
+        QVariantMap entry {
+            { QStringLiteral("value"), needle.Value },
+            { QStringLiteral("length"), needle.Length },
+            { QStringLiteral("width"), needle.Width },
+            { QStringLiteral("style"), needle.Style },
+        };
+        // A colour is there where it was given.
+        if (needle.Color.isValid())
+            entry.insert(QStringLiteral("color"), needle.Color);
+        needles.append(entry);
+    }
+    return needles;
+}
+
+void VelmorGauge::setNeedles(const QVariantList& needles)
+{
+    // Each { value, color, length, width, style }: value is needed; color a
+    // colour or its name, the main needle's where left out, null or
+    // undefined; length, width and style whole numbers, 0 where left out.
+    // The host judges the values.
+    std::vector<host::TNeedle> list;
+    for (const QVariant& entry : needles) {
+        QVariantMap const fields = entry.toMap();
+        std::optional<double> const value = NumberField(fields, QStringLiteral("value"));
+        if (!value) {
+            d->Refuse(QStringLiteral("A needle needs the number value"));
+            return;
+        }
+        host::TNeedle needle { *value };
+        QVariant const color = fields.value(QStringLiteral("color"));
+        if (color.isValid() && !color.isNull()) {
+            needle.Color = color.typeId() == QMetaType::QString ? QColor(color.toString()) : color.value<QColor>();
+            if (!needle.Color.isValid()) {
+                d->Refuse(QStringLiteral("A needle's color must be a valid colour"));
+                return;
+            }
+        }
+        for (auto const& [name, field] : { std::pair { QStringLiteral("length"), &needle.Length },
+                 std::pair { QStringLiteral("width"), &needle.Width }, std::pair { QStringLiteral("style"), &needle.Style } }) {
+            if (!fields.contains(name))
+                continue;
+            std::optional<double> const number = NumberField(fields, name);
+            if (!number || *number != std::floor(*number) || std::fabs(*number) > gauge::TVelmor::MaxSize) {
+                d->Refuse(QStringLiteral("A needle's %1 must be a whole number").arg(name));
+                return;
+            }
+            *field = static_cast<int>(*number);
+        }
+        list.push_back(needle);
+    }
+    d->SetNeedles(list);
+}
+
+VelmorGauge::NeedleStyle VelmorGauge::needleStyle() const { return static_cast<NeedleStyle>(d->NeedleStyle()); }
+QColor VelmorGauge::needleColor() const { return d->NeedleColor(); }
+QColor VelmorGauge::hubColor() const { return d->HubColor(); }
+QImage VelmorGauge::needleImage() const { return d->NeedleImage(); }
+QPointF VelmorGauge::needlePivot() const { return d->NeedlePivot(); }
+void VelmorGauge::setNeedleValue(int index, double value) { d->SetNeedleValue(index, value); }
+void VelmorGauge::setNeedleStyle(NeedleStyle style) { d->SetNeedleStyle(style); }
+void VelmorGauge::setNeedleColor(const QColor& color) { d->SetNeedleColor(color); }
+void VelmorGauge::setHubColor(const QColor& color) { d->SetHubColor(color); }
+void VelmorGauge::setNeedleImage(const QImage& image) { d->SetNeedleImage(image); }
+void VelmorGauge::setNeedlePivot(const QPointF& pivot) { d->SetNeedlePivot(pivot); }
+
 void VelmorGauge::setLabelFormatter(const QJSValue& formatter)
 {
     bool const none = formatter.isUndefined() || formatter.isNull();

@@ -32,10 +32,12 @@
 #include <QColor>
 #include <QEasingCurve>
 #include <QFont>
+#include <QImage>
 #include <QJSValue>
 #include <QLocale>
 #include <QMetaObject>
 #include <QPalette>
+#include <QPointF>
 #include <QPointer>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -176,12 +178,36 @@ class VelmorGauge : public QQuickItem {
     // them. Default true; false draws every label where the classic gauge
     // does, overlapping or not.
     Q_PROPERTY(bool labelThinning READ labelThinning WRITE setLabelThinning NOTIFY labelThinningChanged)
+    // Extra needles, drawn over the main one in list order: a list of
+    // { value, color, length, width, style } objects, value in scale units
+    // (needed), color the main needle's, length and width 0 (the main
+    // needle's length, the style's classic width; otherwise pixels) and
+    // style Triangle where left out. Each sweeps to its value by the main
+    // needle's motion rules. At most 16; setNeedleValue moves one. Default
+    // none.
+    Q_PROPERTY(QVariantList needles READ needles WRITE setNeedles NOTIFY needlesChanged)
+    // How the main needle is drawn. Default Triangle, the classic needle.
+    Q_PROPERTY(NeedleStyle needleStyle READ needleStyle WRITE setNeedleStyle NOTIFY needleStyleChanged)
+    // The main needle's fill, and that of the extra needles without one of
+    // their own; invalid (the default) for the classic colour.
+    Q_PROPERTY(QColor needleColor READ needleColor WRITE setNeedleColor NOTIFY needleColorChanged)
+    // The hub's fill; invalid (the default) for the classic colour.
+    Q_PROPERTY(QColor hubColor READ hubColor WRITE setHubColor NOTIFY hubColorChanged)
+    // The picture of the Image style, pointing up, turned to the needle's
+    // angle and scaled so that its height above needlePivot is the
+    // needle's length. Default none (Image needles draw as triangles).
+    Q_PROPERTY(QImage needleImage READ needleImage WRITE setNeedleImage NOTIFY needleImageChanged)
+    // The point of needleImage, in its pixels, on the gauge's pivot.
+    Q_PROPERTY(QPointF needlePivot READ needlePivot WRITE setNeedlePivot NOTIFY needlePivotChanged)
 
 public:
     // The underlying type is fixed so that any number QML passes is a value
     // of the type, which setBodyType can then refuse.
     enum BodyType : int { Rectangle, Circle, Angle, Horizontal, Arc };
     Q_ENUM(BodyType)
+    // How a needle is drawn, as VelmorWidget::NeedleStyle.
+    enum NeedleStyle : int { Triangle, Line, Tapered, Arrow, Image };
+    Q_ENUM(NeedleStyle)
 
     // Creates the gauge at the implicit size of 200 × 200; the parent item
     // owns it, as Qt Quick's items are owned.
@@ -225,6 +251,12 @@ public:
     bool meterMotion() const;
     double meterFrequency() const;
     double meterDamping() const;
+    QVariantList needles() const;
+    NeedleStyle needleStyle() const;
+    QColor needleColor() const;
+    QColor hubColor() const;
+    QImage needleImage() const;
+    QPointF needlePivot() const;
     bool isReadOnly() const;
     QJSValue labelFormatter() const;
     void setLabelFormatter(const QJSValue& formatter);
@@ -285,6 +317,13 @@ public Q_SLOTS:
     void setMeterFrequency(double hertz);
     void setMeterDamping(double ratio);
     void setReadOnly(bool readOnly);
+    void setNeedles(const QVariantList& needles);
+    void setNeedleValue(int index, double value);
+    void setNeedleStyle(VelmorGauge::NeedleStyle style);
+    void setNeedleColor(const QColor& color);
+    void setHubColor(const QColor& color);
+    void setNeedleImage(const QImage& image);
+    void setNeedlePivot(const QPointF& pivot);
 
 Q_SIGNALS:
     // The stored value changed (after clamping to the scale).
@@ -328,6 +367,13 @@ Q_SIGNALS:
     void meterFrequencyChanged(double hertz);
     void meterDampingChanged(double ratio);
     void readOnlyChanged(bool readOnly);
+    void needlesChanged(const QVariantList& needles);
+    void needleValueChanged(int index, double value);
+    void needleStyleChanged(VelmorGauge::NeedleStyle style);
+    void needleColorChanged(const QColor& color);
+    void hubColorChanged(const QColor& color);
+    void needleImageChanged(const QImage& image);
+    void needlePivotChanged(const QPointF& pivot);
     void labelFormatterChanged();
     void fontChanged();
     void localeChanged();

@@ -46,12 +46,16 @@ void PrintUsage(std::FILE* stream)
                "  BorderOutColor, LineInColor, LineMedColor, LineOutColor, ScaleBkColor, ScaleStrokeColor,\n"
                "  Antialiased, Zones, ShowValue, ValueDecimals, LabelDecimals, ShowOverRange, AnimationStep,\n"
                "  StartAngle, SweepAngle, NeedleResolution, LabelThinning, ZoneHysteresis, ZoneColoring,\n"
-               "  AnimationDuration, EasingCurve, MeterMotion, MeterFrequency, MeterDamping)\n"
+               "  AnimationDuration, EasingCurve, MeterMotion, MeterFrequency, MeterDamping, NeedleStyle,\n"
+               "  NeedleColor, HubColor, Needles)\n"
                "  or a font attribute (Font.Name, Font.Height, Font.Size, Font.Color, Font.Style, Font.Charset).\n"
                "  Zones take records of from, to, colour and optionally a width, a second colour to blend to\n"
                "  and a name: \"Zones=((40, 45, clYellow), (45, 50, clYellow, 6, clRed, warning))\".\n"
                "  EasingCurve takes a curve's name: ecLinear, ecInQuad, ecOutQuad, ecInOutQuad, ecInCubic, ecOutCubic,\n"
-               "  ecInOutCubic, ecInSine, ecOutSine, ecInOutSine, ecOutBack.\n",
+               "  ecInOutCubic, ecInSine, ecOutSine, ecInOutSine, ecOutBack.\n"
+               "  Needles take records of a value and optionally a colour, a length, a width (pixels, 0 for the\n"
+               "  main needle's) and a style: \"Needles=((20, clBlue), (35, clRed, 0, 3, nsLine))\".\n"
+               "  NeedleStyle takes nsTriangle, nsLine, nsTapered, nsArrow or nsImage (without a picture, a triangle).\n",
         stream);
 }
 

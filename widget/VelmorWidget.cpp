@@ -29,6 +29,8 @@ constexpr int DefaultSide = 200;
 
 host::TZone HostZone(const VelmorZone& zone) { return { zone.from, zone.to, zone.color, zone.width, zone.name, zone.color2 }; }
 VelmorZone WidgetZone(const host::TZone& zone) { return { zone.From, zone.To, zone.Color, zone.Width, zone.Name, zone.Color2 }; }
+host::TNeedle HostNeedle(const VelmorNeedle& needle) { return { needle.value, needle.color, needle.length, needle.width, needle.style }; }
+VelmorNeedle WidgetNeedle(const host::TNeedle& needle) { return { needle.Value, needle.Color, needle.Length, needle.Width, needle.Style }; }
 
 }
 
@@ -186,6 +188,36 @@ void VelmorWidget::setNeedleResolution(double degrees) { d->SetNeedleResolution(
 void VelmorWidget::setLabelThinning(bool thinning) { d->SetLabelThinning(thinning); }
 void VelmorWidget::setZoneHysteresis(double hysteresis) { d->SetZoneHysteresis(hysteresis); }
 void VelmorWidget::setZoneColoring(bool coloring) { d->SetZoneColoring(coloring); }
+
+QList<VelmorNeedle> VelmorWidget::needles() const
+{
+    QList<VelmorNeedle> needles;
+    for (const host::TNeedle& needle : d->Needles())
+        needles.append(WidgetNeedle(needle));
+    return needles;
+}
+
+VelmorWidget::NeedleStyle VelmorWidget::needleStyle() const { return static_cast<NeedleStyle>(d->NeedleStyle()); }
+QColor VelmorWidget::needleColor() const { return d->NeedleColor(); }
+QColor VelmorWidget::hubColor() const { return d->HubColor(); }
+QImage VelmorWidget::needleImage() const { return d->NeedleImage(); }
+QPointF VelmorWidget::needlePivot() const { return d->NeedlePivot(); }
+
+void VelmorWidget::setNeedles(const QList<VelmorNeedle>& needles)
+{
+    std::vector<host::TNeedle> list;
+    list.reserve(static_cast<std::size_t>(needles.size()));
+    for (const VelmorNeedle& needle : needles)
+        list.push_back(HostNeedle(needle));
+    d->SetNeedles(list);
+}
+
+void VelmorWidget::setNeedleValue(int index, double value) { d->SetNeedleValue(index, value); }
+void VelmorWidget::setNeedleStyle(NeedleStyle style) { d->SetNeedleStyle(style); }
+void VelmorWidget::setNeedleColor(const QColor& color) { d->SetNeedleColor(color); }
+void VelmorWidget::setHubColor(const QColor& color) { d->SetHubColor(color); }
+void VelmorWidget::setNeedleImage(const QImage& image) { d->SetNeedleImage(image); }
+void VelmorWidget::setNeedlePivot(const QPointF& pivot) { d->SetNeedlePivot(pivot); }
 void VelmorWidget::setAnimationDuration(int milliseconds) { d->SetAnimationDuration(milliseconds); }
 void VelmorWidget::setEasingCurve(const QEasingCurve& curve) { d->SetEasingCurve(curve); }
 void VelmorWidget::setMeterMotion(bool on) { d->SetMeterMotion(on); }

@@ -16,12 +16,15 @@
 #include <QCommandLineParser>
 #include <QFont>
 #include <QGridLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QList>
 #include <QLocale>
 #include <QMetaEnum>
+#include <QPainter>
 #include <QPalette>
+#include <QPolygonF>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -422,6 +425,51 @@ int main(int argc, char* argv[])
         named.Gauge->setShowValue(!smooth);
         named.Gauge->setAntialiased(smooth);
         named.Value = 87;
+    }
+
+    // Extra needles over the main one, each moving by the same motion rules,
+    // and the needle styles, aliased and smooth. The extra needles' colours
+    // stand apart from the ink the main needle is drawn in.
+    QColor const blue(0x2b, 0x7b, 0xd8);
+    {
+        Exhibit& three = Add(gallery, "Three needles", "needles: a line and an arrow", VelmorWidget::Circle);
+        SetScale(three.Gauge, 0, 120, 20, 5, "°C");
+        three.Gauge->setNeedles({ { 45, red, 0, 0, VelmorWidget::Line }, { 95, blue, 0, 0, VelmorWidget::Arrow } });
+        three.Gauge->setHubColor(amber);
+        three.Value = 72;
+    }
+    for (bool const smooth : { false, true }) {
+        Exhibit& styles = Add(gallery, smooth ? "Needle styles, smooth" : "Needle styles, aliased",
+            smooth ? "needleStyle Arrow; Tapered, Line" : "needleStyle Tapered; Line, Arrow", VelmorWidget::Arc);
+        styles.Gauge->setStartAngle(smooth ? 260 : 240);
+        styles.Gauge->setSweepAngle(smooth ? 200 : 240);
+        SetScale(styles.Gauge, 0, 100, 20, 5, "%");
+        styles.Gauge->setAntialiased(smooth);
+        styles.Gauge->setNeedleStyle(smooth ? VelmorWidget::Arrow : VelmorWidget::Tapered);
+        styles.Gauge->setNeedles({ { 25, green, 0, 0, smooth ? VelmorWidget::Tapered : VelmorWidget::Line },
+            { 80, red, 0, smooth ? 3 : 0, smooth ? VelmorWidget::Line : VelmorWidget::Arrow } });
+        styles.Value = 55;
+    }
+    {
+        // A slim pointer with a round counterweight, pointing up, its pivot
+        // in the middle of the weight.
+        QImage picture(24, 120, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0xe8, 0x7a, 0x1d));
+            painter.drawPolygon(QPolygonF({ QPointF(12, 0), QPointF(16, 96), QPointF(8, 96) }));
+            painter.drawEllipse(QPointF(12, 100), 9, 9);
+        }
+        Exhibit& image = Add(gallery, "Image needle", "needles: an image, smooth", VelmorWidget::Rectangle);
+        SetScale(image.Gauge, 0, 50, 10, 2, "V");
+        image.Gauge->setAntialiased(true);
+        image.Gauge->setNeedleImage(picture);
+        image.Gauge->setNeedlePivot(QPointF(12, 100));
+        image.Gauge->setNeedles({ { 38, QColor(), 0, 0, VelmorWidget::Image } });
+        image.Value = 15;
     }
 
     page->addStretch(1);

@@ -8,11 +8,11 @@ import os
 import re
 
 import pytest
-from PyQt6.QtCore import QEasingCurve, QMetaMethod, pyqtSignal
-from PyQt6.QtGui import QColor, QFont
+from PyQt6.QtCore import QEasingCurve, QMetaMethod, QPointF, pyqtSignal
+from PyQt6.QtGui import QColor, QFont, QImage
 
 import velmor
-from velmor import VelmorWidget, VelmorZone
+from velmor import VelmorNeedle, VelmorWidget, VelmorZone
 
 META = VelmorWidget.staticMetaObject
 OWN = VelmorWidget.__dict__
@@ -73,6 +73,15 @@ ARGUMENTS = {
     "QEasingCurve": QEasingCurve(QEasingCurve.Type.OutQuad),
     "VelmorWidget::BodyType": VelmorWidget.BodyType.Angle,
     "QList<VelmorZone>": [VelmorZone(0, 5, QColor("green"), 2)],
+    "VelmorWidget::NeedleStyle": VelmorWidget.NeedleStyle.Arrow,
+    "QList<VelmorNeedle>": [VelmorNeedle(5, QColor("red"), 0, 3, 1)],
+    "QImage": QImage(4, 8, QImage.Format.Format_ARGB32),
+    "QPointF": QPointF(2, 6),
+}
+
+# What a slot needs on the gauge first: a needle to move.
+PREPARE = {
+    "setNeedleValue": lambda gauge: gauge.setNeedles([VelmorNeedle(1)] * 7),
 }
 
 
@@ -83,6 +92,7 @@ def test_each_slot_takes_its_cpp_arguments(app, slot, qt_warnings):
     types = [t.data().decode() for t in slot.parameterTypes()]
     assert all(t in ARGUMENTS for t in types), f"add an argument for the types of {name}{types}"
     gauge = VelmorWidget()
+    PREPARE.get(name, lambda gauge: None)(gauge)
     getattr(gauge, name)(*(ARGUMENTS[t] for t in types))
     assert qt_warnings == [], f"{name} refused its arguments"
 

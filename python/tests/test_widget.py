@@ -1,5 +1,6 @@
 """VelmorWidget from Python as a PyQt6 user meets it: its defaults and enums,
-keyword arguments, signals into Python slots, a slider driving three gauges,
+keyword arguments, signals into Python slots, extra needles, a slider
+driving three gauges,
 refusals, a label formatter that raises, an animation of its value, and the
 garbage collector freeing a window of gauges."""
 
@@ -12,7 +13,7 @@ from PyQt6.QtCore import QCoreApplication, QObject, QPropertyAnimation, Qt, pyqt
 from PyQt6.QtGui import QColor, QFont
 from PyQt6.QtWidgets import QGridLayout, QSlider, QWidget
 
-from velmor import VelmorWidget, VelmorZone
+from velmor import VelmorNeedle, VelmorWidget, VelmorZone
 
 
 def test_defaults_as_the_header_gives_them(app):
@@ -62,6 +63,19 @@ def test_signals_reach_python_slots_with_their_types(app, spy):
     assert zones.calls == [([band],)] and zones.calls[0][0][0].from_ == 60
     assert font.calls[0][0].family() == "DejaVu Serif"
     assert len(colours.calls) == 2
+
+
+def test_extra_needles_tell_their_index_and_hold_to_the_scale(app, spy, qt_warnings):
+    gauge = VelmorWidget(animated=False)
+    needles, moved, errors = spy(gauge.needlesChanged), spy(gauge.needleValueChanged), spy(gauge.errorOccurred)
+    gauge.setNeedles([VelmorNeedle(10, QColor("red")), VelmorNeedle(80, style=VelmorWidget.NeedleStyle.Arrow.value)])
+    gauge.setNeedleValue(0, 25)
+    gauge.setNeedleValue(2, 25)  # no such needle: refused
+    assert moved.calls == [(0, 25.0)]
+    assert len(needles.calls) == 2
+    assert [(n.value, n.style) for n in gauge.needles()] == [(25, 0), (50, VelmorWidget.NeedleStyle.Arrow.value)]
+    assert errors.calls == [("Needle index 2 is out of range; the gauge has 2 extra needles",)]
+    assert qt_warnings == ["VelmorWidget: " + errors.calls[0][0]]
 
 
 def test_a_slider_drives_three_gauges(app, spy):

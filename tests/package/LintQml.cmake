@@ -24,8 +24,9 @@ function(check_every_property)
   list(TRANSFORM properties REPLACE ".*name: \"([A-Za-z0-9_]+)\"" "\\1")
   # Qt 6.4's qmllint knows no type for a QLocale property (Qt's own
   # Control.locale included), nor for a QEasingCurve (PropertyAnimation's
-  # easing included), so a file cannot use one cleanly.
-  list(REMOVE_ITEM properties locale easingCurve)
+  # easing included), so a file cannot use one cleanly; nor for a QPointF
+  # or a QImage property of a module's own type.
+  list(REMOVE_ITEM properties locale easingCurve needlePivot needleImage)
   list(LENGTH properties count)
   if(count EQUAL 0)
     message(FATAL_ERROR "${TYPES} gives ${COMPONENT} no property")

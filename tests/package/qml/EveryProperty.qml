@@ -50,6 +50,11 @@ Item {
         meterFrequency: 1.5
         meterDamping: 0.4
         readOnly: false
+        needles: [ { value: 20, color: "navy", style: VelmorGauge.Line }, { value: 50, length: 60, width: 4, style: VelmorGauge.Arrow } ]
+        onNeedleValueChanged: (index, value) => console.log("needle", index, "at", value)
+        needleStyle: VelmorGauge.Tapered
+        needleColor: "darkblue"
+        hubColor: "gold"
         labelFormatter: function (value) { return value + "°" }
         onValueEdited: (value) => console.log("set to", value)
         onErrorOccurred: (message) => console.log(message)
@@ -57,7 +62,8 @@ Item {
     // The read-only ones are read. locale and easingCurve are left out: Qt
     // 6.4's qmllint knows no type for a locale or an easing curve property,
     // bound or read (it says so of Qt's own Control.locale and
-    // PropertyAnimation.easing too).
+    // PropertyAnimation.easing too), nor for needlePivot's point or
+    // needleImage's image.
     Text {
         text: "needle at " + gauge.needlePosition + " of at most " + gauge.maximumSide + " px, in " + gauge.currentZone
     }

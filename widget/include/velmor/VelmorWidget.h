@@ -31,8 +31,10 @@
 #include <QColor>
 #include <QEasingCurve>
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QMetaType>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 
@@ -81,6 +83,37 @@ struct VelmorZone {
     friend bool operator!=(const VelmorZone& a, const VelmorZone& b) { return !(a == b); }
 };
 Q_DECLARE_METATYPE(VelmorZone)
+
+/// An extra needle, drawn over the main one: its value in scale units (held
+/// to the scale as VelmorWidget::value is), its colour (invalid, the
+/// default: the main needle's), its length from the pivot and its width in
+/// pixels (0: the main needle's length, the style's classic width) and its
+/// style, a VelmorWidget::NeedleStyle. A list of them is
+/// VelmorWidget::needles; a needle is refused (and the list with it) when
+/// its value is not a finite number, a length or width is below 0 or above
+/// 4096 pixels, or the style is none.
+struct VelmorNeedle {
+    /// The value the needle shows, in scale units.
+    double value = 0;
+    /// The needle's colour; invalid (the default) for the main needle's.
+    QColor color {};
+    /// From the pivot to the tip, in pixels; 0 (the default) for the main
+    /// needle's length.
+    int length = 0;
+    /// The needle's widest part, in pixels; 0 (the default) for the style's
+    /// classic width.
+    int width = 0;
+    /// How it is drawn, a VelmorWidget::NeedleStyle; default Triangle.
+    int style = 0;
+    /// Whether the two needles are the same in every field.
+    friend bool operator==(const VelmorNeedle& a, const VelmorNeedle& b)
+    {
+        return a.value == b.value && a.color == b.color && a.length == b.length && a.width == b.width && a.style == b.style;
+    }
+    /// Whether the two needles differ in any field.
+    friend bool operator!=(const VelmorNeedle& a, const VelmorNeedle& b) { return !(a == b); }
+};
+Q_DECLARE_METATYPE(VelmorNeedle)
 
 /// The Velmor needle gauge as a Qt widget.
 ///
@@ -282,6 +315,32 @@ class VelmorWidget : public QWidget {
     /// them. Default true; false draws every label where the classic gauge
     /// does, overlapping or not.
     Q_PROPERTY(bool labelThinning READ labelThinning WRITE setLabelThinning NOTIFY labelThinningChanged)
+    /// Extra needles, drawn over the main one in list order (see
+    /// VelmorNeedle); each sweeps to its value by the same motion rules as
+    /// the main needle, with a motion of its own, and each step renews only
+    /// the area of the needles that moved. Default none; at most 16, and a
+    /// bad needle refuses the list. setNeedleValue() moves one of them. Not
+    /// offered to Designer, which has no editor for the type.
+    Q_PROPERTY(QList<VelmorNeedle> needles READ needles WRITE setNeedles NOTIFY needlesChanged DESIGNABLE false)
+    /// How the main needle is drawn. Default Triangle, the classic needle.
+    /// A number that is no NeedleStyle is refused.
+    Q_PROPERTY(NeedleStyle needleStyle READ needleStyle WRITE setNeedleStyle NOTIFY needleStyleChanged)
+    /// The main needle's fill, and that of the extra needles without a
+    /// colour of their own. Default invalid: #strokeColor, as the classic
+    /// needle; #zoneColoring takes its place inside a zone.
+    Q_PROPERTY(QColor needleColor READ needleColor WRITE setNeedleColor NOTIFY needleColorChanged)
+    /// The hub's fill. Default invalid: #borderInColor, as the classic hub.
+    Q_PROPERTY(QColor hubColor READ hubColor WRITE setHubColor NOTIFY hubColorChanged)
+    /// The picture of the needles of style Image: it points up (to 12
+    /// o'clock) with #needlePivot on the gauge's pivot, and is turned to the
+    /// needle's angle and scaled evenly so that its height from the pivot to
+    /// its top is the needle's length. Default none, which draws those
+    /// needles as triangles.
+    Q_PROPERTY(QImage needleImage READ needleImage WRITE setNeedleImage NOTIFY needleImageChanged DESIGNABLE false)
+    /// The point of #needleImage, in its pixels, that sits on the gauge's
+    /// pivot; below its top edge and within it, else the picture is not
+    /// drawn. Default (0, 0); a point that is not finite is refused.
+    Q_PROPERTY(QPointF needlePivot READ needlePivot WRITE setNeedlePivot NOTIFY needlePivotChanged DESIGNABLE false)
 
 public:
     // The underlying type is fixed so that any number a program passes
@@ -291,6 +350,11 @@ public:
     /// Each value is described below the class (VelmorWidget::Rectangle …).
     enum BodyType : int { Rectangle, Circle, Angle, Horizontal, Arc };
     Q_ENUM(BodyType)
+    /// How a needle is drawn: the classic triangle (Triangle), a bar
+    /// (Line), a narrowing wedge (Tapered), a shaft with a head (Arrow) or
+    /// #needleImage (Image).
+    enum NeedleStyle : int { Triangle, Line, Tapered, Arrow, Image };
+    Q_ENUM(NeedleStyle)
 
     /// Creates the gauge with the defaults of its properties; the parent, as
     /// Qt's widgets are owned, frees it.
@@ -374,6 +438,18 @@ public:
     double meterFrequency() const;
     /// Returns #meterDamping.
     double meterDamping() const;
+    /// Returns #needles, with the values they hold within the scale.
+    QList<VelmorNeedle> needles() const;
+    /// Returns #needleStyle.
+    NeedleStyle needleStyle() const;
+    /// Returns #needleColor.
+    QColor needleColor() const;
+    /// Returns #hubColor.
+    QColor hubColor() const;
+    /// Returns #needleImage.
+    QImage needleImage() const;
+    /// Returns #needlePivot.
+    QPointF needlePivot() const;
     /// Returns #readOnly.
     bool isReadOnly() const;
 
@@ -497,6 +573,22 @@ public Q_SLOTS:
     void setMeterDamping(double ratio);
     /// Sets #readOnly.
     void setReadOnly(bool readOnly);
+    /// Sets #needles; more than 16, or a bad needle, is refused.
+    void setNeedles(const QList<VelmorNeedle>& needles);
+    /// Moves the extra needle at index (from 0) to value, leaving the list
+    /// as it is otherwise; an index outside #needles or a value that is not
+    /// a finite number is refused.
+    void setNeedleValue(int index, double value);
+    /// Sets #needleStyle; a number that is no NeedleStyle is refused.
+    void setNeedleStyle(VelmorWidget::NeedleStyle style);
+    /// Sets #needleColor; an invalid colour brings the classic one back.
+    void setNeedleColor(const QColor& color);
+    /// Sets #hubColor; an invalid colour brings the classic one back.
+    void setHubColor(const QColor& color);
+    /// Sets #needleImage.
+    void setNeedleImage(const QImage& image);
+    /// Sets #needlePivot.
+    void setNeedlePivot(const QPointF& pivot);
 
 Q_SIGNALS:
     /// The stored value changed (after clamping to the scale), to value.
@@ -573,6 +665,21 @@ Q_SIGNALS:
     void meterDampingChanged(double ratio);
     /// #readOnly changed to readOnly.
     void readOnlyChanged(bool readOnly);
+    /// #needles changed to needles: the list, or one needle's value.
+    void needlesChanged(const QList<VelmorNeedle>& needles);
+    /// The extra needle at index has the new value value (held to the
+    /// scale), by setNeedleValue() or a new scale.
+    void needleValueChanged(int index, double value);
+    /// #needleStyle changed to style.
+    void needleStyleChanged(VelmorWidget::NeedleStyle style);
+    /// #needleColor changed to color.
+    void needleColorChanged(const QColor& color);
+    /// #hubColor changed to color.
+    void hubColorChanged(const QColor& color);
+    /// #needleImage changed to image.
+    void needleImageChanged(const QImage& image);
+    /// #needlePivot changed to pivot.
+    void needlePivotChanged(const QPointF& pivot);
 
 protected:
     /// Shows the gauge's last frame, centred; beside the square, and outside
