@@ -805,23 +805,28 @@ void TVelmor::SetValue(double value)
         m_frameComposed = false;
     m_overRange = overRange;
     FollowZone(m_zoneHysteresis);
+    MarkersFollowValue();
     double const previousTarget = m_targetPos;
     m_targetPos = static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution));
     TMotion const kind = MotionKind();
     if (m_enableAnimation && kind != TMotion::Classic) {
-        bool const moving = m_animationTimer.Enabled() && m_moveKind == kind;
+        bool const moving = NeedleMoving() && m_moveKind == kind;
         // The same target again goes on with the move under way, and a
         // needle resting on it stays, without the classic twitch. A meter
         // keeps its speed towards a new target; an eased move starts anew.
         if (moving && (kind == TMotion::Meter || m_targetPos == previousTarget))
             return;
-        if (!moving && m_currentPos == MoveAim())
+        if (!moving && m_currentPos == MoveAim()) {
+            ShowMarkersOfValue();
             return;
+        }
         StartMove(kind);
+        m_markerTicksOnly = false;
         m_animationTimer.SetEnabled(true);
     } else if (m_enableAnimation) {
         // A running timer keeps its rhythm; the needle heads for the new
         // target from wherever it is.
+        m_markerTicksOnly = false;
         m_animationTimer.SetEnabled(true);
     } else {
         m_currentPos = m_targetPos;
@@ -829,24 +834,37 @@ void TVelmor::SetValue(double value)
         if (kind != TMotion::Classic) {
             m_meter = { m_currentPos, 0 };
             m_animationTimer.SetEnabled(false);
+            m_markerTicksOnly = false;
         }
         DrawFrame(m_targetPos);
+        FollowMarkerTicks();
     }
 }
 
 void TVelmor::TimerTick(TComponent*)
 {
-    StepNeedle();
+    bool const needle = !m_markerTicksOnly;
+    if (needle)
+        StepNeedle();
+    StepMarkers();
+    FollowMarkerTicks();
+    // A tick for the markers alone draws a frame only where they changed.
+    if (!needle && m_faceDrawn && !m_facePending) {
+        RenewMarkerPieces(m_currentPos);
+        if (!MarkersChanged())
+            return;
+    }
     DrawFrame(m_currentPos);
 }
 
 int TVelmor::FinishAnimation()
 {
     int steps = 0;
-    while (m_animationTimer.Enabled() && steps < MaxAnimationTicks) {
+    while (NeedleMoving() && steps < MaxAnimationTicks) {
         StepNeedle();
         ++steps;
     }
+    FollowMarkerTicks();
     if (steps > 0)
         DrawFrame(m_currentPos);
     return steps;
@@ -1291,6 +1309,7 @@ void TVelmor::ComposeFrame(double position, bool tell)
     TRect const needleBounds = NeedleBounds(m_bodyType, needle, Pivot(), hub, m_device);
     const std::string& readout = CurrentReadout();
     TRect const readoutBox = readout.empty() ? TRect {} : m_readoutTextBox;
+    RenewMarkerPieces(position);
     TRect const change = RenewedArea(needleBounds, readout, readoutBox);
     BitBlt(frame.Handle(), change.Left, change.Top, change.Width(), change.Height(), m_dialImage.Canvas().Handle(),
         change.Left, change.Top, SRCCOPY);
@@ -1310,6 +1329,7 @@ void TVelmor::ComposeFrame(double position, bool tell)
     m_readoutShown = readout;
     m_readoutBox = readoutBox;
     DrawOverRangeMark(change);
+    DrawMarkers(change);
     frame.Brush().SetColor(ZoneColorOr(m_scaleStrokeColor));
     TPoint const triangle[] = { needle.Tip, needle.Base1, needle.Base2 };
     // The frame's pen is never changed: the needle and hub are outlined in
@@ -1352,6 +1372,7 @@ TRect TVelmor::RenewedArea(const TRect& needleBounds, const std::string& readout
     if (!m_frameComposed)
         return { 0, 0, m_device, m_device };
     TRect change = Union(m_needleBounds, needleBounds);
+    change = UnionOfShown(change, MarkersChange());
     // A readout whose text changed renews both its old and its new pixels.
     if (readout != m_readoutShown) {
         if (!m_readoutShown.empty())
@@ -1465,6 +1486,15 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::MeterMotion, &TVelmor::SetMeterMotion>("MeterMotion", TPropertyKind::Boolean),
         Published<&TVelmor::MeterFrequency, &TVelmor::SetMeterFrequency>("MeterFrequency", TPropertyKind::Float),
         Published<&TVelmor::MeterDamping, &TVelmor::SetMeterDamping>("MeterDamping", TPropertyKind::Float),
+        Published<&TVelmor::StreamedTargetValue, &TVelmor::SetStreamedTargetValue>("TargetValue", TPropertyKind::Float),
+        Published<&TVelmor::TargetColor, &TVelmor::SetTargetColor>("TargetColor", TPropertyKind::Color),
+        Published<&TVelmor::PeakHold, &TVelmor::SetPeakHold>("PeakHold", TPropertyKind::Boolean),
+        Published<&TVelmor::PeakHoldTime, &TVelmor::SetPeakHoldTime>("PeakHoldTime", TPropertyKind::Integer),
+        Published<&TVelmor::HistorySeconds, &TVelmor::SetHistorySeconds>("HistorySeconds", TPropertyKind::Integer),
+        Published<&TVelmor::ProgressArc, &TVelmor::SetProgressArc>("ProgressArc", TPropertyKind::Boolean),
+        Published<&TVelmor::StreamedProgressOrigin, &TVelmor::SetStreamedProgressOrigin>("ProgressOrigin", TPropertyKind::Float),
+        Published<&TVelmor::ProgressColor, &TVelmor::SetProgressColor>("ProgressColor", TPropertyKind::Color),
+        Published<&TVelmor::ProgressWidth, &TVelmor::SetProgressWidth>("ProgressWidth", TPropertyKind::Integer),
     });
     return properties;
 }

@@ -1052,7 +1052,7 @@ bool TGaugeHost::ReportNeedle()
         if (!Say(TNews::NeedleMoved))
             return false;
     }
-    if (!m_resting && !m_gauge->AnimationTimer().Enabled() && position == m_gauge->TargetPos()) {
+    if (!m_resting && !m_gauge->NeedleMoving() && position == m_gauge->TargetPos()) {
         m_resting = true;
         return Say(TNews::NeedleArrived);
     }
