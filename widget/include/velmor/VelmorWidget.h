@@ -283,6 +283,48 @@ class VelmorWidget : public QWidget {
     /// does, overlapping or not.
     Q_PROPERTY(bool labelThinning READ labelThinning WRITE setLabelThinning NOTIFY labelThinningChanged)
 
+    /// A value marked on the scale, in scale units: a small triangle in
+    /// #targetColor just outside the scale at its place (held to the scale's
+    /// ends), which the program moves and, while the gauge is not #readOnly,
+    /// the user drags (a press near the mark drags it instead of the value,
+    /// and emits targetEdited()). Default none: reads NaN, and
+    /// #hasTargetValue is false; resetTargetValue() takes the mark away. A
+    /// NaN or infinite value is refused (it would compare unequal to itself,
+    /// and likely comes from a fault, not a wish to hide the mark).
+    Q_PROPERTY(double targetValue READ targetValue WRITE setTargetValue RESET resetTargetValue NOTIFY targetValueChanged)
+    /// Whether #targetValue is set, so that its mark shows.
+    Q_PROPERTY(bool hasTargetValue READ hasTargetValue NOTIFY targetValueChanged)
+    /// The target mark's colour; default blue. An invalid colour brings the
+    /// default back.
+    Q_PROPERTY(QColor targetColor READ targetColor WRITE setTargetColor NOTIFY targetColorChanged)
+    /// Whether red marks hold the least and the largest #value set since the
+    /// peaks were reset (the value asked for, as clamped: a needle that lags
+    /// or overshoots is no peak); a peak holds for #peakHoldTime, then comes
+    /// back towards the value at the needle's fixed rate. Default false.
+    Q_PROPERTY(bool peakHold READ peakHold WRITE setPeakHold NOTIFY peakHoldChanged)
+    /// How long a peak holds before it decays, in milliseconds, 0 to 600000;
+    /// 0 holds it until resetPeaks(). Default 2000.
+    Q_PROPERTY(int peakHoldTime READ peakHoldTime WRITE setPeakHoldTime NOTIFY peakHoldTimeChanged)
+    /// Over how many seconds of the past, 0 to 3600, a thin band just outside
+    /// the ticks shows the range the value covered, with a mark at its mean;
+    /// default 0, none.
+    Q_PROPERTY(int historySeconds READ historySeconds WRITE setHistorySeconds NOTIFY historySecondsChanged)
+    /// Whether a band on the ticks' ring runs from #progressOrigin to the
+    /// needle, moving with it; default false. With #zoneColoring it takes
+    /// the current zone's colour.
+    Q_PROPERTY(bool progressArc READ progressArc WRITE setProgressArc NOTIFY progressArcChanged)
+    /// Where the progress arc starts, in scale units; default the scale's
+    /// start (reads NaN; resetProgressOrigin() brings it back). On a −50 …
+    /// 50 scale an origin of 0 draws the band from 0 to the value on either
+    /// side. A NaN or infinite origin is refused.
+    Q_PROPERTY(double progressOrigin READ progressOrigin WRITE setProgressOrigin RESET resetProgressOrigin NOTIFY progressOriginChanged)
+    /// The progress arc's colour; default teal. An invalid colour brings the
+    /// default back.
+    Q_PROPERTY(QColor progressColor READ progressColor WRITE setProgressColor NOTIFY progressColorChanged)
+    /// The progress arc's radial width in pixels, 0 to 4096; 0 (the default)
+    /// for the major ticks' length.
+    Q_PROPERTY(int progressWidth READ progressWidth WRITE setProgressWidth NOTIFY progressWidthChanged)
+
 public:
     // The underlying type is fixed so that any number a program passes
     // (setProperty, a form file) is a value of the type, which
@@ -374,6 +416,26 @@ public:
     double meterFrequency() const;
     /// Returns #meterDamping.
     double meterDamping() const;
+    /// Returns #targetValue.
+    double targetValue() const;
+    /// Returns #hasTargetValue.
+    bool hasTargetValue() const;
+    /// Returns #targetColor.
+    QColor targetColor() const;
+    /// Returns #peakHold.
+    bool peakHold() const;
+    /// Returns #peakHoldTime.
+    int peakHoldTime() const;
+    /// Returns #historySeconds.
+    int historySeconds() const;
+    /// Returns #progressArc.
+    bool progressArc() const;
+    /// Returns #progressOrigin.
+    double progressOrigin() const;
+    /// Returns #progressColor.
+    QColor progressColor() const;
+    /// Returns #progressWidth.
+    int progressWidth() const;
     /// Returns #readOnly.
     bool isReadOnly() const;
 
@@ -497,6 +559,30 @@ public Q_SLOTS:
     void setMeterDamping(double ratio);
     /// Sets #readOnly.
     void setReadOnly(bool readOnly);
+    /// Sets #targetValue; NaN or infinity is refused.
+    void setTargetValue(double value);
+    /// Takes the target mark away.
+    void resetTargetValue();
+    /// Sets #targetColor.
+    void setTargetColor(const QColor& color);
+    /// Sets #peakHold.
+    void setPeakHold(bool hold);
+    /// Sets #peakHoldTime; outside 0 … 600000 it is refused.
+    void setPeakHoldTime(int milliseconds);
+    /// Puts both peaks on the value.
+    void resetPeaks();
+    /// Sets #historySeconds; outside 0 … 3600 it is refused.
+    void setHistorySeconds(int seconds);
+    /// Sets #progressArc.
+    void setProgressArc(bool on);
+    /// Sets #progressOrigin; NaN or infinity is refused.
+    void setProgressOrigin(double origin);
+    /// Brings back the scale's start as #progressOrigin.
+    void resetProgressOrigin();
+    /// Sets #progressColor.
+    void setProgressColor(const QColor& color);
+    /// Sets #progressWidth; outside 0 … 4096 it is refused.
+    void setProgressWidth(int width);
 
 Q_SIGNALS:
     /// The stored value changed (after clamping to the scale), to value.
@@ -573,6 +659,26 @@ Q_SIGNALS:
     void meterDampingChanged(double ratio);
     /// #readOnly changed to readOnly.
     void readOnlyChanged(bool readOnly);
+    /// #targetValue changed to value (NaN: taken away).
+    void targetValueChanged(double value);
+    /// The user dragged the target mark to value.
+    void targetEdited(double value);
+    /// #targetColor changed to color.
+    void targetColorChanged(const QColor& color);
+    /// #peakHold changed to hold.
+    void peakHoldChanged(bool hold);
+    /// #peakHoldTime changed to milliseconds.
+    void peakHoldTimeChanged(int milliseconds);
+    /// #historySeconds changed to seconds.
+    void historySecondsChanged(int seconds);
+    /// #progressArc changed to on.
+    void progressArcChanged(bool on);
+    /// #progressOrigin changed to origin (NaN: the scale's start).
+    void progressOriginChanged(double origin);
+    /// #progressColor changed to color.
+    void progressColorChanged(const QColor& color);
+    /// #progressWidth changed to width.
+    void progressWidthChanged(int width);
 
 protected:
     /// Shows the gauge's last frame, centred; beside the square, and outside
@@ -588,7 +694,8 @@ protected:
     /// widget is shown or given another parent, and on a new screen or
     /// ratio; a paint does not ask for it.
     bool event(QEvent* event) override;
-    /// While not #readOnly: sets the value at the pointer's angle.
+    /// While not #readOnly: sets the value at the pointer's angle, or, near
+    /// the target mark, drags the target.
     void mousePressEvent(QMouseEvent* event) override;
     /// While not #readOnly: a drag sets the value at the pointer's angle.
     void mouseMoveEvent(QMouseEvent* event) override;
