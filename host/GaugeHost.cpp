@@ -1037,8 +1037,12 @@ bool TGaugeHost::Point(QPointF point, bool press)
     TEntry entry(*this);
     if (m_readOnly)
         return false;
-    if (press)
+    if (press) {
+        // Grabbing the mark leaves it where it is; the drag moves it.
         m_draggingTarget = NearTarget(point);
+        if (m_draggingTarget)
+            return true;
+    }
     if (m_draggingTarget && TargetValue()) {
         double const before = *TargetValue();
         SetTargetValue(ValueAt(point));

@@ -295,8 +295,8 @@ public:
     // many minor steps (notches of 15 degrees), keys move a minor step (the
     // arrows, left and right mirrored in a right-to-left layout), a major
     // one (Page Up, Page Down) or to the ends (Home, End).
-    // A press (press true) near the target mark drags the target until the
-    // next press, and then sets no value.
+    // A press (press true) near the target mark grabs it: the points after
+    // it, until the next press, drag the target, and set no value.
     bool Point(QPointF point, bool press = false);
     bool Wheel(double notches);
     bool Key(int key, bool rightToLeft);

@@ -49,6 +49,15 @@ Item {
         meterMotion: true
         meterFrequency: 1.5
         meterDamping: 0.4
+        targetValue: 30
+        targetColor: "darkgreen"
+        peakHold: true
+        peakHoldTime: 1500
+        historySeconds: 60
+        progressArc: true
+        progressOrigin: 10
+        progressColor: "steelblue"
+        progressWidth: 5
         readOnly: false
         labelFormatter: function (value) { return value + "°" }
         onValueEdited: (value) => console.log("set to", value)
