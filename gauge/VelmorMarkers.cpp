@@ -4,6 +4,7 @@
 #include "gauge/Velmor.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -199,14 +200,21 @@ void BandPoints(std::vector<TPoint>& points, TPoint pivot, double startAngle, Ex
     if (from > to)
         std::swap(from, to);
     Extended const grid = ChordDegrees(outer);
-    std::vector<Extended> stops { from };
-    for (Extended k = std::floor(from / grid) + 1; k * grid < to; k += 1)
-        stops.push_back(k * grid);
-    stops.push_back(to);
-    for (Extended const position : stops)
-        points.push_back(TDirection(PositionAngle(position, startAngle)).At(pivot, outer));
-    for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop)
-        points.push_back(TDirection(PositionAngle(*stop, startAngle)).At(pivot, inner));
+    // The ends, and the grid's positions between them: the outer arc
+    // forwards, then the inner one back.
+    Extended const first = std::floor(from / grid) + 1;
+    Extended const last = std::ceil(to / grid) - 1;
+    auto const add = [&](Extended position, int radius) {
+        points.push_back(TDirection(PositionAngle(position, startAngle)).At(pivot, radius));
+    };
+    add(from, outer);
+    for (Extended k = first; k <= last; k += 1)
+        add(k * grid, outer);
+    add(to, outer);
+    add(to, inner);
+    for (Extended k = last; k >= first; k -= 1)
+        add(k * grid, inner);
+    add(from, inner);
 }
 
 TRect BandBounds(TPoint pivot, double startAngle, Extended from, Extended to, int inner, int outer, int size)
@@ -216,18 +224,20 @@ TRect BandBounds(TPoint pivot, double startAngle, Extended from, Extended to, in
     if (from > to)
         std::swap(from, to);
     // The band's corners, and where its arcs turn round on either axis.
-    std::vector<TPoint> points;
+    // At most two ends and five turns of a full circle, two points each.
+    std::array<TPoint, 14> corners;
+    std::size_t count = 0;
     auto const add = [&](Extended position) {
         TDirection const direction(PositionAngle(position, startAngle));
-        points.push_back(direction.At(pivot, outer));
-        points.push_back(direction.At(pivot, inner));
+        corners[count++] = direction.At(pivot, outer);
+        corners[count++] = direction.At(pivot, inner);
     };
     add(from);
     add(to);
     Extended const start = startAngle / PiOver180;
-    for (Extended turn = std::ceil((start + from) / 90) * 90 - start; turn < to; turn += 90)
+    for (Extended turn = std::ceil((start + from) / 90) * 90 - start; turn < to && count + 2 <= corners.size(); turn += 90)
         add(turn);
-    TRect const box = PointsBounds(points, size);
+    TRect const box = PointsBounds(std::span(corners.data(), count), size);
     // Chords of two pixels bulge a pixel off the arc.
     return { std::max(0, box.Left - 1), std::max(0, box.Top - 1), std::min(size, box.Right + 1), std::min(size, box.Bottom + 1) };
 }

@@ -320,14 +320,15 @@ void VelmorGauge::setMeterMotion(bool on) { d->SetMeterMotion(on); }
 void VelmorGauge::setMeterFrequency(double hertz) { d->SetMeterFrequency(hertz); }
 void VelmorGauge::setMeterDamping(double ratio) { d->SetMeterDamping(ratio); }
 
-double VelmorGauge::targetValue() const { return d->TargetValue().value_or(qQNaN()); }
+double VelmorGauge::targetValue() const { return d->TargetValue().value_or(0.0); }
 bool VelmorGauge::hasTargetValue() const { return d->TargetValue().has_value(); }
 QColor VelmorGauge::targetColor() const { return d->TargetColor(); }
 bool VelmorGauge::peakHold() const { return d->PeakHold(); }
 int VelmorGauge::peakHoldTime() const { return d->PeakHoldTime(); }
 int VelmorGauge::historySeconds() const { return d->HistorySeconds(); }
 bool VelmorGauge::progressArc() const { return d->ProgressArc(); }
-double VelmorGauge::progressOrigin() const { return d->ProgressOrigin().value_or(qQNaN()); }
+double VelmorGauge::progressOrigin() const { return d->ProgressOrigin().value_or(0.0); }
+bool VelmorGauge::hasProgressOrigin() const { return d->ProgressOrigin().has_value(); }
 QColor VelmorGauge::progressColor() const { return d->ProgressColor(); }
 int VelmorGauge::progressWidth() const { return d->ProgressWidth(); }
 void VelmorGauge::setTargetValue(double value) { d->SetTargetValue(value); }

@@ -177,15 +177,16 @@ class VelmorGauge : public QQuickItem {
     // does, overlapping or not.
     Q_PROPERTY(bool labelThinning READ labelThinning WRITE setLabelThinning NOTIFY labelThinningChanged)
 
-    // Markers. targetValue (scale units; none by default: it reads NaN,
-    // hasTargetValue is false, and assigning undefined takes it away) is a
+    // Markers. targetValue (scale units; none by default: hasTargetValue is
+    // false and it reads 0; assigning undefined takes it away) is a
     // triangle in targetColor outside the scale, which the user drags while
     // not readOnly (targetEdited). peakHold keeps red marks at the least and
     // largest value for peakHoldTime ms (0: until resetPeaks()), then lets
     // them decay. historySeconds (0: off) shows the range of the last so many
     // seconds as a band with a mark at its mean. progressArc draws a band in
     // progressColor, progressWidth pixels wide (0: the major ticks' length),
-    // from progressOrigin (undefined: the scale's start) to the needle.
+    // from progressOrigin (undefined: the scale's start; hasProgressOrigin
+    // tells) to the needle.
     Q_PROPERTY(double targetValue READ targetValue WRITE setTargetValue RESET resetTargetValue NOTIFY targetValueChanged)
     Q_PROPERTY(bool hasTargetValue READ hasTargetValue NOTIFY targetValueChanged)
     Q_PROPERTY(QColor targetColor READ targetColor WRITE setTargetColor NOTIFY targetColorChanged)
@@ -194,6 +195,7 @@ class VelmorGauge : public QQuickItem {
     Q_PROPERTY(int historySeconds READ historySeconds WRITE setHistorySeconds NOTIFY historySecondsChanged)
     Q_PROPERTY(bool progressArc READ progressArc WRITE setProgressArc NOTIFY progressArcChanged)
     Q_PROPERTY(double progressOrigin READ progressOrigin WRITE setProgressOrigin RESET resetProgressOrigin NOTIFY progressOriginChanged)
+    Q_PROPERTY(bool hasProgressOrigin READ hasProgressOrigin NOTIFY progressOriginChanged)
     Q_PROPERTY(QColor progressColor READ progressColor WRITE setProgressColor NOTIFY progressColorChanged)
     Q_PROPERTY(int progressWidth READ progressWidth WRITE setProgressWidth NOTIFY progressWidthChanged)
 
@@ -254,6 +256,7 @@ public:
     int historySeconds() const;
     bool progressArc() const;
     double progressOrigin() const;
+    bool hasProgressOrigin() const;
     QColor progressColor() const;
     int progressWidth() const;
     QJSValue labelFormatter() const;

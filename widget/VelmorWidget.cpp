@@ -192,14 +192,15 @@ void VelmorWidget::setMeterMotion(bool on) { d->SetMeterMotion(on); }
 void VelmorWidget::setMeterFrequency(double hertz) { d->SetMeterFrequency(hertz); }
 void VelmorWidget::setMeterDamping(double ratio) { d->SetMeterDamping(ratio); }
 
-double VelmorWidget::targetValue() const { return d->TargetValue().value_or(qQNaN()); }
+double VelmorWidget::targetValue() const { return d->TargetValue().value_or(0.0); }
 bool VelmorWidget::hasTargetValue() const { return d->TargetValue().has_value(); }
 QColor VelmorWidget::targetColor() const { return d->TargetColor(); }
 bool VelmorWidget::peakHold() const { return d->PeakHold(); }
 int VelmorWidget::peakHoldTime() const { return d->PeakHoldTime(); }
 int VelmorWidget::historySeconds() const { return d->HistorySeconds(); }
 bool VelmorWidget::progressArc() const { return d->ProgressArc(); }
-double VelmorWidget::progressOrigin() const { return d->ProgressOrigin().value_or(qQNaN()); }
+double VelmorWidget::progressOrigin() const { return d->ProgressOrigin().value_or(0.0); }
+bool VelmorWidget::hasProgressOrigin() const { return d->ProgressOrigin().has_value(); }
 QColor VelmorWidget::progressColor() const { return d->ProgressColor(); }
 int VelmorWidget::progressWidth() const { return d->ProgressWidth(); }
 void VelmorWidget::setTargetValue(double value) { d->SetTargetValue(value); }

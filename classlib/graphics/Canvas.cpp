@@ -262,14 +262,16 @@ void TCanvas::ClippedPolygon(std::span<const TPoint> points)
     if (whole.Bits == nullptr || width <= 0 || height <= 0)
         return;
     raster::TPixelBuffer const window { whole.Bits + top * whole.Stride + left, width, height, whole.Stride };
-    std::vector<TPoint> moved(points.begin(), points.end());
+    // Kept from one shape to the next, so that a frame's shapes need no heap.
+    static thread_local std::vector<TPoint> moved;
+    static thread_local std::vector<raster::TPointF> centres;
+    moved.assign(points.begin(), points.end());
     for (TPoint& p : moved) {
         p.X -= left;
         p.Y -= top;
     }
     if (m_antialiased) {
-        std::vector<raster::TPointF> centres;
-        centres.reserve(moved.size());
+        centres.clear();
         for (TPoint p : moved)
             centres.push_back({ p.X + 0.5, p.Y + 0.5 });
         raster::SmoothPolygon(window, centres, std::max(1, m_pen.Width()), ColorToPixel(m_pen.Color()), ColorToPixel(m_brush.Color()));

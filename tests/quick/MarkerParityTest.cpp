@@ -97,7 +97,7 @@ TEST_F(MarkerParity, TheTargetValueIsSetResetAndRefusedAsAQtPropertyIs)
     OnBothHosts([](const TFront& front) {
         QObject* const o = front.Object;
         EXPECT_FALSE(o->property("hasTargetValue").toBool());
-        EXPECT_TRUE(std::isnan(o->property("targetValue").toDouble()));
+        EXPECT_EQ(o->property("targetValue").toDouble(), 0);
         QSignalSpy changed(o, SIGNAL(targetValueChanged(double)));
         QSignalSpy errors(o, SIGNAL(errorOccurred(QString)));
         o->setProperty("targetValue", 30.0);
@@ -117,8 +117,11 @@ TEST_F(MarkerParity, TheTargetValueIsSetResetAndRefusedAsAQtPropertyIs)
         // The progress origin resets to the scale's start alike.
         o->setProperty("progressOrigin", 25.0);
         EXPECT_EQ(front.Gauge().ProgressOrigin(), 25);
+        EXPECT_TRUE(o->property("hasProgressOrigin").toBool());
         Reset(o, "progressOrigin");
         EXPECT_FALSE(front.Gauge().ProgressOrigin());
+        EXPECT_FALSE(o->property("hasProgressOrigin").toBool());
+        EXPECT_EQ(o->property("progressOrigin").toDouble(), 0);
     });
 }
 

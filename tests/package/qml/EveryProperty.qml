@@ -69,5 +69,6 @@ Item {
     // PropertyAnimation.easing too).
     Text {
         text: "needle at " + gauge.needlePosition + " of at most " + gauge.maximumSide + " px, in " + gauge.currentZone
+            + (gauge.hasTargetValue && gauge.hasProgressOrigin ? ", marked" : "")
     }
 }

@@ -287,10 +287,11 @@ class VelmorWidget : public QWidget {
     /// #targetColor just outside the scale at its place (held to the scale's
     /// ends), which the program moves and, while the gauge is not #readOnly,
     /// the user drags (a press near the mark drags it instead of the value,
-    /// and emits targetEdited()). Default none: reads NaN, and
-    /// #hasTargetValue is false; resetTargetValue() takes the mark away. A
-    /// NaN or infinite value is refused (it would compare unequal to itself,
-    /// and likely comes from a fault, not a wish to hide the mark).
+    /// and emits targetEdited()). Default none: #hasTargetValue is false and
+    /// it reads 0; resetTargetValue() takes the mark away. A NaN or infinite
+    /// value is refused: "none" is the reset's, as Qt's optional settings
+    /// have it, not a NaN's, which reads unequal to itself and is more often
+    /// a fault than a wish to hide the mark.
     Q_PROPERTY(double targetValue READ targetValue WRITE setTargetValue RESET resetTargetValue NOTIFY targetValueChanged)
     /// Whether #targetValue is set, so that its mark shows.
     Q_PROPERTY(bool hasTargetValue READ hasTargetValue NOTIFY targetValueChanged)
@@ -313,11 +314,15 @@ class VelmorWidget : public QWidget {
     /// needle, moving with it; default false. With #zoneColoring it takes
     /// the current zone's colour.
     Q_PROPERTY(bool progressArc READ progressArc WRITE setProgressArc NOTIFY progressArcChanged)
-    /// Where the progress arc starts, in scale units; default the scale's
-    /// start (reads NaN; resetProgressOrigin() brings it back). On a −50 …
+    /// Where the progress arc starts, in scale units; default none, the
+    /// scale's start (#hasProgressOrigin is false and it reads 0;
+    /// resetProgressOrigin() brings it back). On a −50 …
     /// 50 scale an origin of 0 draws the band from 0 to the value on either
     /// side. A NaN or infinite origin is refused.
     Q_PROPERTY(double progressOrigin READ progressOrigin WRITE setProgressOrigin RESET resetProgressOrigin NOTIFY progressOriginChanged)
+    /// Whether #progressOrigin is set; the scale's start is the origin
+    /// otherwise.
+    Q_PROPERTY(bool hasProgressOrigin READ hasProgressOrigin NOTIFY progressOriginChanged)
     /// The progress arc's colour; default teal. An invalid colour brings the
     /// default back.
     Q_PROPERTY(QColor progressColor READ progressColor WRITE setProgressColor NOTIFY progressColorChanged)
@@ -432,6 +437,8 @@ public:
     bool progressArc() const;
     /// Returns #progressOrigin.
     double progressOrigin() const;
+    /// Returns #hasProgressOrigin.
+    bool hasProgressOrigin() const;
     /// Returns #progressColor.
     QColor progressColor() const;
     /// Returns #progressWidth.
@@ -659,7 +666,8 @@ Q_SIGNALS:
     void meterDampingChanged(double ratio);
     /// #readOnly changed to readOnly.
     void readOnlyChanged(bool readOnly);
-    /// #targetValue changed to value (NaN: taken away).
+    /// #targetValue (or #hasTargetValue) changed to value (0 once taken
+    /// away).
     void targetValueChanged(double value);
     /// The user dragged the target mark to value.
     void targetEdited(double value);
@@ -673,7 +681,8 @@ Q_SIGNALS:
     void historySecondsChanged(int seconds);
     /// #progressArc changed to on.
     void progressArcChanged(bool on);
-    /// #progressOrigin changed to origin (NaN: the scale's start).
+    /// #progressOrigin (or #hasProgressOrigin) changed to origin (0 once it
+    /// is the scale's start again).
     void progressOriginChanged(double origin);
     /// #progressColor changed to color.
     void progressColorChanged(const QColor& color);
