@@ -82,6 +82,7 @@ void THistory::Start(int seconds, double value)
     m_current = 0;
     m_filled = 0;
     m_gathered = false;
+    m_last = value;
     if (seconds <= 0)
         return;
     // Buckets of 100 ms up to a minute; beyond, as many 100 ms as keep the
@@ -98,6 +99,7 @@ void THistory::Follow(double value)
     if (m_buckets.empty())
         return;
     TBucket& bucket = m_buckets[m_current];
+    m_last = value;
     bucket.Minimum = std::min(bucket.Minimum, value);
     bucket.Maximum = std::max(bucket.Maximum, value);
 }
@@ -160,7 +162,7 @@ double THistory::Mean() const
     const TBucket& bucket = m_buckets[m_current];
     long long const ticks = m_ticks + bucket.Ticks;
     if (ticks == 0)
-        return bucket.Minimum;
+        return m_last;
     return std::clamp((m_sum + bucket.Sum) / static_cast<double>(ticks), Minimum(), Maximum());
 }
 

@@ -97,7 +97,7 @@ public:
     /// The largest value of the span, in scale units.
     double Maximum() const;
     /// The mean of the span's samples, each tick weighing the same; the
-    /// current range's one value before the first sample.
+    /// last value before the first sample.
     double Mean() const;
     /// How many ticks a bucket covers.
     int BucketTicks() const { return m_bucketTicks; }
@@ -120,6 +120,7 @@ private:
     int m_bucketTicks = 10;
     double m_minimum = 0;
     double m_maximum = 0;
+    double m_last = 0;
     double m_sum = 0;
     long long m_ticks = 0;
     bool m_gathered = false;

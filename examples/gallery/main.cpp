@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -422,6 +423,35 @@ int main(int argc, char* argv[])
         named.Gauge->setShowValue(!smooth);
         named.Gauge->setAntialiased(smooth);
         named.Value = 87;
+    }
+
+    // The markers on two arcs: a target the program sets, the peaks the
+    // value reached, the range of its last ten seconds with its mean, and a
+    // progress arc from the scale's middle to the needle.
+    for (bool const smooth : { false, true }) {
+        Exhibit& marked = Add(gallery, smooth ? "Markers, smooth" : "Markers, aliased",
+            smooth ? "target, peaks, history, progress" : "progressOrigin 0 on −50 … 50", VelmorWidget::Arc);
+        VelmorWidget* const gauge = marked.Gauge;
+        gauge->setStartAngle(smooth ? 240 : 270);
+        gauge->setSweepAngle(smooth ? 240 : 180);
+        gauge->setAntialiased(smooth);
+        if (smooth)
+            SetScale(gauge, 0, 100, 20, 5, "%");
+        else
+            SetScale(gauge, -50, 50, 25, 5, "mV");
+        gauge->setTargetValue(smooth ? 75 : 30);
+        gauge->setPeakHold(true);
+        gauge->setPeakHoldTime(smooth ? 0 : 4000);
+        gauge->setHistorySeconds(10);
+        gauge->setProgressArc(true);
+        if (!smooth)
+            gauge->setProgressOrigin(0);
+        // The peaks and the band come from the values the gauge was given.
+        gauge->setAnimated(false);
+        for (double const value : smooth ? std::initializer_list<double> { 20, 88 } : std::initializer_list<double> { -35, 40 })
+            gauge->setValue(value);
+        gauge->setAnimated(true);
+        marked.Value = smooth ? 55 : -20;
     }
 
     page->addStretch(1);
