@@ -232,6 +232,9 @@ void DrawFrameMarkers(benchmark::State& state)
     for (double const value : { 10.0, 40.0, 25.0 })
         g.SetValue(value);
     Sweep(state, g);
+    // The share of the square the last frame renewed.
+    TRect const change = g.LastFrameChange();
+    state.counters["changed"] = static_cast<double>(change.Width()) * change.Height() / (static_cast<double>(g.Size()) * g.Size());
 }
 
 void DrawFrameArc(benchmark::State& state)

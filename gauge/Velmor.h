@@ -892,6 +892,8 @@ private:
     std::array<TMarkerPiece, MarkerKinds> m_markersShown {};
     std::array<TMarkerPiece, MarkerKinds> m_markersNext {};
     std::vector<TPoint> m_markerPoints;
+    // The progress arc's and the history band's pieces.
+    std::array<TBandPieces, 2> m_bandPieces;
 
     // The layout, renewed from BodyType and Size by every face drawing.
     int m_centerX = 0;

@@ -204,8 +204,14 @@ void BandPoints(std::vector<TPoint>& points, TPoint pivot, double startAngle, Ex
     Extended const grid = ChordDegrees(outer);
     // The ends, and the grid's positions between them: the outer arc
     // forwards, then the inner one back.
-    Extended const first = std::floor(from / grid) + 1;
-    Extended const last = std::ceil(to / grid) - 1;
+    // A grid position a rounding away from an end is that end.
+    Extended const near = grid * 1e-6L;
+    Extended first = std::floor(from / grid) + 1;
+    Extended last = std::ceil(to / grid) - 1;
+    if (first * grid <= from + near)
+        first += 1;
+    if (last * grid >= to - near)
+        last -= 1;
     auto const add = [&](Extended position, int radius) {
         points.push_back(TDirection(PositionAngle(position, startAngle)).At(pivot, radius));
     };
@@ -217,6 +223,68 @@ void BandPoints(std::vector<TPoint>& points, TPoint pivot, double startAngle, Ex
     for (Extended k = last; k >= first; k -= 1)
         add(k * grid, inner);
     add(from, inner);
+}
+
+void TBandPieces::Draw(TPoint pivot, double startAngle, Extended from, Extended to, int inner, int outer, int size,
+    const TRect& renewed, const std::function<void(std::span<const TPoint>)>& draw)
+{
+    if (from > to)
+        std::swap(from, to);
+    if (from == to)
+        return;
+    if (pivot.X != m_pivot.X || pivot.Y != m_pivot.Y || startAngle != m_startAngle || inner != m_inner || outer != m_outer
+        || size != m_size) {
+        m_pivot = pivot;
+        m_startAngle = startAngle;
+        m_inner = inner;
+        m_outer = outer;
+        m_size = size;
+        m_whole.clear();
+    }
+    Extended const grid = ChordDegrees(outer);
+    // Pieces on the grid from position 0, whatever the band's ends, so that
+    // a piece away from them is the same piece from frame to frame.
+    auto const firstPiece = std::max(0LL, static_cast<long long>(std::floor(from / grid / BandPieceChords)));
+    auto const lastPiece = static_cast<long long>(std::floor(to / grid / BandPieceChords));
+    for (long long piece = firstPiece; piece <= lastPiece; ++piece) {
+        Extended const pieceStart = piece * BandPieceChords * grid;
+        Extended const pieceEnd = (piece * BandPieceChords + BandPieceChords + 1) * grid;
+        Extended const start = std::max(from, pieceStart);
+        Extended const end = std::min(to, pieceEnd);
+        if (!(start < end))
+            continue;
+        if (start == pieceStart && end == pieceEnd) {
+            // A whole piece is the same in every frame: its corners are
+            // worked out once.
+            auto const index = static_cast<std::size_t>(piece);
+            if (index >= m_whole.size())
+                m_whole.resize(index + 1);
+            TWhole& whole = m_whole[index];
+            if (whole.Bounds.Right < 0)
+                whole.Bounds = PieceBounds(start, end);
+            if (!Intersects(whole.Bounds, renewed))
+                continue;
+            if (whole.Points.empty())
+                BandPoints(whole.Points, pivot, startAngle, start, end, inner, outer);
+            draw(whole.Points);
+            continue;
+        }
+        if (!Intersects(PieceBounds(start, end), renewed))
+            continue;
+        BandPoints(m_points, pivot, startAngle, start, end, inner, outer);
+        draw(m_points);
+    }
+}
+
+TRect TBandPieces::PieceBounds(Extended start, Extended end) const
+{
+    // A piece's chords lie within its end corners' box but for the arc's
+    // bulge between them, under a pixel for a piece of a few chords.
+    TDirection const first(PositionAngle(start, m_startAngle));
+    TDirection const last(PositionAngle(end, m_startAngle));
+    TPoint const corners[] = { first.At(m_pivot, m_outer), first.At(m_pivot, m_inner), last.At(m_pivot, m_outer), last.At(m_pivot, m_inner) };
+    TRect const box = PointsBounds(corners, m_size);
+    return { std::max(0, box.Left - 1), std::max(0, box.Top - 1), std::min(m_size, box.Right + 1), std::min(m_size, box.Bottom + 1) };
 }
 
 TRect BandBounds(TPoint pivot, double startAngle, Extended from, Extended to, int inner, int outer, int size)
@@ -586,8 +654,10 @@ void TVelmor::DrawMarkers(const TRect& renewed)
         if (kind == mkProgress || kind == mkHistory) {
             int const inner = kind == mkProgress ? radii.ProgressInner : radii.HistoryInner;
             int const outer = kind == mkProgress ? radii.ProgressOuter : radii.HistoryOuter;
-            BandPoints(m_markerPoints, Pivot(), m_startAngle, piece.From, piece.To, inner, outer);
-            frame.Polygon(m_markerPoints);
+            // Only the pieces the renewed part meets: the others show as
+            // they are.
+            m_bandPieces[kind == mkProgress ? 0 : 1].Draw(Pivot(), m_startAngle, piece.From, piece.To, inner, outer, m_device, renewed,
+                [&frame](std::span<const TPoint> points) { frame.Polygon(points); });
             continue;
         }
         TPoint triangle[3];

@@ -16,6 +16,8 @@
 #include "gauge/VelmorGeometry.h"
 
 #include <cstddef>
+#include <functional>
+#include <span>
 #include <vector>
 
 namespace gauge {
@@ -169,6 +171,39 @@ TMarkerRadii MarkerRadiiOf(int needleLength, int size, int progressWidth);
 /// most two pixels apart on the outer arc, so that a band's pixels away from
 /// its ends do not depend on where they are.
 void BandPoints(std::vector<TPoint>& points, TPoint pivot, double startAngle, Extended from, Extended to, int inner, int outer);
+/// The pieces a band is drawn in, so that a frame draws only those its
+/// renewed part meets: each covers BandPieceChords chords of the grid of
+/// BandPoints, counted from position 0, and reaches one chord over the next,
+/// which is drawn after it, so that no seam shows between two smooth pieces.
+inline constexpr int BandPieceChords = 6;
+/// A band's layout, and the pixels of its whole pieces as they are first
+/// asked for, so that a frame finds the pieces its renewed part meets
+/// without working out the others' corners.
+class TBandPieces {
+public:
+    /// Calls draw(points) for each piece of the band from from to to (in
+    /// either order) between two radii whose pixels (with a pixel's margin,
+    /// clipped to the size × size image) meet renewed, in order along the
+    /// scale, with its corners as BandPoints gives them.
+    void Draw(TPoint pivot, double startAngle, Extended from, Extended to, int inner, int outer, int size, const TRect& renewed,
+        const std::function<void(std::span<const TPoint>)>& draw);
+
+private:
+    // The pixels of the piece from start to end, from its end corners.
+    TRect PieceBounds(Extended start, Extended end) const;
+
+    TPoint m_pivot;
+    double m_startAngle = 0;
+    int m_inner = 0, m_outer = 0, m_size = 0;
+    // The whole pieces by piece: their pixels (an empty right edge for one
+    // not worked out yet) and their corners, as first drawn.
+    struct TWhole {
+        TRect Bounds { 0, 0, -1, 0 };
+        std::vector<TPoint> Points;
+    };
+    std::vector<TWhole> m_whole;
+    std::vector<TPoint> m_points;
+};
 /// The pixels the band of BandPoints covers, with a pixel's margin, clipped
 /// to the size × size image; empty where from equals to.
 TRect BandBounds(TPoint pivot, double startAngle, Extended from, Extended to, int inner, int outer, int size);
