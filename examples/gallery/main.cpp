@@ -31,7 +31,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
-#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -427,7 +426,7 @@ int main(int argc, char* argv[])
 
     // The markers on two arcs: a target the program sets, the peaks the
     // value reached, the range of its last ten seconds with its mean, and a
-    // progress arc from the scale's middle to the needle.
+    // progress arc to the needle (from the scale's middle on the first).
     for (bool const smooth : { false, true }) {
         Exhibit& marked = Add(gallery, smooth ? "Markers, smooth" : "Markers, aliased",
             smooth ? "target, peaks, history, progress" : "progressOrigin 0 on −50 … 50", VelmorWidget::Arc);
@@ -439,6 +438,10 @@ int main(int argc, char* argv[])
             SetScale(gauge, 0, 100, 20, 5, "%");
         else
             SetScale(gauge, -50, 50, 25, 5, "mV");
+        // The peaks and the band come from the values the gauge is given
+        // from here on: the first before the peaks are held.
+        gauge->setAnimated(false);
+        gauge->setValue(smooth ? 20 : -35);
         gauge->setTargetValue(smooth ? 75 : 30);
         gauge->setPeakHold(true);
         gauge->setPeakHoldTime(smooth ? 0 : 4000);
@@ -446,10 +449,7 @@ int main(int argc, char* argv[])
         gauge->setProgressArc(true);
         if (!smooth)
             gauge->setProgressOrigin(0);
-        // The peaks and the band come from the values the gauge was given.
-        gauge->setAnimated(false);
-        for (double const value : smooth ? std::initializer_list<double> { 20, 88 } : std::initializer_list<double> { -35, 40 })
-            gauge->setValue(value);
+        gauge->setValue(smooth ? 88 : 40);
         gauge->setAnimated(true);
         marked.Value = smooth ? 55 : -20;
     }
