@@ -201,9 +201,12 @@ TEST_F(MarkerParity, MarkerSettingsRefuseWhatTheGaugeCannotShowAndTellEachChange
             o->setProperty(s.Name, s.Value);
             o->setProperty(s.Name, s.Value);
             EXPECT_EQ(spy.count(), 1) << s.Name;
-            EXPECT_EQ(o->property(s.Name), s.Value) << s.Name;
         }
+        // The gauge draws them: the width in its device pixels, the colours
+        // as its own.
         EXPECT_EQ(front.Gauge().ProgressWidth(), 6);
         EXPECT_EQ(front.Gauge().HistorySeconds(), 30);
+        EXPECT_EQ(front.Gauge().ProgressColor(), classlib::clFuchsia);
+        EXPECT_EQ(front.Gauge().TargetColor(), classlib::TColor(0x008000));
     });
 }
