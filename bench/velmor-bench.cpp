@@ -16,6 +16,10 @@
 //   DrawFrameContinuous/S  a needle frame of a continuous needle
 //                (NeedleResolution 0), at positions between whole degrees
 //   DrawFrameAntialiased/S, RebuildAntialiased/S  with smooth edges
+//   DrawFrameMarkers/S/A  a needle frame with every marker on: the target,
+//                both peaks held apart, the history band and its mean, and
+//                the progress arc from the scale's start to the needle;
+//                aliased (A 0) or smooth (A 1)
 //   QPainterRebuild/S  the same face drawn by QPainter, aliased
 //   QPainterRebuildShown/S  that face, then its first frame composed and
 //                copied to a screen image, as Rebuild/S does
@@ -246,6 +250,24 @@ void PlaceArc(gauge::TVelmor& gauge, int sweep)
     gauge.SetBodyType(gauge::btArc);
     gauge.SetArcStartAngle(360 - sweep / 2);
     gauge.SetArcSweepAngle(sweep);
+}
+
+void DrawFrameMarkers(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    gauge::TVelmor& g = *placed.Gauge;
+    g.SetAntialiased(state.range(1) != 0);
+    g.SetTargetValue(30);
+    g.SetPeakHoldTime(0);
+    g.SetPeakHold(true);
+    g.SetHistorySeconds(60);
+    g.SetProgressArc(true);
+    for (double const value : { 10.0, 40.0, 25.0 })
+        g.SetValue(value);
+    Sweep(state, g);
+    // The share of the square the last frame renewed.
+    TRect const change = g.LastFrameChange();
+    state.counters["changed"] = static_cast<double>(change.Width()) * change.Height() / (static_cast<double>(g.Size()) * g.Size());
 }
 
 void DrawFrameArc(benchmark::State& state)
@@ -674,6 +696,7 @@ BENCHMARK(DrawFrameNeedles)->Arg(200);
 BENCHMARK(DrawFrameArc)->Args({ 141, 240 })->Args({ 200, 240 })->Args({ 200, 360 })->Args({ 200, 90 })->Args({ 1000, 240 });
 BENCHMARK(DrawFrameContinuous)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrameAntialiased)->Arg(141)->Arg(200)->Arg(1000);
+BENCHMARK(DrawFrameMarkers)->Args({ 200, 0 })->Args({ 200, 1 });
 BENCHMARK(RebuildAntialiased)->Arg(141)->Arg(200);
 BENCHMARK(QPainterRebuild)->Arg(141)->Arg(200);
 BENCHMARK(QPainterRebuildShown)->Arg(141)->Arg(200);

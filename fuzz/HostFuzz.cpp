@@ -460,6 +460,9 @@ QVariant Readable(QVariant value)
     if (value.metaType() == QMetaType::fromType<QJSValue>())
         return value.value<QJSValue>().isCallable();
 #endif
+    // A marker's value reads NaN while none is set: one NaN is as another.
+    if (value.metaType() == QMetaType::fromType<double>() && std::isnan(value.toDouble()))
+        return QStringLiteral("nan");
     return value;
 }
 

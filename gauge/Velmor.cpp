@@ -825,6 +825,7 @@ void TVelmor::SetValue(double value)
         m_frameComposed = false;
     m_overRange = overRange;
     FollowZone(m_zoneHysteresis);
+    MarkersFollowValue();
     double const previousTarget = m_main.TargetPos;
     m_main.TargetPos = static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution));
     MoveNeedle(m_main, previousTarget);
@@ -840,8 +841,12 @@ void TVelmor::MoveNeedle(TNeedleMotion& needle, double previousTarget)
         // keeps its speed towards a new target; an eased move starts anew.
         if (moving && (kind == TMotion::Meter || needle.TargetPos == previousTarget))
             return;
-        if (!moving && needle.CurrentPos == MoveAim(needle))
+        if (!moving && needle.CurrentPos == MoveAim(needle)) {
+            // The peaks and the history hear of the main value all the same.
+            if (&needle == &m_main)
+                ShowMarkersOfValue();
             return;
+        }
         StartMove(needle, kind);
         needle.Moving = true;
         m_animationTimer.SetEnabled(true);
@@ -856,25 +861,35 @@ void TVelmor::MoveNeedle(TNeedleMotion& needle, double previousTarget)
         if (kind != TMotion::Classic) {
             needle.Meter = { needle.CurrentPos, 0 };
             needle.Moving = false;
-            m_animationTimer.SetEnabled(AnyNeedleMoving());
         }
         DrawFrame(m_main.CurrentPos);
+        FollowMarkerTicks();
     }
 }
 
 void TVelmor::TimerTick(TComponent*)
 {
+    bool const needles = AnyNeedleMoving();
     StepNeedles();
+    StepMarkers();
+    FollowMarkerTicks();
+    // A tick for the markers alone draws a frame only where they changed.
+    if (!needles && m_faceDrawn && !m_facePending) {
+        RenewMarkerPieces(m_main.CurrentPos);
+        if (!MarkersChanged())
+            return;
+    }
     DrawFrame(m_main.CurrentPos);
 }
 
 int TVelmor::FinishAnimation()
 {
     int steps = 0;
-    while (m_animationTimer.Enabled() && steps < MaxAnimationTicks) {
+    while (AnyNeedleMoving() && steps < MaxAnimationTicks) {
         StepNeedles();
         ++steps;
     }
+    FollowMarkerTicks();
     if (steps > 0)
         DrawFrame(m_main.CurrentPos);
     return steps;
@@ -885,7 +900,6 @@ void TVelmor::StepNeedles()
     if (m_main.Moving)
         StepNeedle(m_main);
     StepExtraNeedles();
-    m_animationTimer.SetEnabled(AnyNeedleMoving());
 }
 
 double TVelmor::StepDegrees() const
@@ -1327,6 +1341,7 @@ void TVelmor::ComposeFrame(double position, bool tell)
     TRect const needleBounds = ClassicPointers() ? NeedleBounds(m_bodyType, needle, Pivot(), hub, m_device) : MainPointerBounds(position);
     const std::string& readout = CurrentReadout();
     TRect const readoutBox = readout.empty() ? TRect {} : m_readoutTextBox;
+    RenewMarkerPieces(position);
     TRect const change = RenewedArea(needleBounds, readout, readoutBox);
     BitBlt(frame.Handle(), change.Left, change.Top, change.Width(), change.Height(), m_dialImage.Canvas().Handle(),
         change.Left, change.Top, SRCCOPY);
@@ -1346,6 +1361,7 @@ void TVelmor::ComposeFrame(double position, bool tell)
     m_readoutShown = readout;
     m_readoutBox = readoutBox;
     DrawOverRangeMark(change);
+    DrawMarkers(change);
     if (!ClassicPointers()) {
         // Styles, colours of their own or extra needles (VelmorNeedles.cpp).
         DrawPointers(position, change);
@@ -1393,6 +1409,7 @@ TRect TVelmor::RenewedArea(const TRect& needleBounds, const std::string& readout
     if (!m_frameComposed)
         return { 0, 0, m_device, m_device };
     TRect change = PointersArea(needleBounds);
+    change = UnionOfShown(change, MarkersChange());
     // A readout whose text changed renews both its old and its new pixels.
     if (readout != m_readoutShown) {
         if (!m_readoutShown.empty())
@@ -1510,6 +1527,15 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::NeedleColor, &TVelmor::SetNeedleColor>("NeedleColor", TPropertyKind::Color),
         Published<&TVelmor::HubColor, &TVelmor::SetHubColor>("HubColor", TPropertyKind::Color),
         Published<&TVelmor::NeedleRecords, &TVelmor::SetNeedleRecords>("Needles", TPropertyKind::Records),
+        Published<&TVelmor::StreamedTargetValue, &TVelmor::SetStreamedTargetValue>("TargetValue", TPropertyKind::Float),
+        Published<&TVelmor::TargetColor, &TVelmor::SetTargetColor>("TargetColor", TPropertyKind::Color),
+        Published<&TVelmor::PeakHold, &TVelmor::SetPeakHold>("PeakHold", TPropertyKind::Boolean),
+        Published<&TVelmor::PeakHoldTime, &TVelmor::SetPeakHoldTime>("PeakHoldTime", TPropertyKind::Integer),
+        Published<&TVelmor::HistorySeconds, &TVelmor::SetHistorySeconds>("HistorySeconds", TPropertyKind::Integer),
+        Published<&TVelmor::ProgressArc, &TVelmor::SetProgressArc>("ProgressArc", TPropertyKind::Boolean),
+        Published<&TVelmor::StreamedProgressOrigin, &TVelmor::SetStreamedProgressOrigin>("ProgressOrigin", TPropertyKind::Float),
+        Published<&TVelmor::ProgressColor, &TVelmor::SetProgressColor>("ProgressColor", TPropertyKind::Color),
+        Published<&TVelmor::ProgressWidth, &TVelmor::SetProgressWidth>("ProgressWidth", TPropertyKind::Integer),
     });
     return properties;
 }

@@ -37,9 +37,11 @@
 #include "classlib/graphics/ImageMemory.h"
 #include "classlib/runtime/Exceptions.h"
 #include "gauge/VelmorGeometry.h"
+#include "gauge/VelmorMarkers.h"
 #include "gauge/VelmorMotion.h"
 #include "gauge/VelmorNeedles.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -497,7 +499,8 @@ public:
     /// start; 0 for an index outside Needles().
     double ExtraNeedleTarget(int index) const;
     /// Whether the main needle moves now (the animation timer runs while
-    /// any needle does).
+    /// any needle does, and, the needles resting, while peaks or a history
+    /// still change).
     bool NeedleMoving() const { return m_main.Moving; }
     /// The main needle's style; default nsTriangle, the classic needle.
     /// Drawn on the frames; out of range raises EArgumentOutOfRange.
@@ -538,12 +541,94 @@ public:
     /// start), +1 above it (clamped to its end), 0 within it.
     int OverRange() const { return m_overRange; }
 
+    // Markers on the frames (VelmorMarkers.h), each off by default.
+
+    /// A value the program marks on the scale, in scale units: a small
+    /// triangle in TargetColor just outside the scale at its position (held
+    /// to the scale's ends), pointing in; default none. A value that is not
+    /// a finite number raises EArgumentOutOfRange and changes nothing.
+    /// Compared; drawn on the frames. Published as TargetValue, which a form
+    /// sets only where it has one (it reads 0 while none is set).
+    const std::optional<double>& TargetValue() const { return m_targetValue; }
+    /// Sets TargetValue(), or with none takes the mark away.
+    void SetTargetValue(std::optional<double> value);
+    /// The target mark's colour; default clBlue. Compared.
+    TColor TargetColor() const { return m_targetColor; }
+    /// Sets TargetColor(); redraws the frame.
+    void SetTargetColor(TColor color);
+    /// Whether red marks hold the least and the largest value assigned
+    /// (Value, as clamped, rather than the needle's drawn position: a
+    /// needle that lags or overshoots is no peak of the value) since the
+    /// peaks were reset, just inside the needle tip's circle; default false.
+    /// A peak the value passes moves there and holds for PeakHoldTime, then
+    /// comes back towards the value AnimationStep degrees a 10 ms tick, the
+    /// needle's classic rate. Compared; switching it resets the peaks.
+    bool PeakHold() const { return m_peakHold; }
+    /// Sets PeakHold().
+    void SetPeakHold(bool hold);
+    /// How long a peak holds before it decays, in milliseconds, rounded up
+    /// to whole ticks; 0 holds it until ResetPeaks(). Default 2000;
+    /// 0 to MaxPeakHoldTime, else it raises EArgumentOutOfRange and changes
+    /// nothing. Takes effect from the next tick.
+    int PeakHoldTime() const { return m_peakHoldTime; }
+    /// Sets PeakHoldTime().
+    void SetPeakHoldTime(int milliseconds);
+    /// Puts both peaks on the value.
+    void ResetPeaks();
+    /// The least and the largest value the peaks hold, in scale units; the
+    /// value itself without PeakHold.
+    double PeakMinimum() const;
+    /// The largest value the peaks hold (see PeakMinimum()).
+    double PeakMaximum() const;
+    /// Over how many seconds of the past a thin band just outside the ticks
+    /// shows the range the value covered, with a mark at its mean (THistory
+    /// samples each 10 ms tick); 0 (the default) for none, at most
+    /// MaxHistorySeconds, else it raises EArgumentOutOfRange and changes
+    /// nothing. A new span starts afresh from the value.
+    int HistorySeconds() const { return m_historySeconds; }
+    /// Sets HistorySeconds().
+    void SetHistorySeconds(int seconds);
+    /// The history's least, largest and mean value, in scale units; the
+    /// value itself without a history.
+    double HistoryMinimum() const;
+    /// The history's largest value (see HistoryMinimum()).
+    double HistoryMaximum() const;
+    /// The history's mean value (see HistoryMinimum()).
+    double HistoryMean() const;
+    /// Whether a band on the ticks' ring runs from ProgressOrigin to the
+    /// needle's drawn position, moving with it; default false. With
+    /// ZoneColoring it takes the current zone's colour. Compared.
+    bool ProgressArc() const { return m_progressArc; }
+    /// Sets ProgressArc().
+    void SetProgressArc(bool on);
+    /// Where the progress arc starts, in scale units (held to the scale);
+    /// default none, the scale's start. A value that is not a finite number
+    /// raises EArgumentOutOfRange and changes nothing. Published as
+    /// ProgressOrigin, which reads ScaleMin while none is set.
+    const std::optional<double>& ProgressOrigin() const { return m_progressOrigin; }
+    /// Sets ProgressOrigin(); none brings back the scale's start.
+    void SetProgressOrigin(std::optional<double> origin);
+    /// The progress arc's colour; default clTeal. Compared.
+    TColor ProgressColor() const { return m_progressColor; }
+    /// Sets ProgressColor().
+    void SetProgressColor(TColor color);
+    /// The progress arc's radial width in pixels, 0 to Size; 0 (the
+    /// default) for the major ticks' length. Else it raises
+    /// EArgumentOutOfRange and changes nothing.
+    int ProgressWidth() const { return m_progressWidth; }
+    /// Sets ProgressWidth().
+    void SetProgressWidth(int width);
+    /// The target mark's pixels in the frame, empty while none is set.
+    TRect TargetMarkBounds() const;
+
     /// The published properties in stream order: the classic gauge's
     /// seventeen, then Antialiased, Zones, ShowValue, ValueDecimals,
     /// LabelDecimals, ShowOverRange, AnimationStep, StartAngle, SweepAngle,
     /// NeedleResolution, LabelThinning, ZoneHysteresis, ZoneColoring,
     /// AnimationDuration, EasingCurve, MeterMotion, MeterFrequency,
-    /// MeterDamping, NeedleStyle, NeedleColor, HubColor and Needles, each
+    /// MeterDamping, NeedleStyle, NeedleColor, HubColor, Needles,
+    /// TargetValue, TargetColor, PeakHold, PeakHoldTime, HistorySeconds,
+    /// ProgressArc, ProgressOrigin, ProgressColor and ProgressWidth, each
     /// set by name through its setter.
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
@@ -793,6 +878,27 @@ private:
     int ExtraWidth(const TVelmorNeedle& needle) const;
     // A frame-only setting's redraw.
     void RedrawFrame();
+    // The markers (VelmorMarkers.cpp): the published optional settings, the
+    // scale map, the value's news and a tick for the peaks and the history,
+    // the timer kept for them, and each frame's marker pieces, what of the
+    // frame their change renews, and their drawing over the renewed part.
+    double StreamedTargetValue() const;
+    void SetStreamedTargetValue(double value);
+    double StreamedProgressOrigin() const;
+    void SetStreamedProgressOrigin(double origin);
+    TScaleMap MarkerScale() const;
+    int PeakHoldTicks() const;
+    void MarkersFollowValue();
+    void StepMarkers();
+    bool MarkersMove() const;
+    void FollowMarkerTicks();
+    TMarkerPiece MarkerPieceOf(int kind, double position) const;
+    TRect MarkerBounds(int kind, const TMarkerPiece& piece) const;
+    void RenewMarkerPieces(double position);
+    TRect MarkersChange() const;
+    bool MarkersChanged() const;
+    void ShowMarkersOfValue();
+    void DrawMarkers(const TRect& renewed);
 
     TPoint Pivot() const { return { m_centerX, m_centerY }; }
     // Sets a colour property: store, then rebuild.
@@ -870,6 +976,24 @@ private:
     TColor m_needleColor = clNone;
     TColor m_hubColor = clNone;
     TNeedleImage m_needleImage;
+
+    std::optional<double> m_targetValue;
+    TColor m_targetColor = classlib::clBlue;
+    bool m_peakHold = false;
+    int m_peakHoldTime = 2000;
+    int m_historySeconds = 0;
+    bool m_progressArc = false;
+    std::optional<double> m_progressOrigin;
+    TColor m_progressColor = classlib::clTeal;
+    int m_progressWidth = 0;
+    TPeakHold m_peaks;
+    THistory m_history;
+    // The marker pieces the frame shows, and those of the frame composed.
+    std::array<TMarkerPiece, MarkerKinds> m_markersShown {};
+    std::array<TMarkerPiece, MarkerKinds> m_markersNext {};
+    std::vector<TPoint> m_markerPoints;
+    // The progress arc's and the history band's pieces.
+    std::array<TBandPieces, 2> m_bandPieces;
 
     // The layout, renewed from BodyType and Size by every face drawing.
     int m_centerX = 0;

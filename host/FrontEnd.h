@@ -139,6 +139,35 @@ protected:
             break;
         case TNews::NeedlePivot:
             Q_EMIT q.needlePivotChanged(q.needlePivot());
+        case TNews::TargetValue:
+            Q_EMIT q.targetValueChanged(q.targetValue());
+            break;
+        case TNews::TargetColor:
+            Q_EMIT q.targetColorChanged(q.targetColor());
+            break;
+        case TNews::TargetEdited:
+            Q_EMIT q.targetEdited(q.targetValue());
+            break;
+        case TNews::PeakHold:
+            Q_EMIT q.peakHoldChanged(q.peakHold());
+            break;
+        case TNews::PeakHoldTime:
+            Q_EMIT q.peakHoldTimeChanged(q.peakHoldTime());
+            break;
+        case TNews::HistorySeconds:
+            Q_EMIT q.historySecondsChanged(q.historySeconds());
+            break;
+        case TNews::ProgressArc:
+            Q_EMIT q.progressArcChanged(q.progressArc());
+            break;
+        case TNews::ProgressOrigin:
+            Q_EMIT q.progressOriginChanged(q.progressOrigin());
+            break;
+        case TNews::ProgressColor:
+            Q_EMIT q.progressColorChanged(q.progressColor());
+            break;
+        case TNews::ProgressWidth:
+            Q_EMIT q.progressWidthChanged(q.progressWidth());
             break;
         }
     }

@@ -875,6 +875,113 @@ void TGaugeHost::ApplyNeedleImage()
     Attempt([&] { m_gauge->SetNeedleImage(std::move(picture)); });
 }
 
+std::optional<double> TGaugeHost::TargetValue() const { return m_gauge->TargetValue(); }
+bool TGaugeHost::PeakHold() const { return m_gauge->PeakHold(); }
+int TGaugeHost::PeakHoldTime() const { return m_gauge->PeakHoldTime(); }
+int TGaugeHost::HistorySeconds() const { return m_gauge->HistorySeconds(); }
+bool TGaugeHost::ProgressArc() const { return m_gauge->ProgressArc(); }
+std::optional<double> TGaugeHost::ProgressOrigin() const { return m_gauge->ProgressOrigin(); }
+
+namespace {
+QColor QtColor(classlib::TColor color)
+{
+    std::uint32_t const rgb = classlib::ColorToRGB(color);
+    return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+}
+
+QColor TGaugeHost::TargetColor() const { return QtColor(m_gauge->TargetColor()); }
+QColor TGaugeHost::ProgressColor() const { return QtColor(m_gauge->ProgressColor()); }
+
+void TGaugeHost::SetTargetValue(std::optional<double> value)
+{
+    TEntry entry(*this);
+    if (value && !std::isfinite(*value)) {
+        SayRefused(QStringLiteral("The target value must be a finite number; reset it to take the mark away"));
+        return;
+    }
+    if (value == TargetValue())
+        return;
+    if (Attempt([&] { m_gauge->SetTargetValue(value); }))
+        Say(TNews::TargetValue);
+}
+
+void TGaugeHost::SetTargetColor(const QColor& color)
+{
+    TEntry entry(*this);
+    classlib::TColor const wanted = color.isValid() ? ColorOf(color) : classlib::clBlue;
+    if (wanted == m_gauge->TargetColor())
+        return;
+    if (Attempt([&] { m_gauge->SetTargetColor(wanted); }))
+        Say(TNews::TargetColor);
+}
+
+void TGaugeHost::SetPeakHold(bool hold) { Pass(hold, &gauge::TVelmor::PeakHold, &gauge::TVelmor::SetPeakHold, TNews::PeakHold); }
+
+void TGaugeHost::SetPeakHoldTime(int milliseconds)
+{
+    Pass(milliseconds, &gauge::TVelmor::PeakHoldTime, &gauge::TVelmor::SetPeakHoldTime, TNews::PeakHoldTime);
+}
+
+void TGaugeHost::ResetPeaks()
+{
+    TEntry entry(*this);
+    Attempt([&] { m_gauge->ResetPeaks(); });
+}
+
+void TGaugeHost::SetHistorySeconds(int seconds)
+{
+    Pass(seconds, &gauge::TVelmor::HistorySeconds, &gauge::TVelmor::SetHistorySeconds, TNews::HistorySeconds);
+}
+
+void TGaugeHost::SetProgressArc(bool on) { Pass(on, &gauge::TVelmor::ProgressArc, &gauge::TVelmor::SetProgressArc, TNews::ProgressArc); }
+
+void TGaugeHost::SetProgressOrigin(std::optional<double> origin)
+{
+    TEntry entry(*this);
+    if (origin && !std::isfinite(*origin)) {
+        SayRefused(QStringLiteral("The progress origin must be a finite number; reset it to start at the scale's start"));
+        return;
+    }
+    if (origin == ProgressOrigin())
+        return;
+    if (Attempt([&] { m_gauge->SetProgressOrigin(origin); }))
+        Say(TNews::ProgressOrigin);
+}
+
+void TGaugeHost::SetProgressColor(const QColor& color)
+{
+    TEntry entry(*this);
+    classlib::TColor const wanted = color.isValid() ? ColorOf(color) : classlib::clTeal;
+    if (wanted == m_gauge->ProgressColor())
+        return;
+    if (Attempt([&] { m_gauge->SetProgressColor(wanted); }))
+        Say(TNews::ProgressColor);
+}
+
+int TGaugeHost::DeviceProgressWidth(int side) const
+{
+    // As a zone's: a band wider than the gauge is as wide as the gauge.
+    return static_cast<int>(std::clamp(std::round(m_progressWidth * m_ratio), 0.0, double(side)));
+}
+
+void TGaugeHost::SetProgressWidth(int width)
+{
+    TEntry entry(*this);
+    if (width < 0 || width > gauge::TVelmor::MaxSize) {
+        SayRefused(QStringLiteral("The progress width must be 0 to %1 pixels").arg(gauge::TVelmor::MaxSize));
+        return;
+    }
+    if (width == m_progressWidth)
+        return;
+    int const previous = std::exchange(m_progressWidth, width);
+    if (!Attempt([&] { m_gauge->SetProgressWidth(DeviceProgressWidth(m_gauge->Size())); })) {
+        m_progressWidth = previous;
+        return;
+    }
+    Say(TNews::ProgressWidth);
+}
+
 void TGaugeHost::SetReadOnly(bool readOnly)
 {
     TEntry entry(*this);
@@ -1058,6 +1165,7 @@ void TGaugeHost::FollowGeometry(QSizeF size, double ratio)
     // The size first: zone widths in device pixels are bounded by it.
     Attempt([&] {
         m_gauge->SetSize(deviceSide);
+        m_gauge->SetProgressWidth(DeviceProgressWidth(deviceSide));
         if (!m_zones.empty())
             m_gauge->SetZones(GaugeZones(m_zones, m_ratio, deviceSide));
         classlib::TFont const font = FontOf(LabelFont(), m_ratio, Color(TColour::Stroke));
@@ -1117,13 +1225,36 @@ double TGaugeHost::Towards(double steps, double period) const
     return Value() + direction * steps * std::fabs(period);
 }
 
-bool TGaugeHost::Point(QPointF point)
+bool TGaugeHost::Point(QPointF point, bool press)
 {
     TEntry entry(*this);
     if (m_readOnly)
         return false;
+    if (press) {
+        // Grabbing the mark leaves it where it is; the drag moves it.
+        m_draggingTarget = NearTarget(point);
+        if (m_draggingTarget)
+            return true;
+    }
+    if (m_draggingTarget && TargetValue()) {
+        double const before = *TargetValue();
+        SetTargetValue(ValueAt(point));
+        if (TargetValue() && *TargetValue() != before)
+            Say(TNews::TargetEdited);
+        return true;
+    }
     Edit(ValueAt(point));
     return true;
+}
+
+bool TGaugeHost::NearTarget(QPointF point) const
+{
+    classlib::TRect const mark = m_gauge->TargetMarkBounds();
+    if (mark.Right <= mark.Left)
+        return false;
+    // A finger's width around the mark, in the front end's pixels.
+    QRectF const area = FrontRect(QRect(mark.Left, mark.Top, mark.Right - mark.Left, mark.Bottom - mark.Top));
+    return area.adjusted(-6, -6, 6, 6).contains(point);
 }
 
 bool TGaugeHost::Wheel(double notches)

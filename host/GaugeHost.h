@@ -129,6 +129,17 @@ enum class TNews {
     HubColor,
     NeedleImage,
     NeedlePivot,
+    TargetValue,
+    TargetColor,
+    // The user dragged the target mark.
+    TargetEdited,
+    PeakHold,
+    PeakHoldTime,
+    HistorySeconds,
+    ProgressArc,
+    ProgressOrigin,
+    ProgressColor,
+    ProgressWidth,
 };
 
 class TGaugeHost {
@@ -252,6 +263,31 @@ public:
     void SetNeedleImage(const QImage& image);
     QPointF NeedlePivot() const { return m_needlePivot; }
     void SetNeedlePivot(QPointF pivot);
+    // The markers, as the gauge takes them: the target value (none: no
+    // mark), and its colour; the peaks' hold and its time in milliseconds
+    // (0: until ResetPeaks); the history's span in seconds (0: off); the
+    // progress arc, its origin (none: the scale's start), its colour and
+    // its width in the front end's pixels (0: the major ticks' length).
+    // An invalid colour brings back the marker's default.
+    std::optional<double> TargetValue() const;
+    void SetTargetValue(std::optional<double> value);
+    QColor TargetColor() const;
+    void SetTargetColor(const QColor& color);
+    bool PeakHold() const;
+    void SetPeakHold(bool hold);
+    int PeakHoldTime() const;
+    void SetPeakHoldTime(int milliseconds);
+    void ResetPeaks();
+    int HistorySeconds() const;
+    void SetHistorySeconds(int seconds);
+    bool ProgressArc() const;
+    void SetProgressArc(bool on);
+    std::optional<double> ProgressOrigin() const;
+    void SetProgressOrigin(std::optional<double> origin);
+    QColor ProgressColor() const;
+    void SetProgressColor(const QColor& color);
+    int ProgressWidth() const { return m_progressWidth; }
+    void SetProgressWidth(int width);
     // An empty formatter brings back the decimals rules. A formatter that
     // throws, whatever it throws, on the texts it is first given is refused
     // (nothing is drawn anew; returns false), and on a later value is
@@ -297,7 +333,9 @@ public:
     // many minor steps (notches of 15 degrees), keys move a minor step (the
     // arrows, left and right mirrored in a right-to-left layout), a major
     // one (Page Up, Page Down) or to the ends (Home, End).
-    bool Point(QPointF point);
+    // A press (press true) near the target mark grabs it: the points after
+    // it, until the next press, drag the target, and set no value.
+    bool Point(QPointF point, bool press = false);
     bool Wheel(double notches);
     bool Key(int key, bool rightToLeft);
 
@@ -376,6 +414,10 @@ private:
     double ValueAt(QPointF point) const;
     // Sets a value the user chose: valueEdited when it changed.
     void Edit(double value);
+    // Whether a point lies near the target mark; the progress width in the
+    // gauge's device pixels.
+    bool NearTarget(QPointF point) const;
+    int DeviceProgressWidth(int side) const;
     double Towards(double steps, double period) const;
     std::string FormattedText(double value, int decimals);
     // The number text rules, with the locale's decimal point.
@@ -419,6 +461,10 @@ private:
     int m_side = 200;
     double m_ratio = 1;
     bool m_readOnly = true;
+    // Whether the pointer drags the target mark, and the progress arc's
+    // width as asked.
+    bool m_draggingTarget = false;
+    int m_progressWidth = 0;
     bool m_changing = false;
     // How many settings run now, one within another, and the first refusal
     // among them.

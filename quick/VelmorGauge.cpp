@@ -320,6 +320,30 @@ void VelmorGauge::setMeterMotion(bool on) { d->SetMeterMotion(on); }
 void VelmorGauge::setMeterFrequency(double hertz) { d->SetMeterFrequency(hertz); }
 void VelmorGauge::setMeterDamping(double ratio) { d->SetMeterDamping(ratio); }
 
+double VelmorGauge::targetValue() const { return d->TargetValue().value_or(0.0); }
+bool VelmorGauge::hasTargetValue() const { return d->TargetValue().has_value(); }
+QColor VelmorGauge::targetColor() const { return d->TargetColor(); }
+bool VelmorGauge::peakHold() const { return d->PeakHold(); }
+int VelmorGauge::peakHoldTime() const { return d->PeakHoldTime(); }
+int VelmorGauge::historySeconds() const { return d->HistorySeconds(); }
+bool VelmorGauge::progressArc() const { return d->ProgressArc(); }
+double VelmorGauge::progressOrigin() const { return d->ProgressOrigin().value_or(0.0); }
+bool VelmorGauge::hasProgressOrigin() const { return d->ProgressOrigin().has_value(); }
+QColor VelmorGauge::progressColor() const { return d->ProgressColor(); }
+int VelmorGauge::progressWidth() const { return d->ProgressWidth(); }
+void VelmorGauge::setTargetValue(double value) { d->SetTargetValue(value); }
+void VelmorGauge::resetTargetValue() { d->SetTargetValue(std::nullopt); }
+void VelmorGauge::setTargetColor(const QColor& color) { d->SetTargetColor(color); }
+void VelmorGauge::setPeakHold(bool hold) { d->SetPeakHold(hold); }
+void VelmorGauge::setPeakHoldTime(int milliseconds) { d->SetPeakHoldTime(milliseconds); }
+void VelmorGauge::resetPeaks() { d->ResetPeaks(); }
+void VelmorGauge::setHistorySeconds(int seconds) { d->SetHistorySeconds(seconds); }
+void VelmorGauge::setProgressArc(bool on) { d->SetProgressArc(on); }
+void VelmorGauge::setProgressOrigin(double origin) { d->SetProgressOrigin(origin); }
+void VelmorGauge::resetProgressOrigin() { d->SetProgressOrigin(std::nullopt); }
+void VelmorGauge::setProgressColor(const QColor& color) { d->SetProgressColor(color); }
+void VelmorGauge::setProgressWidth(int width) { d->SetProgressWidth(width); }
+
 void VelmorGauge::setReadOnly(bool readOnly) { d->SetReadOnly(readOnly); }
 
 // Zones and the label formatter from QML -----------------------------------
@@ -533,7 +557,7 @@ void VelmorGauge::FollowReadOnly()
 
 void VelmorGauge::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !d->Point(event->position())) {
+    if (event->button() != Qt::LeftButton || !d->Point(event->position(), true)) {
         event->ignore();
         return;
     }
@@ -558,7 +582,7 @@ void VelmorGauge::touchEvent(QTouchEvent* event)
         return;
     }
     const QEventPoint& point = event->points().first();
-    if (point.state() == QEventPoint::Released || !d->Point(point.position())) {
+    if (point.state() == QEventPoint::Released || !d->Point(point.position(), point.state() == QEventPoint::Pressed)) {
         event->setAccepted(!isReadOnly());
         return;
     }

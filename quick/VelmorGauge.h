@@ -200,6 +200,28 @@ class VelmorGauge : public QQuickItem {
     // The point of needleImage, in its pixels, on the gauge's pivot.
     Q_PROPERTY(QPointF needlePivot READ needlePivot WRITE setNeedlePivot NOTIFY needlePivotChanged)
 
+    // Markers. targetValue (scale units; none by default: hasTargetValue is
+    // false and it reads 0; assigning undefined takes it away) is a
+    // triangle in targetColor outside the scale, which the user drags while
+    // not readOnly (targetEdited). peakHold keeps red marks at the least and
+    // largest value for peakHoldTime ms (0: until resetPeaks()), then lets
+    // them decay. historySeconds (0: off) shows the range of the last so many
+    // seconds as a band with a mark at its mean. progressArc draws a band in
+    // progressColor, progressWidth pixels wide (0: the major ticks' length),
+    // from progressOrigin (undefined: the scale's start; hasProgressOrigin
+    // tells) to the needle.
+    Q_PROPERTY(double targetValue READ targetValue WRITE setTargetValue RESET resetTargetValue NOTIFY targetValueChanged)
+    Q_PROPERTY(bool hasTargetValue READ hasTargetValue NOTIFY targetValueChanged)
+    Q_PROPERTY(QColor targetColor READ targetColor WRITE setTargetColor NOTIFY targetColorChanged)
+    Q_PROPERTY(bool peakHold READ peakHold WRITE setPeakHold NOTIFY peakHoldChanged)
+    Q_PROPERTY(int peakHoldTime READ peakHoldTime WRITE setPeakHoldTime NOTIFY peakHoldTimeChanged)
+    Q_PROPERTY(int historySeconds READ historySeconds WRITE setHistorySeconds NOTIFY historySecondsChanged)
+    Q_PROPERTY(bool progressArc READ progressArc WRITE setProgressArc NOTIFY progressArcChanged)
+    Q_PROPERTY(double progressOrigin READ progressOrigin WRITE setProgressOrigin RESET resetProgressOrigin NOTIFY progressOriginChanged)
+    Q_PROPERTY(bool hasProgressOrigin READ hasProgressOrigin NOTIFY progressOriginChanged)
+    Q_PROPERTY(QColor progressColor READ progressColor WRITE setProgressColor NOTIFY progressColorChanged)
+    Q_PROPERTY(int progressWidth READ progressWidth WRITE setProgressWidth NOTIFY progressWidthChanged)
+
 public:
     // The underlying type is fixed so that any number QML passes is a value
     // of the type, which setBodyType can then refuse.
@@ -258,6 +280,17 @@ public:
     QImage needleImage() const;
     QPointF needlePivot() const;
     bool isReadOnly() const;
+    double targetValue() const;
+    bool hasTargetValue() const;
+    QColor targetColor() const;
+    bool peakHold() const;
+    int peakHoldTime() const;
+    int historySeconds() const;
+    bool progressArc() const;
+    double progressOrigin() const;
+    bool hasProgressOrigin() const;
+    QColor progressColor() const;
+    int progressWidth() const;
     QJSValue labelFormatter() const;
     void setLabelFormatter(const QJSValue& formatter);
     QFont font() const;
@@ -324,6 +357,18 @@ public Q_SLOTS:
     void setHubColor(const QColor& color);
     void setNeedleImage(const QImage& image);
     void setNeedlePivot(const QPointF& pivot);
+    void setTargetValue(double value);
+    void resetTargetValue();
+    void setTargetColor(const QColor& color);
+    void setPeakHold(bool hold);
+    void setPeakHoldTime(int milliseconds);
+    void resetPeaks();
+    void setHistorySeconds(int seconds);
+    void setProgressArc(bool on);
+    void setProgressOrigin(double origin);
+    void resetProgressOrigin();
+    void setProgressColor(const QColor& color);
+    void setProgressWidth(int width);
 
 Q_SIGNALS:
     // The stored value changed (after clamping to the scale).
@@ -374,6 +419,16 @@ Q_SIGNALS:
     void hubColorChanged(const QColor& color);
     void needleImageChanged(const QImage& image);
     void needlePivotChanged(const QPointF& pivot);
+    void targetValueChanged(double value);
+    void targetEdited(double value);
+    void targetColorChanged(const QColor& color);
+    void peakHoldChanged(bool hold);
+    void peakHoldTimeChanged(int milliseconds);
+    void historySecondsChanged(int seconds);
+    void progressArcChanged(bool on);
+    void progressOriginChanged(double origin);
+    void progressColorChanged(const QColor& color);
+    void progressWidthChanged(int width);
     void labelFormatterChanged();
     void fontChanged();
     void localeChanged();

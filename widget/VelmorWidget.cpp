@@ -223,6 +223,30 @@ void VelmorWidget::setEasingCurve(const QEasingCurve& curve) { d->SetEasingCurve
 void VelmorWidget::setMeterMotion(bool on) { d->SetMeterMotion(on); }
 void VelmorWidget::setMeterFrequency(double hertz) { d->SetMeterFrequency(hertz); }
 void VelmorWidget::setMeterDamping(double ratio) { d->SetMeterDamping(ratio); }
+
+double VelmorWidget::targetValue() const { return d->TargetValue().value_or(0.0); }
+bool VelmorWidget::hasTargetValue() const { return d->TargetValue().has_value(); }
+QColor VelmorWidget::targetColor() const { return d->TargetColor(); }
+bool VelmorWidget::peakHold() const { return d->PeakHold(); }
+int VelmorWidget::peakHoldTime() const { return d->PeakHoldTime(); }
+int VelmorWidget::historySeconds() const { return d->HistorySeconds(); }
+bool VelmorWidget::progressArc() const { return d->ProgressArc(); }
+double VelmorWidget::progressOrigin() const { return d->ProgressOrigin().value_or(0.0); }
+bool VelmorWidget::hasProgressOrigin() const { return d->ProgressOrigin().has_value(); }
+QColor VelmorWidget::progressColor() const { return d->ProgressColor(); }
+int VelmorWidget::progressWidth() const { return d->ProgressWidth(); }
+void VelmorWidget::setTargetValue(double value) { d->SetTargetValue(value); }
+void VelmorWidget::resetTargetValue() { d->SetTargetValue(std::nullopt); }
+void VelmorWidget::setTargetColor(const QColor& color) { d->SetTargetColor(color); }
+void VelmorWidget::setPeakHold(bool hold) { d->SetPeakHold(hold); }
+void VelmorWidget::setPeakHoldTime(int milliseconds) { d->SetPeakHoldTime(milliseconds); }
+void VelmorWidget::resetPeaks() { d->ResetPeaks(); }
+void VelmorWidget::setHistorySeconds(int seconds) { d->SetHistorySeconds(seconds); }
+void VelmorWidget::setProgressArc(bool on) { d->SetProgressArc(on); }
+void VelmorWidget::setProgressOrigin(double origin) { d->SetProgressOrigin(origin); }
+void VelmorWidget::resetProgressOrigin() { d->SetProgressOrigin(std::nullopt); }
+void VelmorWidget::setProgressColor(const QColor& color) { d->SetProgressColor(color); }
+void VelmorWidget::setProgressWidth(int width) { d->SetProgressWidth(width); }
 void VelmorWidget::setLabelFormatter(Formatter formatter) { d->SetLabelFormatter(std::move(formatter)); }
 
 void VelmorWidget::setReadOnly(bool readOnly)
@@ -319,7 +343,7 @@ bool VelmorWidget::event(QEvent* event)
 
 void VelmorWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !d->Point(event->position())) {
+    if (event->button() != Qt::LeftButton || !d->Point(event->position(), true)) {
         QWidget::mousePressEvent(event);
         return;
     }

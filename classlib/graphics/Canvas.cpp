@@ -291,6 +291,10 @@ void TCanvas::Polygon(std::span<const TPoint> points)
     }
     if (Recording())
         AppendToRecord(std::move(line));
+    if (m_polygonClip) {
+        ClippedPolygon(points);
+        return;
+    }
     if (m_antialiased) {
         // Whole-pixel points stand for the pixels' centres; the outline's
         // half width reaches one pixel further.
@@ -310,6 +314,42 @@ void TCanvas::Polygon(std::span<const TPoint> points)
     }
     raster::Polygon(Pixels(right, bottom), points, m_pen.Width(), ColorToPixel(m_pen.Color()),
         ColorToPixel(m_brush.Color()));
+}
+
+void TCanvas::ClippedPolygon(std::span<const TPoint> points)
+{
+    // The clip is a window onto the pixels, and the points move with it by
+    // whole pixels: each pixel inside it comes out as the unclipped shape's.
+    int right = 0, bottom = 0;
+    for (TPoint p : points) {
+        right = std::max(right, SaturatedSum(p.X, 2));
+        bottom = std::max(bottom, SaturatedSum(p.Y, 2));
+    }
+    raster::TPixelBuffer const whole = Pixels(right, bottom);
+    TRect const clip = *m_polygonClip;
+    int const left = std::clamp(clip.Left, 0, whole.Width);
+    int const top = std::clamp(clip.Top, 0, whole.Height);
+    int const width = std::clamp(clip.Right, 0, whole.Width) - left;
+    int const height = std::clamp(clip.Bottom, 0, whole.Height) - top;
+    if (whole.Bits == nullptr || width <= 0 || height <= 0)
+        return;
+    raster::TPixelBuffer const window { whole.Bits + top * whole.Stride + left, width, height, whole.Stride };
+    // Kept from one shape to the next, so that a frame's shapes need no heap.
+    static thread_local std::vector<TPoint> moved;
+    static thread_local std::vector<raster::TPointF> centres;
+    moved.assign(points.begin(), points.end());
+    for (TPoint& p : moved) {
+        p.X -= left;
+        p.Y -= top;
+    }
+    if (m_antialiased) {
+        centres.clear();
+        for (TPoint p : moved)
+            centres.push_back({ p.X + 0.5, p.Y + 0.5 });
+        raster::SmoothPolygon(window, centres, std::max(1, m_pen.Width()), ColorToPixel(m_pen.Color()), ColorToPixel(m_brush.Color()));
+        return;
+    }
+    raster::Polygon(window, moved, m_pen.Width(), ColorToPixel(m_pen.Color()), ColorToPixel(m_brush.Color()));
 }
 
 void TCanvas::MoveTo(int x, int y)

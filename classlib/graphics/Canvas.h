@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -82,6 +83,11 @@ public:
     void Rectangle(int x1, int y1, int x2, int y2);
     void Ellipse(int x1, int y1, int x2, int y2);
     void Polygon(std::span<const TPoint> points);
+    // Polygons are drawn only within clip, in the canvas's pixels, while one
+    // is set (an empty optional: none, the default): a frame that renews a
+    // part of itself redraws a shape over that part alone, so a smooth edge
+    // outside it is not drawn twice. Other shapes are not clipped.
+    void SetPolygonClip(std::optional<TRect> clip) { m_polygonClip = clip; }
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
 
@@ -130,6 +136,7 @@ private:
     struct TTextEngine;
 
     void AppendToRecord(std::string line);
+    void ClippedPolygon(std::span<const TPoint> points);
     bool Recording() const { return m_record != nullptr; }
     TTextEngine& Text();
 
@@ -139,6 +146,7 @@ private:
     TPoint m_penPos;
     int m_backgroundMode = OPAQUE;
     bool m_antialiased = false;
+    std::optional<TRect> m_polygonClip;
     TCanvasRecord* m_record = nullptr;
     std::unique_ptr<TTextEngine> m_text;
 };

@@ -471,6 +471,35 @@ int main(int argc, char* argv[])
         image.Gauge->setNeedles({ { 38, QColor(), 0, 0, VelmorWidget::Image } });
         image.Value = 15;
     }
+    // The markers on two arcs: a target the program sets, the peaks the
+    // value reached, the range of its last ten seconds with its mean, and a
+    // progress arc to the needle (from the scale's middle on the first).
+    for (bool const smooth : { false, true }) {
+        Exhibit& marked = Add(gallery, smooth ? "Markers, smooth" : "Markers, aliased",
+            smooth ? "target, peaks, history, progress" : "progressOrigin 0 on −50 … 50", VelmorWidget::Arc);
+        VelmorWidget* const gauge = marked.Gauge;
+        gauge->setStartAngle(smooth ? 240 : 270);
+        gauge->setSweepAngle(smooth ? 240 : 180);
+        gauge->setAntialiased(smooth);
+        if (smooth)
+            SetScale(gauge, 0, 100, 20, 5, "%");
+        else
+            SetScale(gauge, -50, 50, 25, 5, "mV");
+        // The peaks and the band come from the values the gauge is given
+        // from here on: the first before the peaks are held.
+        gauge->setAnimated(false);
+        gauge->setValue(smooth ? 20 : -35);
+        gauge->setTargetValue(smooth ? 75 : 30);
+        gauge->setPeakHold(true);
+        gauge->setPeakHoldTime(smooth ? 0 : 4000);
+        gauge->setHistorySeconds(10);
+        gauge->setProgressArc(true);
+        if (!smooth)
+            gauge->setProgressOrigin(0);
+        gauge->setValue(smooth ? 88 : 40);
+        gauge->setAnimated(true);
+        marked.Value = smooth ? 55 : -20;
+    }
 
     page->addStretch(1);
 

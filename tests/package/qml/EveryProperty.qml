@@ -49,6 +49,15 @@ Item {
         meterMotion: true
         meterFrequency: 1.5
         meterDamping: 0.4
+        targetValue: 30
+        targetColor: "darkgreen"
+        peakHold: true
+        peakHoldTime: 1500
+        historySeconds: 60
+        progressArc: true
+        progressOrigin: 10
+        progressColor: "steelblue"
+        progressWidth: 5
         readOnly: false
         needles: [ { value: 20, color: "navy", style: VelmorGauge.Line }, { value: 50, length: 60, width: 4, style: VelmorGauge.Arrow } ]
         onNeedleValueChanged: (index, value) => console.log("needle", index, "at", value)
@@ -66,5 +75,6 @@ Item {
     // needleImage's image.
     Text {
         text: "needle at " + gauge.needlePosition + " of at most " + gauge.maximumSide + " px, in " + gauge.currentZone
+            + (gauge.hasTargetValue && gauge.hasProgressOrigin ? ", marked" : "")
     }
 }

@@ -342,6 +342,53 @@ class VelmorWidget : public QWidget {
     /// drawn. Default (0, 0); a point that is not finite is refused.
     Q_PROPERTY(QPointF needlePivot READ needlePivot WRITE setNeedlePivot NOTIFY needlePivotChanged DESIGNABLE false)
 
+    /// A value marked on the scale, in scale units: a small triangle in
+    /// #targetColor just outside the scale at its place (held to the scale's
+    /// ends), which the program moves and, while the gauge is not #readOnly,
+    /// the user drags (a press near the mark drags it instead of the value,
+    /// and emits targetEdited()). Default none: #hasTargetValue is false and
+    /// it reads 0; resetTargetValue() takes the mark away. A NaN or infinite
+    /// value is refused: "none" is the reset's, as Qt's optional settings
+    /// have it, not a NaN's, which reads unequal to itself and is more often
+    /// a fault than a wish to hide the mark.
+    Q_PROPERTY(double targetValue READ targetValue WRITE setTargetValue RESET resetTargetValue NOTIFY targetValueChanged)
+    /// Whether #targetValue is set, so that its mark shows.
+    Q_PROPERTY(bool hasTargetValue READ hasTargetValue NOTIFY targetValueChanged)
+    /// The target mark's colour; default blue. An invalid colour brings the
+    /// default back.
+    Q_PROPERTY(QColor targetColor READ targetColor WRITE setTargetColor NOTIFY targetColorChanged)
+    /// Whether red marks hold the least and the largest #value set since the
+    /// peaks were reset (the value asked for, as clamped: a needle that lags
+    /// or overshoots is no peak); a peak holds for #peakHoldTime, then comes
+    /// back towards the value at the needle's fixed rate. Default false.
+    Q_PROPERTY(bool peakHold READ peakHold WRITE setPeakHold NOTIFY peakHoldChanged)
+    /// How long a peak holds before it decays, in milliseconds, 0 to 600000;
+    /// 0 holds it until resetPeaks(). Default 2000.
+    Q_PROPERTY(int peakHoldTime READ peakHoldTime WRITE setPeakHoldTime NOTIFY peakHoldTimeChanged)
+    /// Over how many seconds of the past, 0 to 3600, a thin band just outside
+    /// the ticks shows the range the value covered, with a mark at its mean;
+    /// default 0, none.
+    Q_PROPERTY(int historySeconds READ historySeconds WRITE setHistorySeconds NOTIFY historySecondsChanged)
+    /// Whether a band on the ticks' ring runs from #progressOrigin to the
+    /// needle, moving with it; default false. With #zoneColoring it takes
+    /// the current zone's colour.
+    Q_PROPERTY(bool progressArc READ progressArc WRITE setProgressArc NOTIFY progressArcChanged)
+    /// Where the progress arc starts, in scale units; default none, the
+    /// scale's start (#hasProgressOrigin is false and it reads 0;
+    /// resetProgressOrigin() brings it back). On a −50 …
+    /// 50 scale an origin of 0 draws the band from 0 to the value on either
+    /// side. A NaN or infinite origin is refused.
+    Q_PROPERTY(double progressOrigin READ progressOrigin WRITE setProgressOrigin RESET resetProgressOrigin NOTIFY progressOriginChanged)
+    /// Whether #progressOrigin is set; the scale's start is the origin
+    /// otherwise.
+    Q_PROPERTY(bool hasProgressOrigin READ hasProgressOrigin NOTIFY progressOriginChanged)
+    /// The progress arc's colour; default teal. An invalid colour brings the
+    /// default back.
+    Q_PROPERTY(QColor progressColor READ progressColor WRITE setProgressColor NOTIFY progressColorChanged)
+    /// The progress arc's radial width in pixels, 0 to 4096; 0 (the default)
+    /// for the major ticks' length.
+    Q_PROPERTY(int progressWidth READ progressWidth WRITE setProgressWidth NOTIFY progressWidthChanged)
+
 public:
     // The underlying type is fixed so that any number a program passes
     // (setProperty, a form file) is a value of the type, which
@@ -450,6 +497,28 @@ public:
     QImage needleImage() const;
     /// Returns #needlePivot.
     QPointF needlePivot() const;
+    /// Returns #targetValue.
+    double targetValue() const;
+    /// Returns #hasTargetValue.
+    bool hasTargetValue() const;
+    /// Returns #targetColor.
+    QColor targetColor() const;
+    /// Returns #peakHold.
+    bool peakHold() const;
+    /// Returns #peakHoldTime.
+    int peakHoldTime() const;
+    /// Returns #historySeconds.
+    int historySeconds() const;
+    /// Returns #progressArc.
+    bool progressArc() const;
+    /// Returns #progressOrigin.
+    double progressOrigin() const;
+    /// Returns #hasProgressOrigin.
+    bool hasProgressOrigin() const;
+    /// Returns #progressColor.
+    QColor progressColor() const;
+    /// Returns #progressWidth.
+    int progressWidth() const;
     /// Returns #readOnly.
     bool isReadOnly() const;
 
@@ -589,6 +658,30 @@ public Q_SLOTS:
     void setNeedleImage(const QImage& image);
     /// Sets #needlePivot.
     void setNeedlePivot(const QPointF& pivot);
+    /// Sets #targetValue; NaN or infinity is refused.
+    void setTargetValue(double value);
+    /// Takes the target mark away.
+    void resetTargetValue();
+    /// Sets #targetColor.
+    void setTargetColor(const QColor& color);
+    /// Sets #peakHold.
+    void setPeakHold(bool hold);
+    /// Sets #peakHoldTime; outside 0 … 600000 it is refused.
+    void setPeakHoldTime(int milliseconds);
+    /// Puts both peaks on the value.
+    void resetPeaks();
+    /// Sets #historySeconds; outside 0 … 3600 it is refused.
+    void setHistorySeconds(int seconds);
+    /// Sets #progressArc.
+    void setProgressArc(bool on);
+    /// Sets #progressOrigin; NaN or infinity is refused.
+    void setProgressOrigin(double origin);
+    /// Brings back the scale's start as #progressOrigin.
+    void resetProgressOrigin();
+    /// Sets #progressColor.
+    void setProgressColor(const QColor& color);
+    /// Sets #progressWidth; outside 0 … 4096 it is refused.
+    void setProgressWidth(int width);
 
 Q_SIGNALS:
     /// The stored value changed (after clamping to the scale), to value.
@@ -680,6 +773,28 @@ Q_SIGNALS:
     void needleImageChanged(const QImage& image);
     /// #needlePivot changed to pivot.
     void needlePivotChanged(const QPointF& pivot);
+    /// #targetValue (or #hasTargetValue) changed to value (0 once taken
+    /// away).
+    void targetValueChanged(double value);
+    /// The user dragged the target mark to value.
+    void targetEdited(double value);
+    /// #targetColor changed to color.
+    void targetColorChanged(const QColor& color);
+    /// #peakHold changed to hold.
+    void peakHoldChanged(bool hold);
+    /// #peakHoldTime changed to milliseconds.
+    void peakHoldTimeChanged(int milliseconds);
+    /// #historySeconds changed to seconds.
+    void historySecondsChanged(int seconds);
+    /// #progressArc changed to on.
+    void progressArcChanged(bool on);
+    /// #progressOrigin (or #hasProgressOrigin) changed to origin (0 once it
+    /// is the scale's start again).
+    void progressOriginChanged(double origin);
+    /// #progressColor changed to color.
+    void progressColorChanged(const QColor& color);
+    /// #progressWidth changed to width.
+    void progressWidthChanged(int width);
 
 protected:
     /// Shows the gauge's last frame, centred; beside the square, and outside
@@ -695,7 +810,8 @@ protected:
     /// widget is shown or given another parent, and on a new screen or
     /// ratio; a paint does not ask for it.
     bool event(QEvent* event) override;
-    /// While not #readOnly: sets the value at the pointer's angle.
+    /// While not #readOnly: sets the value at the pointer's angle, or, near
+    /// the target mark, drags the target.
     void mousePressEvent(QMouseEvent* event) override;
     /// While not #readOnly: a drag sets the value at the pointer's angle.
     void mouseMoveEvent(QMouseEvent* event) override;
