@@ -287,3 +287,41 @@ TEST_F(GaugeTest, MarkerFramesRenewOnlyTheirChangedPartAndReadAsAWholeFrame)
         }
     }
 }
+
+TEST_F(GaugeTest, ExtraNeedlesAndPeaksShareTheTimerWhichStopsWithTheLastOfThem)
+{
+    // 0 … 50 over 270 degrees: 5.4 degrees a unit, a degree a tick.
+    Gauge->SetPeakHoldTime(30);
+    Gauge->SetPeakHold(true);
+    Gauge->SetNeedles({ TVelmorNeedle { 0 } });
+    Gauge->SetValue(20);
+    Gauge->SetNeedleValue(0, 40);
+    // The least peak rises to 20 with the main needle; the extra needle
+    // arrives last, at 216 degrees.
+    auto const runUntilStopped = [&] {
+        int ticks = 0;
+        while (Gauge->AnimationTimer().Enabled() && ticks < MaxAnimationTicks) {
+            Gauge->AnimationTimer().Tick();
+            ++ticks;
+        }
+        return ticks;
+    };
+    EXPECT_EQ(runUntilStopped(), 216);
+    EXPECT_EQ(Gauge->CurrentPos(), 108);
+    EXPECT_EQ(Gauge->ExtraNeedleDegrees(0), 216);
+    EXPECT_EQ(Gauge->PeakMinimum(), 20);
+    // Back to 10: the main needle takes 54 ticks, the largest peak holds
+    // three and then falls 54 degrees; the extra needle rests throughout.
+    Gauge->SetValue(10);
+    int ticks = 0;
+    while (Gauge->NeedleMoving()) {
+        Gauge->AnimationTimer().Tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 54);
+    EXPECT_TRUE(Gauge->AnimationTimer().Enabled());
+    EXPECT_EQ(runUntilStopped(), 3);
+    EXPECT_EQ(Gauge->CurrentPos(), 54);
+    EXPECT_EQ(Gauge->ExtraNeedleDegrees(0), 216);
+    EXPECT_EQ(Gauge->PeakMaximum(), 10);
+}
