@@ -143,10 +143,16 @@ void TVelmor::SetGratingPeriodSupplementary(double period)
 
 void TVelmor::SetScale(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary)
 {
+    SetScale(scaleMin, scaleMax, periodBasic, periodSupplementary, m_scaleType);
+}
+
+void TVelmor::SetScale(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary, TScaleType scale)
+{
     if (scaleMin == m_scaleMin && scaleMax == m_scaleMax && periodBasic == m_gratingPeriodBasic
-        && periodSupplementary == m_gratingPeriodSupplementary)
+        && periodSupplementary == m_gratingPeriodSupplementary && scale == m_scaleType)
         return;
     double const old[] = { m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary };
+    TScaleType const oldType = std::exchange(m_scaleType, scale);
     m_scaleMin = scaleMin;
     m_scaleMax = scaleMax;
     m_gratingPeriodBasic = periodBasic;
@@ -156,7 +162,28 @@ void TVelmor::SetScale(double scaleMin, double scaleMax, double periodBasic, dou
         m_scaleMax = old[1];
         m_gratingPeriodBasic = old[2];
         m_gratingPeriodSupplementary = old[3];
+        m_scaleType = oldType;
     });
+    // The same value lies elsewhere on a scale of the other type.
+    if (scale != oldType)
+        Reaim();
+}
+
+void TVelmor::SetScaleType(TScaleType scale)
+{
+    if (scale == m_scaleType)
+        return;
+    if (scale != stLinear && scale != stLogarithmic)
+        throw EArgumentOutOfRange("Unknown ScaleType " + IntToStr(static_cast<int>(scale)));
+    ChangeAndRebuild(m_scaleType, scale);
+    Reaim();
+}
+
+void TVelmor::SetLabelStep(double step)
+{
+    if (step == m_labelStep)
+        return;
+    ChangeAndRebuild(m_labelStep, step);
 }
 
 void TVelmor::SetSize(int size)
@@ -539,7 +566,8 @@ void TVelmor::Reaim()
 {
     // A needle already heading for the new position goes on as it was, and
     // one resting there stays, without the twitch of a value set again.
-    if (static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution)) != m_targetPos)
+    if (static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution, m_scaleType))
+        != m_targetPos)
         SetValue(m_value);
 }
 
@@ -572,8 +600,7 @@ void TVelmor::DrawFace()
 {
     // First what can fail, changing nothing the gauge shows: the scale, the
     // label and readout texts (a formatter may raise), then the images.
-    TDivisions const divisions = CheckedDivisionsOf(
-        m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, ScaleSweep());
+    TDivisions const divisions = CheckedScale();
     m_labelTexts.clear();
     // A thinned face makes room for the readout's texts at the scale's ends
     // and at the labels' values, as a value set there reads: a label's
@@ -584,15 +611,11 @@ void TVelmor::DrawFace()
         readoutTexts.push_back(ReadoutTextOf(m_scaleMin));
         readoutTexts.push_back(ReadoutTextOf(m_scaleMax));
     }
-    TLabelSeries const labels(
-        divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic);
-    long long mark = 0;
-    for (const TLabelPlace& label : labels) {
+    ForEachLabel(divisions, [&](const TLabelPlace& label, double exact) {
         m_labelTexts.push_back(LabelText(label.Value));
         if (readoutRoom)
-            readoutTexts.push_back(ReadoutTextOf(ToDouble(m_scaleMin + mark * Extended { m_gratingPeriodBasic })));
-        mark += labels.Stride();
-    }
+            readoutTexts.push_back(ReadoutTextOf(exact));
+    });
     std::string readout = m_showValue ? ReadoutText() : std::string();
     // The face is drawn in the screen's device pixels: at a pixel ratio
     // above 1 the same layout rules at a larger side give a crisp picture.
@@ -661,8 +684,7 @@ void TVelmor::DrawFace()
 void TVelmor::DrawFacePixels()
 {
     // The scale was judged drawable when the face was renewed.
-    TDivisions const divisions = CheckedDivisionsOf(
-        m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, ScaleSweep());
+    TDivisions const divisions = CheckedScale();
     // The whole image, in its device pixels: the control's own rectangle is
     // a part of it at a ratio above 1.
     m_dialImage.Canvas().FillRect({ 0, 0, m_dialImage.Width(), m_dialImage.Height() });
@@ -727,10 +749,10 @@ void TVelmor::LayOutArc(const TDivisions& divisions)
     std::vector<TArcLabel> labels;
     labels.reserve(m_labelTexts.size());
     std::size_t index = 0;
-    for (const TLabelPlace& label : TLabelSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic)) {
+    ForEachLabel(divisions, [&](const TLabelPlace& label, double) {
         const std::string& text = m_labelTexts[index++];
         labels.push_back({ label.Degrees, dial.TextWidth(text), dial.TextHeight(text) });
-    }
+    });
     // The readout's height is that of a line in its font, whatever it will
     // say.
     TArcLayout const layout = ArcLayoutOf(m_device, m_startAngle, m_sweep, labels, dial.TextWidth(m_typeVelmor),
@@ -806,7 +828,8 @@ void TVelmor::SetValue(double value)
     m_overRange = overRange;
     FollowZone(m_zoneHysteresis);
     double const previousTarget = m_targetPos;
-    m_targetPos = static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution));
+    m_targetPos
+        = static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution, m_scaleType));
     TMotion const kind = MotionKind();
     if (m_enableAnimation && kind != TMotion::Classic) {
         bool const moving = m_animationTimer.Enabled() && m_moveKind == kind;
@@ -1027,13 +1050,61 @@ void TVelmor::DrawScale(const TDivisions& divisions)
     int const majorWidth = MajorTickWidth(m_device);
     int const minorLength = MinorTickLength(m_device);
     DrawZones();
+    if (m_scaleType == stLogarithmic) {
+        TLogDivisions const log = LogDivisionsOf(m_scaleMin, m_scaleMax, m_sweep);
+        DrawTicks(log.Major, majorLength, majorWidth);
+        DrawTicks(log.Minor, minorLength, 1);
+        DrawLabels(log.Labels);
+        return;
+    }
     DrawTicks(TMarkSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_sweep), majorLength, majorWidth);
     // Minor ticks go over the major ones.
     DrawTicks(TMarkSeries(divisions.MinorSeriesCount, divisions.MinorStep, m_sweep), minorLength, 1);
-    DrawLabels(TLabelSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic));
+    TLabelDivisions const labels
+        = LabelDivisionsOf(divisions, m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_labelStep, m_sweep);
+    DrawLabels(TLabelSeries(labels.Count, labels.Step, m_scaleMin, m_scaleMax, labels.Period));
 }
 
-void TVelmor::DrawTicks(const TMarkSeries& marks, int length, int penWidth)
+TDivisions TVelmor::CheckedScale() const
+{
+    int const sweep = ScaleSweep();
+    if (m_scaleType == stLogarithmic) {
+        // The periods do not divide a logarithmic scale; its own divisions
+        // are judged instead.
+        LogDivisionsOf(m_scaleMin, m_scaleMax, sweep);
+        return DivisionsOf(m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, sweep);
+    }
+    TDivisions const divisions
+        = CheckedDivisionsOf(m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, sweep);
+    if (m_labelStep != 0) {
+        TLabelDivisions const labels
+            = LabelDivisionsOf(divisions, m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_labelStep, sweep);
+        for (const TLabelPlace& label : TLabelSeries(labels.Count, labels.Step, m_scaleMin, m_scaleMax, labels.Period))
+            static_cast<void>(label);
+    }
+    return divisions;
+}
+
+template <typename Each>
+void TVelmor::ForEachLabel(const TDivisions& divisions, Each&& each) const
+{
+    if (m_scaleType == stLogarithmic) {
+        for (const TLabelPlace& label : LogDivisionsOf(m_scaleMin, m_scaleMax, ScaleSweep()).Labels)
+            each(label, label.Value);
+        return;
+    }
+    TLabelDivisions const series
+        = LabelDivisionsOf(divisions, m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_labelStep, ScaleSweep());
+    TLabelSeries const labels(series.Count, series.Step, m_scaleMin, m_scaleMax, series.Period);
+    long long mark = 0;
+    for (const TLabelPlace& label : labels) {
+        each(label, ToDouble(m_scaleMin + mark * Extended { series.Period }));
+        mark += labels.Stride();
+    }
+}
+
+template <typename Marks>
+void TVelmor::DrawTicks(const Marks& marks, int length, int penWidth)
 {
     TCanvas& canvas = m_dialImage.Canvas();
     canvas.Pen().SetColor(m_scaleStrokeColor);
@@ -1123,8 +1194,9 @@ void TVelmor::DrawZones()
         Extended const to = std::min<Extended>(std::max(zone.From, zone.To), high);
         if (!(from < to) || range == 0)
             continue;
-        band.First = (from - m_scaleMin) * m_sweep / range;
-        band.Last = (to - m_scaleMin) * m_sweep / range;
+        // The scale's own map, which a logarithmic scale bends.
+        band.First = ValuePosition(static_cast<double>(from), m_scaleMin, m_scaleMax, m_sweep, m_scaleType);
+        band.Last = ValuePosition(static_cast<double>(to), m_scaleMin, m_scaleMax, m_sweep, m_scaleType);
         if (band.First > band.Last)
             std::swap(band.First, band.Last);
         // A width is at most Size when set; a smaller Size later draws it
@@ -1183,7 +1255,7 @@ void TVelmor::DrawZones()
         // no seam of the face shows between two, smooth edges or not.
         for (int k = 0; k < steps; ++k) {
             Extended const middle = first + (last - first) * (k + 0.5L) / steps;
-            double const value = static_cast<double>(m_scaleMin + middle * range / m_sweep);
+            double const value = PositionValue(middle, m_scaleMin, m_scaleMax, m_sweep, m_scaleType);
             draw(k, std::min(k + 2, steps), ZoneColorAt(zone, value));
         }
     }
@@ -1204,7 +1276,8 @@ TPoint TVelmor::LabelCentre(const TLabelPlace& label) const
     return PointAt(Pivot(), PositionAngle(label.Degrees, m_startAngle), LabelRadius(m_bodyType, m_needleLength));
 }
 
-void TVelmor::DrawLabels(const TLabelSeries& labels)
+template <typename Labels>
+void TVelmor::DrawLabels(const Labels& labels)
 {
     // The texts were written before the drawing began, one a label; a
     // thinned face draws every LabelEvery-th of them.
@@ -1231,12 +1304,10 @@ TTextLayout TVelmor::TextLayout(const TDivisions& divisions, const std::vector<s
     TCanvas& dial = m_dialImage.Canvas();
     TFaceTexts texts;
     std::size_t index = 0;
-    TLabelSeries const labels(
-        divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic);
-    for (const TLabelPlace& label : labels) {
+    ForEachLabel(divisions, [&](const TLabelPlace& label, double) {
         const std::string& text = m_labelTexts[index++];
         texts.Labels.push_back({ LabelCentre(label), dial.TextWidth(text), dial.TextHeight(text) });
-    }
+    });
     texts.Caption = { caption, dial.TextWidth(m_typeVelmor), dial.TextHeight(m_typeVelmor) };
     if (!readoutTexts.empty()) {
         TCanvas& frame = m_frameImage.Canvas();
@@ -1465,6 +1536,8 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::MeterMotion, &TVelmor::SetMeterMotion>("MeterMotion", TPropertyKind::Boolean),
         Published<&TVelmor::MeterFrequency, &TVelmor::SetMeterFrequency>("MeterFrequency", TPropertyKind::Float),
         Published<&TVelmor::MeterDamping, &TVelmor::SetMeterDamping>("MeterDamping", TPropertyKind::Float),
+        Published<&TVelmor::ScaleType, &TVelmor::SetScaleType>("ScaleType", TPropertyKind::Enumeration, ScaleTypeNames),
+        Published<&TVelmor::LabelStep, &TVelmor::SetLabelStep>("LabelStep", TPropertyKind::Float),
     });
     return properties;
 }

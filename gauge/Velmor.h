@@ -464,6 +464,35 @@ public:
     /// larger positions); 0 but during a meter move.
     double NeedleSpeed() const { return m_moveKind == TMotion::Meter && m_animationTimer.Enabled() ? m_meter.Speed : 0; }
 
+    /// How values lie along the scale: stLinear (the default, the classic
+    /// scale) or stLogarithmic, whose major marks and labels stand at the
+    /// powers of ten within the scale and its minor marks at 2 … 9 times
+    /// each (LogDivisionsOf), the needle, the zones and pointer input
+    /// following the same map (ValuePosition). A logarithmic scale needs
+    /// ScaleMin and ScaleMax above 0: this setter, SetScaleMin, SetScaleMax
+    /// and SetScale raise EArgumentOutOfRange naming the limit otherwise,
+    /// and change nothing (CheckScaleType). The periods and LabelStep serve
+    /// the linear scale only. Compared; rebuilds, and the needle heads for
+    /// the value on the new scale.
+    TScaleType ScaleType() const { return m_scaleType; }
+    /// Sets ScaleType(); raises as it says.
+    void SetScaleType(TScaleType scale);
+    /// The value step between two labels of a linear scale, in scale units,
+    /// counted from ScaleMin: 0 (the default) puts a label at every major
+    /// tick, the classic face; a step of its own labels the scale
+    /// independently of GratingPeriodBasic. Compared; a step that is
+    /// negative or not a finite number, or that makes more than
+    /// MaxLabelSteps labels on the scale, raises EArgumentOutOfRange and
+    /// changes nothing; so do later limits that would make so many
+    /// (LabelDivisionsOf). Rebuilds.
+    double LabelStep() const { return m_labelStep; }
+    /// Sets LabelStep(); raises as it says.
+    void SetLabelStep(double step);
+    /// Sets the scale's limits, periods and type together, as the four
+    /// limits and periods SetScale sets (a host that holds a scale until it
+    /// can be drawn gives it so).
+    void SetScale(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary, TScaleType scale);
+
     /// Writes the labels and the readout in place of the number text rules:
     /// called with the value and the decimals asked for (LabelDecimals or
     /// ValueDecimals), it returns UTF-8 text. An empty formatter (the
@@ -483,8 +512,9 @@ public:
     /// seventeen, then Antialiased, Zones, ShowValue, ValueDecimals,
     /// LabelDecimals, ShowOverRange, AnimationStep, StartAngle, SweepAngle,
     /// NeedleResolution, LabelThinning, ZoneHysteresis, ZoneColoring,
-    /// AnimationDuration, EasingCurve, MeterMotion, MeterFrequency and
-    /// MeterDamping, each set by name through its setter.
+    /// AnimationDuration, EasingCurve, MeterMotion, MeterFrequency,
+    /// MeterDamping, ScaleType and LabelStep, each set by name through its
+    /// setter.
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
     /// Sets the scale's limits and periods together, with one rebuild (none
@@ -675,8 +705,18 @@ private:
     // The steps of the face drawing, in the order DrawFace runs them.
     void DrawBody();
     void DrawScale(const TDivisions& divisions);
-    void DrawTicks(const TMarkSeries& marks, int length, int penWidth);
-    void DrawLabels(const TLabelSeries& labels);
+    template <typename Marks>
+    void DrawTicks(const Marks& marks, int length, int penWidth);
+    template <typename Labels>
+    void DrawLabels(const Labels& labels);
+    // The scale's divisions, judged as the face draws them: the linear ones
+    // (CheckedDivisionsOf), a logarithmic scale's limits, and LabelStep.
+    TDivisions CheckedScale() const;
+    // Calls each with every label of the face in drawing order, and the
+    // value a value set there reads (no accumulated rounding): at the major
+    // ticks, at LabelStep, or at a logarithmic scale's powers of ten.
+    template <typename Each>
+    void ForEachLabel(const TDivisions& divisions, Each&& each) const;
     void DrawTypeCaption();
     void DrawZones();
     // Where a label is written, centred.
@@ -763,6 +803,8 @@ private:
     double m_meterFrequency = 2;
     double m_meterDamping = 0.5;
     TMeterResponse m_meterResponse { 2, 0.5 };
+    TScaleType m_scaleType = stLinear;
+    double m_labelStep = 0;
     int m_overRange = 0;
     TTextFormatter m_textFormatter;
 

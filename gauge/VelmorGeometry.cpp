@@ -150,13 +150,41 @@ TPoint TDirection::Behind(TPoint pivot, Extended radius) const
 
 TPoint PointAt(TPoint pivot, double angle, Extended radius) { return TDirection(angle).At(pivot, radius); }
 
+namespace {
+
+// A logarithmic scale's map, and its inverse within the scale; the ends are
+// exact, as on a linear scale. The double library's common logarithms are
+// exact at the powers of ten, so a scale from one power to another puts the
+// others exactly where they belong.
+Extended LogValuePosition(double value, double scaleMin, double scaleMax, int sweep)
+{
+    if (!(scaleMin > 0 && scaleMax > 0))
+        throw classlib::EInvalidOp();
+    Extended const span = Extended { std::log10(scaleMax) } - Extended { std::log10(scaleMin) };
+    // A value of 0 or below has no logarithm: it stands at the start.
+    if (value <= 0)
+        return Divide(0, span) * sweep;
+    Extended const position = Divide((Extended { std::log10(value) } - Extended { std::log10(scaleMin) }) * sweep, span);
+    return value == scaleMax ? Extended { static_cast<Extended>(sweep) } : position;
+}
+
+double LogPositionValue(Extended position, double scaleMin, double scaleMax, int sweep)
+{
+    Extended const span = Extended { std::log10(scaleMax) } - Extended { std::log10(scaleMin) };
+    return ToDouble(std::pow(10.0L, Extended { std::log10(scaleMin) } + position * span / sweep));
+}
+
+}
+
 int TargetPosition(double value, double scaleMin, double scaleMax, int sweep)
 {
     return static_cast<int>(Round(Divide((Extended { value } - scaleMin) * sweep, Extended { scaleMax } - scaleMin)));
 }
 
-Extended ValuePosition(double value, double scaleMin, double scaleMax, int sweep)
+Extended ValuePosition(double value, double scaleMin, double scaleMax, int sweep, TScaleType scale)
 {
+    if (scale == stLogarithmic)
+        return LogValuePosition(value, scaleMin, scaleMax, sweep);
     // As TargetPosition, unrounded: the product is exact for a sweep of up
     // to 360, so the scale's ends land on 0 and the sweep exactly.
     return Divide((Extended { value } - scaleMin) * sweep, Extended { scaleMax } - scaleMin);
@@ -170,27 +198,31 @@ Extended ResolvedPosition(Extended position, double resolution, int sweep)
     return std::min<Extended>(Round(position / resolution) * resolution, sweep);
 }
 
-Extended NeedlePositionOf(double value, double scaleMin, double scaleMax, int sweep, double resolution)
+Extended NeedlePositionOf(double value, double scaleMin, double scaleMax, int sweep, double resolution, TScaleType scale)
 {
-    return ResolvedPosition(ValuePosition(value, scaleMin, scaleMax, sweep), resolution, sweep);
+    return ResolvedPosition(ValuePosition(value, scaleMin, scaleMax, sweep, scale), resolution, sweep);
 }
 
-double ValueAngle(double value, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution)
+double ValueAngle(
+    double value, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution, TScaleType scale)
 {
-    return PositionAngle(NeedlePositionOf(value, scaleMin, scaleMax, sweep, resolution), startAngle);
+    return PositionAngle(NeedlePositionOf(value, scaleMin, scaleMax, sweep, resolution, scale), startAngle);
 }
 
-double PositionValue(Extended position, double scaleMin, double scaleMax, int sweep)
+double PositionValue(Extended position, double scaleMin, double scaleMax, int sweep, TScaleType scale)
 {
     // The ends are given exactly, whatever the rounding between them.
     if (position <= 0)
         return scaleMin;
     if (position >= sweep)
         return scaleMax;
+    if (scale == stLogarithmic)
+        return LogPositionValue(position, scaleMin, scaleMax, sweep);
     return ToDouble(scaleMin + position * (Extended { scaleMax } - scaleMin) / sweep);
 }
 
-double AngleValue(double angle, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution)
+double AngleValue(
+    double angle, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution, TScaleType scale)
 {
     Extended degrees = std::fmod((Extended { angle } - startAngle) / classlib::PiOver180, 360.0L);
     if (degrees < 0)
@@ -198,7 +230,7 @@ double AngleValue(double angle, double scaleMin, double scaleMax, double startAn
     // Beyond the scale's end the nearer end is meant; halfway, the start.
     if (degrees > sweep)
         degrees = degrees - sweep < 360 - degrees ? sweep : 0;
-    return PositionValue(ResolvedPosition(degrees, resolution, sweep), scaleMin, scaleMax, sweep);
+    return PositionValue(ResolvedPosition(degrees, resolution, sweep), scaleMin, scaleMax, sweep, scale);
 }
 
 TDivisions DivisionsOf(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary, int sweep)

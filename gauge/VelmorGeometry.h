@@ -102,32 +102,48 @@ struct TDirection {
     Extended Sine, Cosine;
 };
 
+/// How values lie along the scale: evenly (stLinear, the classic scale), or
+/// by their logarithm (stLogarithmic), each decade taking the same length of
+/// arc. A logarithmic scale's limits are above 0.
+enum TScaleType : std::uint8_t { stLinear = 0, stLogarithmic = 1 };
+/// The scale types' names, indexed by value, as form descriptions spell them.
+inline constexpr std::array<std::string_view, 2> ScaleTypeNames = { "stLinear", "stLogarithmic" };
+
 /// Round(((value − scaleMin) × sweep) / (scaleMax − scaleMin)); a zero range
 /// raises EInvalidOp (zero over zero) or EZeroDivide.
 int TargetPosition(double value, double scaleMin, double scaleMax, int sweep);
 
-/// The value-to-angle map at any resolution, and its inverse. A value's exact
-/// position is ((value − scaleMin) × sweep) / (scaleMax − scaleMin), raising
-/// as TargetPosition does; it is 0 at scaleMin and sweep at scaleMax exactly.
-Extended ValuePosition(double value, double scaleMin, double scaleMax, int sweep);
+/// The value-to-angle map at any resolution, and its inverse, on a scale of
+/// either type (the last argument of each, stLinear unless given). A value's
+/// exact position is ((value − scaleMin) × sweep) / (scaleMax − scaleMin),
+/// raising as TargetPosition does; it is 0 at scaleMin and sweep at scaleMax
+/// exactly. On a logarithmic scale it is ((ln value − ln scaleMin) × sweep) /
+/// (ln scaleMax − ln scaleMin), again 0 and sweep at the ends exactly, and 0
+/// for a value of 0 or below; equal limits raise as on a linear scale, a
+/// limit of 0 or below EInvalidOp.
+Extended ValuePosition(double value, double scaleMin, double scaleMax, int sweep, TScaleType scale = stLinear);
 /// A position at a needle resolution in degrees: the nearest whole multiple
 /// of it (ties to even), no further than the sweep, or the position itself at
 /// a resolution of 0 (continuous). At a resolution of 1 it is TargetPosition.
 Extended ResolvedPosition(Extended position, double resolution, int sweep);
 /// Where the needle points for a value: ResolvedPosition of ValuePosition.
-Extended NeedlePositionOf(double value, double scaleMin, double scaleMax, int sweep, double resolution);
+Extended NeedlePositionOf(
+    double value, double scaleMin, double scaleMax, int sweep, double resolution, TScaleType scale = stLinear);
 /// The angle the needle points at for a value: PositionAngle of
 /// NeedlePositionOf.
-double ValueAngle(double value, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution);
+double ValueAngle(double value, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution,
+    TScaleType scale = stLinear);
 /// The value at a position: scaleMin at 0 and below, scaleMax at the sweep
 /// and beyond, exactly; between them scaleMin + position × (scaleMax −
-/// scaleMin) / sweep.
-double PositionValue(Extended position, double scaleMin, double scaleMax, int sweep);
+/// scaleMin) / sweep; on a logarithmic scale scaleMin × (scaleMax /
+/// scaleMin)^(position / sweep).
+double PositionValue(Extended position, double scaleMin, double scaleMax, int sweep, TScaleType scale = stLinear);
 /// The value an angle points at: the angle's position along the scale, taken
 /// round the circle into [0, 360) degrees from the start, a position beyond
 /// the sweep taking the nearer end (the start on a tie), at that resolution;
 /// then PositionValue.
-double AngleValue(double angle, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution);
+double AngleValue(double angle, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution,
+    TScaleType scale = stLinear);
 
 /// The counts the two tick series run with (a series of count n draws up to
 /// n + 1 marks). The major series runs with the number of major divisions;
@@ -456,6 +472,53 @@ TTextLayout ThinnedTextLayout(const TFaceTexts& texts);
 TRect Union(const TRect& a, const TRect& b);
 /// Whether the two share a pixel.
 bool Intersects(const TRect& a, const TRect& b);
+
+// Scales beyond the classic one: logarithmic scales and labels at a step of
+// their own (VelmorScale.cpp).
+
+/// Whether scaleMin and scaleMax can bound a scale of that type: on a
+/// logarithmic scale both must be above 0, else it raises
+/// EArgumentOutOfRange naming the limit; a linear scale passes.
+void CheckScaleType(double scaleMin, double scaleMax, TScaleType scale);
+
+/// The marks and labels of a logarithmic scale, in degrees from its start
+/// and in drawing order.
+struct TLogDivisions {
+    /// The major marks: at each power of ten within the scale.
+    std::vector<Extended> Major;
+    /// The minor marks: at 2 … 9 times each power of ten, within the scale.
+    std::vector<Extended> Minor;
+    /// The labels: at the major marks.
+    std::vector<TLabelPlace> Labels;
+};
+/// The divisions of a logarithmic scale from scaleMin to scaleMax (in either
+/// order) over sweep degrees. Limits that are not finite numbers raise
+/// EInvalidOp, a limit of 0 or below EArgumentOutOfRange (CheckScaleType),
+/// equal limits EZeroDivide or EInvalidOp as ValuePosition. A scale of more
+/// than MaxMarksPerSeries decades draws every how many-th decade's mark that
+/// keeps the bound, one of more than MaxLabels decades likewise its labels,
+/// and one of more than MaxMarksPerSeries / 8 decades no minor marks (they
+/// would lie far closer than a pixel).
+TLogDivisions LogDivisionsOf(double scaleMin, double scaleMax, int sweep);
+
+/// The most labels a LabelStep may ask for; a step that makes more is
+/// refused, not thinned, since it was asked for.
+inline constexpr long long MaxLabelSteps = MaxLabels;
+/// The series labels are drawn with: its count of divisions, the degrees
+/// between two labels and the value step between them.
+struct TLabelDivisions {
+    int Count;         ///< the divisions; Count + 1 labels at most
+    Extended Step;     ///< degrees between two labels
+    double Period;     ///< scale units between two labels
+};
+/// The labels' series of a linear scale: at the major marks for a labelStep
+/// of 0 (the classic face: the major series' count and step, and
+/// periodBasic), else every labelStep scale units from scaleMin. A
+/// labelStep that is negative or not a finite number, or one that makes
+/// more than MaxLabelSteps labels, raises EArgumentOutOfRange with a message
+/// that names it; a zero range raises as DivisionsOf.
+TLabelDivisions LabelDivisionsOf(const TDivisions& divisions, double scaleMin, double scaleMax, double periodBasic,
+    double labelStep, int sweep);
 
 }
 

@@ -122,6 +122,12 @@ protected:
         case TNews::MeterDamping:
             Q_EMIT q.meterDampingChanged(q.meterDamping());
             break;
+        case TNews::ScaleType:
+            Q_EMIT q.scaleTypeChanged(q.scaleType());
+            break;
+        case TNews::LabelStep:
+            Q_EMIT q.labelStepChanged(q.labelStep());
+            break;
         }
     }
 

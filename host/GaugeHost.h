@@ -109,6 +109,8 @@ enum class TNews {
     MeterMotion,
     MeterFrequency,
     MeterDamping,
+    ScaleType,
+    LabelStep,
 };
 
 class TGaugeHost {
@@ -214,6 +216,13 @@ public:
     void SetMeterFrequency(double hertz);
     double MeterDamping() const;
     void SetMeterDamping(double ratio);
+    // The scale's type as its number (0 linear, 1 logarithmic), held with
+    // the limits as asked until they allow it, and the labels' own step in
+    // scale units (0: at the major ticks).
+    int ScaleType() const { return m_scale.Type; }
+    void SetScaleType(int scaleType);
+    double LabelStep() const;
+    void SetLabelStep(double step);
     // An empty formatter brings back the decimals rules. A formatter that
     // throws, whatever it throws, on the texts it is first given is refused
     // (nothing is drawn anew; returns false), and on a later value is
@@ -291,6 +300,7 @@ private:
         double Max = 0;
         double Major = 0;
         double Minor = 0;
+        int Type = 0;
         friend bool operator==(const TScale&, const TScale&) = default;
     };
     class TEntry;

@@ -209,6 +209,8 @@ QEasingCurve VelmorGauge::easingCurve() const { return d->EasingCurve(); }
 bool VelmorGauge::meterMotion() const { return d->MeterMotion(); }
 double VelmorGauge::meterFrequency() const { return d->MeterFrequency(); }
 double VelmorGauge::meterDamping() const { return d->MeterDamping(); }
+VelmorGauge::ScaleType VelmorGauge::scaleType() const { return static_cast<ScaleType>(d->ScaleType()); }
+double VelmorGauge::labelStep() const { return d->LabelStep(); }
 bool VelmorGauge::isReadOnly() const { return d->ReadOnly(); }
 QJSValue VelmorGauge::labelFormatter() const { return m_labelFormatter; }
 QFont VelmorGauge::font() const
@@ -319,6 +321,8 @@ void VelmorGauge::setEasingCurve(const QEasingCurve& curve) { d->SetEasingCurve(
 void VelmorGauge::setMeterMotion(bool on) { d->SetMeterMotion(on); }
 void VelmorGauge::setMeterFrequency(double hertz) { d->SetMeterFrequency(hertz); }
 void VelmorGauge::setMeterDamping(double ratio) { d->SetMeterDamping(ratio); }
+void VelmorGauge::setScaleType(ScaleType scaleType) { d->SetScaleType(scaleType); }
+void VelmorGauge::setLabelStep(double step) { d->SetLabelStep(step); }
 
 void VelmorGauge::setReadOnly(bool readOnly) { d->SetReadOnly(readOnly); }
 

@@ -176,12 +176,21 @@ class VelmorGauge : public QQuickItem {
     // them. Default true; false draws every label where the classic gauge
     // does, overlapping or not.
     Q_PROPERTY(bool labelThinning READ labelThinning WRITE setLabelThinning NOTIFY labelThinningChanged)
+    // How values lie along the scale: VelmorGauge.Linear (the default) or
+    // VelmorGauge.Logarithmic (ticks and labels at the powers of ten, which
+    // needs scaleMin and scaleMax above 0; held until they are), and the
+    // labels' own step on a linear scale (0, the default: at every major
+    // tick).
+    Q_PROPERTY(ScaleType scaleType READ scaleType WRITE setScaleType NOTIFY scaleTypeChanged)
+    Q_PROPERTY(double labelStep READ labelStep WRITE setLabelStep NOTIFY labelStepChanged)
 
 public:
     // The underlying type is fixed so that any number QML passes is a value
     // of the type, which setBodyType can then refuse.
     enum BodyType : int { Rectangle, Circle, Angle, Horizontal, Arc };
     Q_ENUM(BodyType)
+    enum ScaleType : int { Linear, Logarithmic };
+    Q_ENUM(ScaleType)
 
     // Creates the gauge at the implicit size of 200 × 200; the parent item
     // owns it, as Qt Quick's items are owned.
@@ -225,6 +234,8 @@ public:
     bool meterMotion() const;
     double meterFrequency() const;
     double meterDamping() const;
+    ScaleType scaleType() const;
+    double labelStep() const;
     bool isReadOnly() const;
     QJSValue labelFormatter() const;
     void setLabelFormatter(const QJSValue& formatter);
@@ -284,6 +295,8 @@ public Q_SLOTS:
     void setMeterMotion(bool on);
     void setMeterFrequency(double hertz);
     void setMeterDamping(double ratio);
+    void setScaleType(VelmorGauge::ScaleType scaleType);
+    void setLabelStep(double step);
     void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
@@ -327,6 +340,8 @@ Q_SIGNALS:
     void meterMotionChanged(bool on);
     void meterFrequencyChanged(double hertz);
     void meterDampingChanged(double ratio);
+    void scaleTypeChanged(VelmorGauge::ScaleType scaleType);
+    void labelStepChanged(double step);
     void readOnlyChanged(bool readOnly);
     void labelFormatterChanged();
     void fontChanged();

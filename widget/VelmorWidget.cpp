@@ -137,6 +137,8 @@ QEasingCurve VelmorWidget::easingCurve() const { return d->EasingCurve(); }
 bool VelmorWidget::meterMotion() const { return d->MeterMotion(); }
 double VelmorWidget::meterFrequency() const { return d->MeterFrequency(); }
 double VelmorWidget::meterDamping() const { return d->MeterDamping(); }
+VelmorWidget::ScaleType VelmorWidget::scaleType() const { return static_cast<ScaleType>(d->ScaleType()); }
+double VelmorWidget::labelStep() const { return d->LabelStep(); }
 bool VelmorWidget::isReadOnly() const { return d->ReadOnly(); }
 
 // Setters -------------------------------------------------------------------
@@ -191,6 +193,8 @@ void VelmorWidget::setEasingCurve(const QEasingCurve& curve) { d->SetEasingCurve
 void VelmorWidget::setMeterMotion(bool on) { d->SetMeterMotion(on); }
 void VelmorWidget::setMeterFrequency(double hertz) { d->SetMeterFrequency(hertz); }
 void VelmorWidget::setMeterDamping(double ratio) { d->SetMeterDamping(ratio); }
+void VelmorWidget::setScaleType(ScaleType scaleType) { d->SetScaleType(scaleType); }
+void VelmorWidget::setLabelStep(double step) { d->SetLabelStep(step); }
 void VelmorWidget::setLabelFormatter(Formatter formatter) { d->SetLabelFormatter(std::move(formatter)); }
 
 void VelmorWidget::setReadOnly(bool readOnly)

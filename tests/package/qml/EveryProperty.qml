@@ -49,6 +49,8 @@ Item {
         meterMotion: true
         meterFrequency: 1.5
         meterDamping: 0.4
+        scaleType: VelmorGauge.Linear
+        labelStep: 25
         readOnly: false
         labelFormatter: function (value) { return value + "°" }
         onValueEdited: (value) => console.log("set to", value)

@@ -282,6 +282,19 @@ class VelmorWidget : public QWidget {
     /// them. Default true; false draws every label where the classic gauge
     /// does, overlapping or not.
     Q_PROPERTY(bool labelThinning READ labelThinning WRITE setLabelThinning NOTIFY labelThinningChanged)
+    /// How values lie along the scale: VelmorWidget::Linear (the default) or
+    /// VelmorWidget::Logarithmic, whose major ticks and labels stand at the powers of ten
+    /// and its minor ticks at 2 … 9 times each; the needle, the zones and
+    /// the pointer follow it. A logarithmic scale needs #scaleMin and
+    /// #scaleMax above 0: until they are, it is held as a scale that cannot
+    /// be drawn is (reported once control returns to the event loop). A
+    /// number that is no ScaleType is refused.
+    Q_PROPERTY(ScaleType scaleType READ scaleType WRITE setScaleType NOTIFY scaleTypeChanged)
+    /// The value step between two labels of a linear scale, counted from
+    /// #scaleMin; 0 (the default) puts a label at every major tick. A step
+    /// that is negative, not a finite number, or makes more than 512 labels
+    /// is refused.
+    Q_PROPERTY(double labelStep READ labelStep WRITE setLabelStep NOTIFY labelStepChanged)
 
 public:
     // The underlying type is fixed so that any number a program passes
@@ -291,6 +304,10 @@ public:
     /// Each value is described below the class (VelmorWidget::Rectangle …).
     enum BodyType : int { Rectangle, Circle, Angle, Horizontal, Arc };
     Q_ENUM(BodyType)
+    /// How values lie along the scale: evenly (Linear) or by their
+    /// logarithm, each decade as long as the next (Logarithmic).
+    enum ScaleType : int { Linear, Logarithmic };
+    Q_ENUM(ScaleType)
 
     /// Creates the gauge with the defaults of its properties; the parent, as
     /// Qt's widgets are owned, frees it.
@@ -374,6 +391,10 @@ public:
     double meterFrequency() const;
     /// Returns #meterDamping.
     double meterDamping() const;
+    /// Returns #scaleType.
+    ScaleType scaleType() const;
+    /// Returns #labelStep.
+    double labelStep() const;
     /// Returns #readOnly.
     bool isReadOnly() const;
 
@@ -495,6 +516,11 @@ public Q_SLOTS:
     void setMeterFrequency(double hertz);
     /// Sets #meterDamping; a number outside 0.1 … 3 is refused.
     void setMeterDamping(double ratio);
+    /// Sets #scaleType; a number that is no ScaleType is refused.
+    void setScaleType(VelmorWidget::ScaleType scaleType);
+    /// Sets #labelStep; a step below 0, not finite, or making more than 512
+    /// labels is refused.
+    void setLabelStep(double step);
     /// Sets #readOnly.
     void setReadOnly(bool readOnly);
 
@@ -571,6 +597,10 @@ Q_SIGNALS:
     void meterFrequencyChanged(double hertz);
     /// #meterDamping changed to ratio.
     void meterDampingChanged(double ratio);
+    /// #scaleType changed to scaleType.
+    void scaleTypeChanged(VelmorWidget::ScaleType scaleType);
+    /// #labelStep changed to step.
+    void labelStepChanged(double step);
     /// #readOnly changed to readOnly.
     void readOnlyChanged(bool readOnly);
 
@@ -617,3 +647,8 @@ private:
 /// \var VelmorWidget::Arc
 /// A square body whose scale runs along an arc of its own, #startAngle and
 /// #sweepAngle, fitted into the square as large as it goes.
+/// \var VelmorWidget::Linear
+/// Values lie evenly along the scale, the classic gauge's scale.
+/// \var VelmorWidget::Logarithmic
+/// Values lie by their logarithm, each power of ten as far from the next;
+/// the limits must be above 0.

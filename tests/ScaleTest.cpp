@@ -1,0 +1,206 @@
+// Scales beyond the classic one: the logarithmic map and divisions, the
+// labels' own step, and the faces they give, read back from the canvas
+// records (which texts were written, and where the needle points).
+
+#include "TestSupport.h"
+
+#include <cmath>
+#include <sstream>
+
+using namespace classlib;
+using namespace gauge;
+using testsupport::GaugeTest;
+using testsupport::MessageOf;
+
+namespace {
+
+// The texts a face wrote, in drawing order.
+std::vector<std::string> WrittenTexts(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> texts;
+    for (const std::string& line : testsupport::LinesStartingWith(lines, "TextOut")) {
+        auto const quote = line.find('"');
+        texts.push_back(line.substr(quote + 1, line.size() - quote - 2));
+    }
+    return texts;
+}
+
+std::vector<double> ValuesOf(const std::vector<TLabelPlace>& labels)
+{
+    std::vector<double> values;
+    for (const TLabelPlace& label : labels)
+        values.push_back(label.Value);
+    return values;
+}
+
+}
+
+TEST(LogScale, MapsBothEndsExactlyAndRoundTrips)
+{
+    struct Case {
+        double Min, Max;
+        int Sweep;
+    };
+    for (const Case& c : { Case { 1, 1000, 270 }, Case { 0.1, 100, 90 }, Case { 2, 50, 360 }, Case { 1000, 1, 270 },
+             Case { 1e-300, 1e300, 5 } }) {
+        SCOPED_TRACE(testing::Message() << c.Min << " … " << c.Max << " over " << c.Sweep);
+        EXPECT_EQ(ValuePosition(c.Min, c.Min, c.Max, c.Sweep, stLogarithmic), 0);
+        EXPECT_EQ(ValuePosition(c.Max, c.Min, c.Max, c.Sweep, stLogarithmic), c.Sweep);
+        EXPECT_EQ(PositionValue(0, c.Min, c.Max, c.Sweep, stLogarithmic), c.Min);
+        EXPECT_EQ(PositionValue(c.Sweep, c.Min, c.Max, c.Sweep, stLogarithmic), c.Max);
+        EXPECT_EQ(PositionValue(-3, c.Min, c.Max, c.Sweep, stLogarithmic), c.Min);
+        EXPECT_EQ(PositionValue(c.Sweep + 3, c.Min, c.Max, c.Sweep, stLogarithmic), c.Max);
+        // Values of 0 and below have no logarithm: they pin to the start.
+        EXPECT_EQ(ValuePosition(0, c.Min, c.Max, c.Sweep, stLogarithmic), 0);
+        EXPECT_EQ(ValuePosition(-5, c.Min, c.Max, c.Sweep, stLogarithmic), 0);
+        // The geometric middle lies halfway, and every position reads back.
+        double const middle = std::sqrt(c.Min) * std::sqrt(c.Max);
+        EXPECT_NEAR(static_cast<double>(ValuePosition(middle, c.Min, c.Max, c.Sweep, stLogarithmic)), c.Sweep / 2.0, 1e-9);
+        for (double const position : { 0.25, 1.0, c.Sweep / 3.0, c.Sweep - 0.5 }) {
+            double const value = PositionValue(position, c.Min, c.Max, c.Sweep, stLogarithmic);
+            EXPECT_NEAR(static_cast<double>(ValuePosition(value, c.Min, c.Max, c.Sweep, stLogarithmic)), position, 1e-9);
+        }
+    }
+    // A decade is a third of 1 … 1000 at any resolution; the angle map and
+    // its inverse follow, as pointer input reads them.
+    EXPECT_EQ(NeedlePositionOf(10, 1, 1000, 270, 1, stLogarithmic), 90);
+    EXPECT_EQ(NeedlePositionOf(100, 1, 1000, 270, 0, stLogarithmic), 180);
+    double const start = ArcStartRadians(225);
+    EXPECT_DOUBLE_EQ(ValueAngle(10, 1, 1000, start, 270, 1, stLogarithmic), PositionAngle(90, start));
+    EXPECT_NEAR(AngleValue(PositionAngle(180, start), 1, 1000, start, 270, 0, stLogarithmic), 100, 1e-9);
+    // Equal limits raise as on a linear scale; limits of 0 or below have no
+    // map at all.
+    EXPECT_THROW(ValuePosition(5, 5, 5, 270, stLogarithmic), EInvalidOp);
+    EXPECT_THROW(ValuePosition(6, 5, 5, 270, stLogarithmic), EZeroDivide);
+    EXPECT_THROW(ValuePosition(6, 0, 5, 270, stLogarithmic), EInvalidOp);
+}
+
+TEST(LogScale, DivisionsStandAtDecadesAndTheirMultiples)
+{
+    struct Case {
+        double Min, Max;
+        std::vector<double> Labels;
+        std::size_t Minors;
+    };
+    for (const Case& c : {
+             Case { 1, 1000, { 1, 10, 100, 1000 }, 24 },
+             Case { 0.1, 100, { 0.1, 1, 10, 100 }, 24 },
+             Case { 2, 50, { 10 }, 12 },   // 2 … 9, 20 … 50
+             Case { 50, 2, { 10 }, 12 },   // falling: the same marks
+             Case { 3, 7, {}, 5 },         // within one decade: minors only
+         }) {
+        SCOPED_TRACE(testing::Message() << c.Min << " … " << c.Max);
+        TLogDivisions const divisions = LogDivisionsOf(c.Min, c.Max, 270);
+        EXPECT_EQ(ValuesOf(divisions.Labels), c.Labels);
+        EXPECT_EQ(divisions.Minor.size(), c.Minors);
+        ASSERT_EQ(divisions.Major.size(), c.Labels.size());
+        for (std::size_t i = 0; i < c.Labels.size(); ++i) {
+            EXPECT_EQ(divisions.Major[i], divisions.Labels[i].Degrees);
+            EXPECT_EQ(divisions.Major[i], ValuePosition(c.Labels[i], c.Min, c.Max, 270, stLogarithmic));
+        }
+        for (Extended const degrees : divisions.Minor) {
+            EXPECT_GE(degrees, 0);
+            EXPECT_LE(degrees, 270);
+        }
+    }
+    // Decades a third of the arc apart on 1 … 1000.
+    EXPECT_EQ(LogDivisionsOf(1, 1000, 270).Major, (std::vector<Extended> { 0, 90, 180, 270 }));
+    // The widest scale the double range holds is thinned to the bounds and
+    // draws no minor marks.
+    TLogDivisions const widest = LogDivisionsOf(5e-324, 1.7e308, 270);
+    EXPECT_LE(static_cast<long long>(widest.Labels.size()), MaxLabels);
+    EXPECT_LE(static_cast<long long>(widest.Major.size()), MaxMarksPerSeries);
+    EXPECT_TRUE(widest.Minor.empty());
+}
+
+TEST(LogScale, LimitsOfZeroOrBelowAndNumbersThatAreNoneAreRefused)
+{
+    EXPECT_EQ(MessageOf([] { CheckScaleType(0, 100, stLogarithmic); }),
+        "A logarithmic scale needs limits above 0; ScaleMin is 0");
+    EXPECT_EQ(MessageOf([] { CheckScaleType(1, -10, stLogarithmic); }),
+        "A logarithmic scale needs limits above 0; ScaleMax is -10");
+    EXPECT_NO_THROW(CheckScaleType(0, -10, stLinear));
+    EXPECT_THROW(LogDivisionsOf(0, 100, 270), EArgumentOutOfRange);
+    EXPECT_THROW(LogDivisionsOf(1, INFINITY, 270), EInvalidOp);
+    EXPECT_THROW(LogDivisionsOf(NAN, 10, 270), EInvalidOp);
+    EXPECT_THROW(LogDivisionsOf(10, 10, 270), EMathError);
+}
+
+TEST(LabelStep, SeriesOfItsOwnOrTheMajorOnes)
+{
+    TDivisions const divisions = DivisionsOf(0, 50, 10, 1, 270);
+    struct Case {
+        double Min, Max, Step;
+        int Count;
+        Extended Degrees;
+    };
+    for (const Case& c : {
+             Case { 0, 50, 0, 5, 54 },      // the classic: at every major tick
+             Case { 0, 50, 25, 2, 135 },
+             Case { 0, 50, 5, 10, 27 },
+             Case { 0, 50, 20, 2, 108 },    // 0, 20, 40: the last short of the end
+             Case { 0, 50, 0.1, 500, 0.54L },
+         }) {
+        SCOPED_TRACE(testing::Message() << "step " << c.Step);
+        TLabelDivisions const labels = LabelDivisionsOf(divisions, c.Min, c.Max, 10, c.Step, 270);
+        EXPECT_EQ(labels.Count, c.Count);
+        EXPECT_NEAR(static_cast<double>(labels.Step), static_cast<double>(c.Degrees), 1e-12);
+    }
+    EXPECT_EQ(MessageOf([&] { LabelDivisionsOf(divisions, 0, 50, 10, 0.05, 270); }),
+        "LabelStep 0.05 makes more than 512 labels on a scale of 0 … 50");
+    EXPECT_EQ(MessageOf([&] { LabelDivisionsOf(divisions, 0, 50, 10, -5, 270); }),
+        "LabelStep -5 is out of range; it is 0 (at the major ticks) or a finite step above 0");
+    EXPECT_THROW(LabelDivisionsOf(divisions, 0, 50, 10, NAN, 270), EArgumentOutOfRange);
+    EXPECT_THROW(LabelDivisionsOf(divisions, 0, 50, 10, INFINITY, 270), EArgumentOutOfRange);
+}
+
+using ScaleFace = GaugeTest;
+
+TEST_F(ScaleFace, ALogarithmicFaceLabelsItsDecadesAndItsNeedleFollows)
+{
+    Gauge->SetEnableAnimation(false);
+    Gauge->SetScale(1, 1000, 10, 1, stLogarithmic);
+    EXPECT_EQ(WrittenTexts(RecordRebuild()), (std::vector<std::string> { "1", "10", "100", "1000", "V" }));
+    Gauge->SetValue(10);
+    EXPECT_EQ(Gauge->NeedleDegrees(), 90);
+    Gauge->SetValue(-4);
+    EXPECT_EQ(Gauge->NeedleDegrees(), 0);
+    // Back to linear, the same value lies elsewhere, and the needle goes
+    // there.
+    Gauge->SetValue(100);
+    Gauge->SetScaleType(stLinear);
+    EXPECT_EQ(Gauge->NeedleDegrees(), std::round(99 * 270 / 999.0));
+}
+
+TEST_F(ScaleFace, ALogarithmicScaleRefusesLimitsOfZeroOrBelowAndChangesNothing)
+{
+    // The default scale starts at 0.
+    EXPECT_EQ(MessageOf([&] { Gauge->SetScaleType(stLogarithmic); }),
+        "A logarithmic scale needs limits above 0; ScaleMin is 0");
+    EXPECT_EQ(Gauge->ScaleType(), stLinear);
+    int const faces = Gauge->FaceDrawings();
+    Gauge->SetScale(2, 50, 10, 1, stLogarithmic);
+    EXPECT_EQ(Gauge->FaceDrawings(), faces + 1);
+    EXPECT_EQ(MessageOf([&] { Gauge->SetScaleMin(-1); }), "A logarithmic scale needs limits above 0; ScaleMin is -1");
+    EXPECT_EQ(MessageOf([&] { Gauge->SetScaleMax(0); }), "A logarithmic scale needs limits above 0; ScaleMax is 0");
+    EXPECT_EQ(Gauge->ScaleMin(), 2);
+    EXPECT_EQ(Gauge->ScaleMax(), 50);
+    EXPECT_EQ(Gauge->FaceDrawings(), faces + 1);
+}
+
+TEST_F(ScaleFace, LabelStepLabelsTheScaleApartFromItsMajorTicks)
+{
+    Configure({ { "LabelStep", "25" } });
+    std::vector<std::string> const face = RecordRebuild();
+    EXPECT_EQ(WrittenTexts(face), (std::vector<std::string> { "0", "25", "50", "V" }));
+    // The major ticks stay where they were: the same lines as the classic
+    // face's.
+    Configure({ { "LabelStep", "0" } });
+    std::vector<std::string> const classic = RecordRebuild();
+    EXPECT_EQ(testsupport::LinesStartingWith(face, "LineTo"), testsupport::LinesStartingWith(classic, "LineTo"));
+    EXPECT_EQ(WrittenTexts(classic), (std::vector<std::string> { "0", "10", "20", "30", "40", "50", "V" }));
+    // A wider scale that would make too many labels is refused whole.
+    Gauge->SetLabelStep(1);
+    EXPECT_THROW(Gauge->SetScaleMax(1000), EArgumentOutOfRange);
+    EXPECT_EQ(Gauge->ScaleMax(), 50);
+}
