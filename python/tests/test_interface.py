@@ -72,6 +72,7 @@ ARGUMENTS = {
     "QFont": QFont("DejaVu Sans", 9),
     "QEasingCurve": QEasingCurve(QEasingCurve.Type.OutQuad),
     "VelmorWidget::BodyType": VelmorWidget.BodyType.Angle,
+    "VelmorWidget::ScaleType": VelmorWidget.ScaleType.Linear,
     "QList<VelmorZone>": [VelmorZone(0, 5, QColor("green"), 2)],
 }
 
