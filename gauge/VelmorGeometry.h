@@ -492,9 +492,9 @@ struct TLogDivisions {
     std::vector<TLabelPlace> Labels;
 };
 /// The divisions of a logarithmic scale from scaleMin to scaleMax (in either
-/// order) over sweep degrees. Limits that are not finite numbers raise
-/// EInvalidOp, a limit of 0 or below EArgumentOutOfRange (CheckScaleType),
-/// equal limits EZeroDivide or EInvalidOp as ValuePosition. A scale of more
+/// order) over sweep degrees, each mark within 0 … sweep. Limits that are
+/// not finite numbers raise EInvalidOp, a limit of 0 or below
+/// EArgumentOutOfRange (CheckScaleType), equal limits EZeroDivide. A scale of more
 /// than MaxMarksPerSeries decades draws every how many-th decade's mark that
 /// keeps the bound, one of more than MaxLabels decades likewise its labels,
 /// and one of more than MaxMarksPerSeries / 8 decades no minor marks (they

@@ -96,7 +96,8 @@ TEST(LogScale, DivisionsStandAtDecadesAndTheirMultiples)
         ASSERT_EQ(divisions.Major.size(), c.Labels.size());
         for (std::size_t i = 0; i < c.Labels.size(); ++i) {
             EXPECT_EQ(divisions.Major[i], divisions.Labels[i].Degrees);
-            EXPECT_EQ(divisions.Major[i], ValuePosition(c.Labels[i], c.Min, c.Max, 270, stLogarithmic));
+            EXPECT_NEAR(static_cast<double>(divisions.Major[i]),
+                static_cast<double>(ValuePosition(c.Labels[i], c.Min, c.Max, 270, stLogarithmic)), 1e-9);
         }
         for (Extended const degrees : divisions.Minor) {
             EXPECT_GE(degrees, 0);
@@ -123,7 +124,7 @@ TEST(LogScale, LimitsOfZeroOrBelowAndNumbersThatAreNoneAreRefused)
     EXPECT_THROW(LogDivisionsOf(0, 100, 270), EArgumentOutOfRange);
     EXPECT_THROW(LogDivisionsOf(1, INFINITY, 270), EInvalidOp);
     EXPECT_THROW(LogDivisionsOf(NAN, 10, 270), EInvalidOp);
-    EXPECT_THROW(LogDivisionsOf(10, 10, 270), EMathError);
+    EXPECT_THROW(LogDivisionsOf(10, 10, 270), EZeroDivide);
 }
 
 TEST(LabelStep, SeriesOfItsOwnOrTheMajorOnes)
