@@ -186,6 +186,27 @@ void TVelmor::SetLabelStep(double step)
     ChangeAndRebuild(m_labelStep, step);
 }
 
+void TVelmor::SetLabelTexts(std::vector<TVelmorLabel> labels)
+{
+    if (labels == m_labelChoice)
+        return;
+    if (labels.size() > MaxLabelTexts) {
+        throw EArgumentOutOfRange(IntToStr(static_cast<std::int64_t>(labels.size()))
+            + " label texts are too many; a gauge takes at most " + IntToStr(static_cast<std::int64_t>(MaxLabelTexts)));
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        std::string const label = "Label text " + IntToStr(static_cast<std::int64_t>(i + 1)) + ": ";
+        if (!std::isfinite(labels[i].Value))
+            throw EArgumentOutOfRange(label + "the value must be a finite number");
+        if (labels[i].Text.empty() || !ZoneNameFits(labels[i].Text)) {
+            throw EArgumentOutOfRange(label + "the text '" + labels[i].Text
+                + "' cannot be written in a record; a text is not empty and holds no , ( ) \" # nor a control "
+                  "character, and no space at either end or beside another");
+        }
+    }
+    ChangeAndRebuild(m_labelChoice, std::move(labels));
+}
+
 void TVelmor::SetSize(int size)
 {
     if (size == m_size || size < 1)
@@ -611,8 +632,8 @@ void TVelmor::DrawFace()
         readoutTexts.push_back(ReadoutTextOf(m_scaleMin));
         readoutTexts.push_back(ReadoutTextOf(m_scaleMax));
     }
-    ForEachLabel(divisions, [&](const TLabelPlace& label, double exact) {
-        m_labelTexts.push_back(LabelText(label.Value));
+    ForEachLabel(divisions, [&](const TLabelPlace& label, double exact, const std::string* chosen) {
+        m_labelTexts.push_back(chosen != nullptr ? *chosen : LabelText(label.Value));
         if (readoutRoom)
             readoutTexts.push_back(ReadoutTextOf(exact));
     });
@@ -749,7 +770,7 @@ void TVelmor::LayOutArc(const TDivisions& divisions)
     std::vector<TArcLabel> labels;
     labels.reserve(m_labelTexts.size());
     std::size_t index = 0;
-    ForEachLabel(divisions, [&](const TLabelPlace& label, double) {
+    ForEachLabel(divisions, [&](const TLabelPlace& label, double, const std::string*) {
         const std::string& text = m_labelTexts[index++];
         labels.push_back({ label.Degrees, dial.TextWidth(text), dial.TextHeight(text) });
     });
@@ -1050,16 +1071,29 @@ void TVelmor::DrawScale(const TDivisions& divisions)
     int const majorWidth = MajorTickWidth(m_device);
     int const minorLength = MinorTickLength(m_device);
     DrawZones();
+    // Chosen labels take the numeric ones' place, on either scale.
+    std::vector<TLabelPlace> chosen;
+    if (!m_labelChoice.empty()) {
+        for (const auto& [place, text] : ChosenLabels())
+            chosen.push_back(place);
+    }
     if (m_scaleType == stLogarithmic) {
         TLogDivisions const log = LogDivisionsOf(m_scaleMin, m_scaleMax, m_sweep);
         DrawTicks(log.Major, majorLength, majorWidth);
         DrawTicks(log.Minor, minorLength, 1);
-        DrawLabels(log.Labels);
+        if (m_labelChoice.empty())
+            DrawLabels(log.Labels);
+        else
+            DrawLabels(chosen);
         return;
     }
     DrawTicks(TMarkSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_sweep), majorLength, majorWidth);
     // Minor ticks go over the major ones.
     DrawTicks(TMarkSeries(divisions.MinorSeriesCount, divisions.MinorStep, m_sweep), minorLength, 1);
+    if (!m_labelChoice.empty()) {
+        DrawLabels(chosen);
+        return;
+    }
     TLabelDivisions const labels
         = LabelDivisionsOf(divisions, m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_labelStep, m_sweep);
     DrawLabels(TLabelSeries(labels.Count, labels.Step, m_scaleMin, m_scaleMax, labels.Period));
@@ -1088,9 +1122,14 @@ TDivisions TVelmor::CheckedScale() const
 template <typename Each>
 void TVelmor::ForEachLabel(const TDivisions& divisions, Each&& each) const
 {
+    if (!m_labelChoice.empty()) {
+        for (const auto& [place, text] : ChosenLabels())
+            each(place, place.Value, text);
+        return;
+    }
     if (m_scaleType == stLogarithmic) {
         for (const TLabelPlace& label : LogDivisionsOf(m_scaleMin, m_scaleMax, ScaleSweep()).Labels)
-            each(label, label.Value);
+            each(label, label.Value, nullptr);
         return;
     }
     TLabelDivisions const series
@@ -1098,7 +1137,7 @@ void TVelmor::ForEachLabel(const TDivisions& divisions, Each&& each) const
     TLabelSeries const labels(series.Count, series.Step, m_scaleMin, m_scaleMax, series.Period);
     long long mark = 0;
     for (const TLabelPlace& label : labels) {
-        each(label, ToDouble(m_scaleMin + mark * Extended { series.Period }));
+        each(label, ToDouble(m_scaleMin + mark * Extended { series.Period }), nullptr);
         mark += labels.Stride();
     }
 }
@@ -1304,7 +1343,7 @@ TTextLayout TVelmor::TextLayout(const TDivisions& divisions, const std::vector<s
     TCanvas& dial = m_dialImage.Canvas();
     TFaceTexts texts;
     std::size_t index = 0;
-    ForEachLabel(divisions, [&](const TLabelPlace& label, double) {
+    ForEachLabel(divisions, [&](const TLabelPlace& label, double, const std::string*) {
         const std::string& text = m_labelTexts[index++];
         texts.Labels.push_back({ LabelCentre(label), dial.TextWidth(text), dial.TextHeight(text) });
     });
@@ -1538,6 +1577,7 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::MeterDamping, &TVelmor::SetMeterDamping>("MeterDamping", TPropertyKind::Float),
         Published<&TVelmor::ScaleType, &TVelmor::SetScaleType>("ScaleType", TPropertyKind::Enumeration, ScaleTypeNames),
         Published<&TVelmor::LabelStep, &TVelmor::SetLabelStep>("LabelStep", TPropertyKind::Float),
+        Published<&TVelmor::LabelTextRecords, &TVelmor::SetLabelTextRecords>("LabelTexts", TPropertyKind::Records),
     });
     return properties;
 }

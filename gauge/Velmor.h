@@ -106,6 +106,18 @@ TColor ZoneColorAt(const TVelmorZone& zone, double value);
 /// previous index outside the list counts as none.
 int ZoneAt(double value, std::span<const TVelmorZone> zones, double hysteresis, int previous);
 
+/// A label of the program's choosing: Text written on the scale at Value,
+/// in place of the numeric labels (TVelmor::LabelTexts).
+struct TVelmorLabel {
+    /// Where the label stands, in scale units.
+    double Value = 0;
+    /// What it says, UTF-8: not empty, and written as a published record
+    /// can hold it (ZoneNameFits).
+    std::string Text {};
+    /// Whether the two are the same in every field.
+    friend bool operator==(const TVelmorLabel&, const TVelmorLabel&) = default;
+};
+
 /// The gauge control: a square pointer instrument drawn by the class
 /// library's own canvas, with the published properties a form description
 /// sets by name.
@@ -488,6 +500,21 @@ public:
     double LabelStep() const { return m_labelStep; }
     /// Sets LabelStep(); raises as it says.
     void SetLabelStep(double step);
+    /// Labels of the program's choosing, each a text at a value: where any
+    /// are set the face writes them in place of the numeric labels, at
+    /// their values' places on the scale (a value outside the scale is left
+    /// out), in the labels' font, thinned and fitted as those are. Default
+    /// none, the numeric labels. Compared. Published as records of value and
+    /// text: ((0, empty), (50, half), (100, full)); a value that is not a
+    /// finite number raises EConvertError naming the label. SetLabelTexts
+    /// refuses a value that is not finite, an empty text or one that fails
+    /// ZoneNameFits, and more than MaxLabelTexts labels, raising
+    /// EArgumentOutOfRange and changing nothing. Rebuilds.
+    const std::vector<TVelmorLabel>& LabelTexts() const { return m_labelChoice; }
+    /// Sets LabelTexts(); raises as it says.
+    void SetLabelTexts(std::vector<TVelmorLabel> labels);
+    /// The most chosen labels a gauge takes, as many as it draws at most.
+    static constexpr std::size_t MaxLabelTexts = static_cast<std::size_t>(MaxLabels);
     /// Sets the scale's limits, periods and type together, as the four
     /// limits and periods SetScale sets (a host that holds a scale until it
     /// can be drawn gives it so).
@@ -513,8 +540,8 @@ public:
     /// LabelDecimals, ShowOverRange, AnimationStep, StartAngle, SweepAngle,
     /// NeedleResolution, LabelThinning, ZoneHysteresis, ZoneColoring,
     /// AnimationDuration, EasingCurve, MeterMotion, MeterFrequency,
-    /// MeterDamping, ScaleType and LabelStep, each set by name through its
-    /// setter.
+    /// MeterDamping, ScaleType, LabelStep and LabelTexts, each set by name
+    /// through its setter.
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
     /// Sets the scale's limits and periods together, with one rebuild (none
@@ -717,6 +744,12 @@ private:
     // ticks, at LabelStep, or at a logarithmic scale's powers of ten.
     template <typename Each>
     void ForEachLabel(const TDivisions& divisions, Each&& each) const;
+    // The chosen labels as places, in drawing order (by place along the
+    // scale), with their texts.
+    std::vector<std::pair<TLabelPlace, const std::string*>> ChosenLabels() const;
+    // The chosen labels as published records, and back.
+    classlib::TRecords LabelTextRecords() const;
+    void SetLabelTextRecords(const classlib::TRecords& records);
     void DrawTypeCaption();
     void DrawZones();
     // Where a label is written, centred.
@@ -805,6 +838,7 @@ private:
     TMeterResponse m_meterResponse { 2, 0.5 };
     TScaleType m_scaleType = stLinear;
     double m_labelStep = 0;
+    std::vector<TVelmorLabel> m_labelChoice;
     int m_overRange = 0;
     TTextFormatter m_textFormatter;
 

@@ -128,6 +128,9 @@ protected:
         case TNews::LabelStep:
             Q_EMIT q.labelStepChanged(q.labelStep());
             break;
+        case TNews::LabelTexts:
+            Q_EMIT q.labelTextsChanged(q.labelTexts());
+            break;
         }
     }
 

@@ -329,6 +329,22 @@ void TGaugeHost::SetScaleType(int scaleType)
 
 double TGaugeHost::LabelStep() const { return m_gauge->LabelStep(); }
 
+void TGaugeHost::SetLabelTexts(const std::vector<TLabel>& labels)
+{
+    TEntry entry(*this);
+    std::vector<gauge::TVelmorLabel> chosen;
+    chosen.reserve(labels.size());
+    for (const TLabel& label : labels)
+        chosen.push_back({ label.Value, label.Text.toStdString() });
+    if (labels == m_labelTexts)
+        return;
+    // The gauge judges the values, the texts and their number.
+    if (Attempt([&] { m_gauge->SetLabelTexts(std::move(chosen)); })) {
+        m_labelTexts = labels;
+        Say(TNews::LabelTexts);
+    }
+}
+
 void TGaugeHost::SetLabelStep(double step)
 {
     Pass(step, &gauge::TVelmor::LabelStep, &gauge::TVelmor::SetLabelStep, TNews::LabelStep);

@@ -73,6 +73,14 @@ struct TZone {
     friend bool operator==(const TZone&, const TZone&) = default;
 };
 
+// A label of the program's choosing, as the front ends take it: Text
+// written at Value, in place of the numeric labels.
+struct TLabel {
+    double Value = 0;
+    QString Text {};
+    friend bool operator==(const TLabel&, const TLabel&) = default;
+};
+
 // What a change calls for: each names the front end's signal of that name
 // (Value: valueChanged ...), emitted with what its getter reads then.
 enum class TNews {
@@ -111,6 +119,7 @@ enum class TNews {
     MeterDamping,
     ScaleType,
     LabelStep,
+    LabelTexts,
 };
 
 class TGaugeHost {
@@ -223,6 +232,9 @@ public:
     void SetScaleType(int scaleType);
     double LabelStep() const;
     void SetLabelStep(double step);
+    // The labels of the program's choosing; none: the numeric labels.
+    const std::vector<TLabel>& LabelTexts() const { return m_labelTexts; }
+    void SetLabelTexts(const std::vector<TLabel>& labels);
     // An empty formatter brings back the decimals rules. A formatter that
     // throws, whatever it throws, on the texts it is first given is refused
     // (nothing is drawn anew; returns false), and on a later value is
@@ -355,6 +367,7 @@ private:
     std::array<QColor, ColourCount> m_explicitColors;
     std::optional<QFont> m_explicitFont;
     std::vector<TZone> m_zones;
+    std::vector<TLabel> m_labelTexts;
     QEasingCurve m_easingCurve;
     TCoverage m_coverage;
     TFormatter m_formatter;

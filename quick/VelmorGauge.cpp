@@ -363,6 +363,31 @@ QVariantList VelmorGauge::zones() const
     return zones;
 }
 
+QVariantList VelmorGauge::labelTexts() const
+{
+    QVariantList labels;
+    for (const host::TLabel& label : d->LabelTexts())
+        labels.append(QVariantMap { { QStringLiteral("value"), label.Value }, { QStringLiteral("text"), label.Text } });
+    return labels;
+}
+
+void VelmorGauge::setLabelTexts(const QVariantList& labels)
+{
+    // Each { value, text }, both needed; the host judges them.
+    std::vector<host::TLabel> chosen;
+    for (const QVariant& entry : labels) {
+        QVariantMap const label = entry.toMap();
+        std::optional<double> const value = NumberField(label, QStringLiteral("value"));
+        QVariant const text = label.value(QStringLiteral("text"));
+        if (!value || !text.isValid() || text.isNull()) {
+            d->Refuse(QStringLiteral("A label text needs a number value and a text"));
+            return;
+        }
+        chosen.push_back({ *value, text.toString() });
+    }
+    d->SetLabelTexts(chosen);
+}
+
 void VelmorGauge::setZones(const QVariantList& zones)
 {
     // Each { from, to, color, width, color2, name }: from and to are needed;

@@ -183,6 +183,9 @@ class VelmorGauge : public QQuickItem {
     // tick).
     Q_PROPERTY(ScaleType scaleType READ scaleType WRITE setScaleType NOTIFY scaleTypeChanged)
     Q_PROPERTY(double labelStep READ labelStep WRITE setLabelStep NOTIFY labelStepChanged)
+    // Labels of the program's choosing, [{ value: 0, text: "empty" }, …],
+    // written in place of the numeric labels; none by default.
+    Q_PROPERTY(QVariantList labelTexts READ labelTexts WRITE setLabelTexts NOTIFY labelTextsChanged)
 
 public:
     // The underlying type is fixed so that any number QML passes is a value
@@ -236,6 +239,7 @@ public:
     double meterDamping() const;
     ScaleType scaleType() const;
     double labelStep() const;
+    QVariantList labelTexts() const;
     bool isReadOnly() const;
     QJSValue labelFormatter() const;
     void setLabelFormatter(const QJSValue& formatter);
@@ -297,6 +301,7 @@ public Q_SLOTS:
     void setMeterDamping(double ratio);
     void setScaleType(VelmorGauge::ScaleType scaleType);
     void setLabelStep(double step);
+    void setLabelTexts(const QVariantList& labels);
     void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
@@ -342,6 +347,7 @@ Q_SIGNALS:
     void meterDampingChanged(double ratio);
     void scaleTypeChanged(VelmorGauge::ScaleType scaleType);
     void labelStepChanged(double step);
+    void labelTextsChanged(const QVariantList& labels);
     void readOnlyChanged(bool readOnly);
     void labelFormatterChanged();
     void fontChanged();

@@ -205,3 +205,63 @@ TEST_F(ScaleFace, LabelStepLabelsTheScaleApartFromItsMajorTicks)
     EXPECT_THROW(Gauge->SetScaleMax(1000), EArgumentOutOfRange);
     EXPECT_EQ(Gauge->ScaleMax(), 50);
 }
+
+TEST_F(ScaleFace, ChosenLabelTextsStandAtTheirValuesInPlaceOfTheNumbers)
+{
+    Gauge->SetLabelTexts({ { 50, "full" }, { 0, "empty" }, { 25, "half" }, { 80, "beyond" } });
+    std::vector<std::string> const face = RecordRebuild();
+    // Along the scale, whatever the list's order; a value beyond it is left
+    // out.
+    EXPECT_EQ(WrittenTexts(face), (std::vector<std::string> { "empty", "half", "full", "V" }));
+    // "half" is centred where 25 lies: on the vertical through the pivot,
+    // above it (the scale's middle on the 270° arc).
+    for (const std::string& line : testsupport::LinesStartingWith(face, "TextOut")) {
+        if (line.find("\"half\"") == std::string::npos)
+            continue;
+        std::istringstream in(line.substr(line.find(' ') + 1));
+        int x, y, width, height;
+        in >> x >> y >> width >> height;
+        TPoint const centre = PointAt({ 100, 100 }, PositionAngle(135, StartAngleOf(btRectangle)), 54);
+        EXPECT_NEAR(x + width / 2, centre.X, 1);
+        EXPECT_NEAR(y + height / 2, centre.Y, 1);
+    }
+    // On a logarithmic scale they follow its map, and stream as records.
+    Gauge->SetScale(1, 100, 10, 1, stLogarithmic);
+    Gauge->SetLabelTexts({ { 1, "low" }, { 10, "mid" }, { 100, "high" } });
+    EXPECT_EQ(WrittenTexts(RecordRebuild()), (std::vector<std::string> { "low", "mid", "high", "V" }));
+    AssignProperty(*Gauge, "LabelTexts", "((2.5, two and a half))");
+    EXPECT_EQ(Gauge->LabelTexts(), (std::vector<TVelmorLabel> { { 2.5, "two and a half" } }));
+    // None brings the numbers back.
+    Gauge->SetLabelTexts({});
+    EXPECT_EQ(WrittenTexts(RecordRebuild()), (std::vector<std::string> { "1", "10", "100", "V" }));
+}
+
+TEST_F(ScaleFace, ChosenLabelTextsThatCannotBeWrittenAreRefusedAndChangeNothing)
+{
+    struct Row {
+        std::vector<TVelmorLabel> Labels;
+        const char* Message;
+    };
+    std::vector<TVelmorLabel> const tooMany(TVelmor::MaxLabelTexts + 1, TVelmorLabel { 1, "x" });
+    for (const Row& row : {
+             Row { { { NAN, "x" } }, "Label text 1: the value must be a finite number" },
+             Row { { { 1, "a" }, { INFINITY, "b" } }, "Label text 2: the value must be a finite number" },
+             Row { { { 1, "" } }, "Label text 1: the text '' cannot be written in a record; a text is not empty and "
+                                  "holds no , ( ) \" # nor a control character, and no space at either end or beside another" },
+             Row { { { 1, "a,b" } }, nullptr },
+             Row { { { 1, " lead" } }, nullptr },
+             Row { { { 1, "two  spaces" } }, nullptr },
+             Row { tooMany, "513 label texts are too many; a gauge takes at most 512" },
+         }) {
+        std::string const message = MessageOf<EArgumentOutOfRange>([&] { Gauge->SetLabelTexts(row.Labels); });
+        if (row.Message != nullptr)
+            EXPECT_EQ(message, row.Message);
+        else
+            EXPECT_TRUE(message.starts_with("Label text 1: the text")) << message;
+        EXPECT_TRUE(Gauge->LabelTexts().empty());
+    }
+    EXPECT_EQ(MessageOf<EConvertError>([&] { AssignProperty(*Gauge, "LabelTexts", "((1, a), (x, b))"); }),
+        "Label text 2: 'x' is not a finite number");
+    EXPECT_EQ(MessageOf<EConvertError>([&] { AssignProperty(*Gauge, "LabelTexts", "((1))"); }),
+        "Label text 1: expected a value and a text");
+}

@@ -47,7 +47,8 @@ TEST_F(GaugeTest, PublishesItsPropertiesInStreamOrderAfterTheBases)
     EXPECT_EQ(std::vector<std::string>(first + 17, names.end()),
         (std::vector<std::string> { "Antialiased", "Zones", "ShowValue", "ValueDecimals", "LabelDecimals", "ShowOverRange", "AnimationStep",
             "StartAngle", "SweepAngle", "NeedleResolution", "LabelThinning", "ZoneHysteresis", "ZoneColoring",
-            "AnimationDuration", "EasingCurve", "MeterMotion", "MeterFrequency", "MeterDamping", "ScaleType", "LabelStep" }));
+            "AnimationDuration", "EasingCurve", "MeterMotion", "MeterFrequency", "MeterDamping", "ScaleType", "LabelStep",
+            "LabelTexts" }));
     auto const left = std::find(names.begin(), names.end(), "Left");
     ASSERT_NE(left, names.end());
     EXPECT_EQ(std::vector<std::string>(left, left + 4), (std::vector<std::string> { "Left", "Top", "Width", "Height" }));

@@ -47,14 +47,15 @@ void PrintUsage(std::FILE* stream)
                "  Antialiased, Zones, ShowValue, ValueDecimals, LabelDecimals, ShowOverRange, AnimationStep,\n"
                "  StartAngle, SweepAngle, NeedleResolution, LabelThinning, ZoneHysteresis, ZoneColoring,\n"
                "  AnimationDuration, EasingCurve, MeterMotion, MeterFrequency, MeterDamping, ScaleType,\n"
-               "  LabelStep)\n"
+               "  LabelStep, LabelTexts)\n"
                "  or a font attribute (Font.Name, Font.Height, Font.Size, Font.Color, Font.Style, Font.Charset).\n"
                "  Zones take records of from, to, colour and optionally a width, a second colour to blend to\n"
                "  and a name: \"Zones=((40, 45, clYellow), (45, 50, clYellow, 6, clRed, warning))\".\n"
                "  EasingCurve takes a curve's name: ecLinear, ecInQuad, ecOutQuad, ecInOutQuad, ecInCubic, ecOutCubic,\n"
                "  ecInOutCubic, ecInSine, ecOutSine, ecInOutSine, ecOutBack.\n"
                "  ScaleType is stLinear or stLogarithmic; a logarithmic scale needs limits above 0, so give\n"
-               "  them first: \"ScaleMin=1 ScaleMax=1000 ScaleType=stLogarithmic\".\n",
+               "  them first: \"ScaleMin=1 ScaleMax=1000 ScaleType=stLogarithmic\". LabelTexts take records of a\n"
+               "  value and the text written there: \"LabelTexts=((0, empty), (50, full))\".\n",
         stream);
 }
 

@@ -139,6 +139,13 @@ double VelmorWidget::meterFrequency() const { return d->MeterFrequency(); }
 double VelmorWidget::meterDamping() const { return d->MeterDamping(); }
 VelmorWidget::ScaleType VelmorWidget::scaleType() const { return static_cast<ScaleType>(d->ScaleType()); }
 double VelmorWidget::labelStep() const { return d->LabelStep(); }
+QList<VelmorLabel> VelmorWidget::labelTexts() const
+{
+    QList<VelmorLabel> labels;
+    for (const host::TLabel& label : d->LabelTexts())
+        labels.append({ label.Value, label.Text });
+    return labels;
+}
 bool VelmorWidget::isReadOnly() const { return d->ReadOnly(); }
 
 // Setters -------------------------------------------------------------------
@@ -195,6 +202,14 @@ void VelmorWidget::setMeterFrequency(double hertz) { d->SetMeterFrequency(hertz)
 void VelmorWidget::setMeterDamping(double ratio) { d->SetMeterDamping(ratio); }
 void VelmorWidget::setScaleType(ScaleType scaleType) { d->SetScaleType(scaleType); }
 void VelmorWidget::setLabelStep(double step) { d->SetLabelStep(step); }
+void VelmorWidget::setLabelTexts(const QList<VelmorLabel>& labels)
+{
+    std::vector<host::TLabel> chosen;
+    chosen.reserve(static_cast<std::size_t>(labels.size()));
+    for (const VelmorLabel& label : labels)
+        chosen.push_back({ label.value, label.text });
+    d->SetLabelTexts(chosen);
+}
 void VelmorWidget::setLabelFormatter(Formatter formatter) { d->SetLabelFormatter(std::move(formatter)); }
 
 void VelmorWidget::setReadOnly(bool readOnly)

@@ -12,7 +12,7 @@ from PyQt6.QtCore import QEasingCurve, QMetaMethod, pyqtSignal
 from PyQt6.QtGui import QColor, QFont
 
 import velmor
-from velmor import VelmorWidget, VelmorZone
+from velmor import VelmorLabel, VelmorWidget, VelmorZone
 
 META = VelmorWidget.staticMetaObject
 OWN = VelmorWidget.__dict__
@@ -74,6 +74,7 @@ ARGUMENTS = {
     "VelmorWidget::BodyType": VelmorWidget.BodyType.Angle,
     "VelmorWidget::ScaleType": VelmorWidget.ScaleType.Linear,
     "QList<VelmorZone>": [VelmorZone(0, 5, QColor("green"), 2)],
+    "QList<VelmorLabel>": [VelmorLabel(25, "half")],
 }
 
 

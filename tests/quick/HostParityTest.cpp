@@ -60,12 +60,15 @@ std::set<std::string> MethodsOf(const QMetaObject& meta, QMetaMethod::MethodType
 }
 
 // Zones are a list of VelmorZone in C++ and of { from, to, color, width }
-// objects in QML; QML takes its label formatter as a property, a function,
+// objects in QML, chosen label texts likewise of VelmorLabel and of
+// { value, text }; QML takes its label formatter as a property, a function,
 // where C++ calls setLabelFormatter; maximumSide is a static function of
 // the widget and a constant property of the item; font and locale are the
 // widget's own as a QWidget's, and properties of the item as a control's.
-std::set<std::string> const WidgetOnly = { "zones", "zonesChanged(QList<VelmorZone>)", "setZones(QList<VelmorZone>)" };
+std::set<std::string> const WidgetOnly = { "zones", "zonesChanged(QList<VelmorZone>)", "setZones(QList<VelmorZone>)",
+    "labelTexts", "labelTextsChanged(QList<VelmorLabel>)", "setLabelTexts(QList<VelmorLabel>)" };
 std::set<std::string> const ItemOnly = { "zones", "zonesChanged(QVariantList)", "setZones(QVariantList)",
+    "labelTexts", "labelTextsChanged(QVariantList)", "setLabelTexts(QVariantList)",
     "labelFormatter", "labelFormatterChanged()", "maximumSide", "font", "fontChanged()", "locale", "localeChanged()" };
 
 template <typename T>

@@ -125,6 +125,38 @@ TEST_F(ScaleParity, ALogarithmicScaleWaitsForLimitsAboveZeroAndIsToldIfTheyNever
     });
 }
 
+TEST_F(ScaleParity, ChosenLabelTextsAreWrittenAndABadOneRefusesTheList)
+{
+    OnBothHosts([](const TFront& front) {
+        QObject& object = *front.Object;
+        bool const widget = qobject_cast<VelmorWidget*>(&object) != nullptr;
+        // The widget takes VelmorLabel records, the item a list of maps.
+        auto const labels = [&](std::initializer_list<std::pair<double, const char*>> entries) {
+            QList<VelmorLabel> records;
+            QVariantList maps;
+            for (const auto& [value, text] : entries) {
+                records.append({ value, QString::fromUtf8(text) });
+                maps.append(QVariantMap { { "value", value }, { "text", QString::fromUtf8(text) } });
+            }
+            return widget ? QVariant::fromValue(records) : QVariant(maps);
+        };
+        QSignalSpy changed(&object, SignalNamed(object, "labelTextsChanged"));
+        QSignalSpy errors(&object, SIGNAL(errorOccurred(QString)));
+        object.setProperty("labelTexts", labels({ { 0, "cold" }, { 50, "hot" } }));
+        object.setProperty("labelTexts", labels({ { 0, "cold" }, { 50, "hot" } }));
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(front.Gauge().LabelTexts(), (std::vector<gauge::TVelmorLabel> { { 0, "cold" }, { 50, "hot" } }));
+        EXPECT_EQ(object.property("labelTexts"), labels({ { 0, "cold" }, { 50, "hot" } }));
+        for (const auto& refused : { labels({ { 1, "a" }, { qQNaN(), "b" } }), labels({ { 1, "a,b" } }), labels({ { 1, "" } }) }) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Label text"));
+            object.setProperty("labelTexts", refused);
+        }
+        EXPECT_EQ(errors.count(), 3);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(front.Gauge().LabelTexts().size(), 2u);
+    });
+}
+
 TEST_F(QuickGauge, ALogarithmicDocumentReachesTheSameScaleInEitherOrder)
 {
     for (const char* settings : { "scaleType: VelmorGauge.Logarithmic; scaleMin: 1; scaleMax: 1000; value: 100",

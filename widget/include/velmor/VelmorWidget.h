@@ -82,6 +82,24 @@ struct VelmorZone {
 };
 Q_DECLARE_METATYPE(VelmorZone)
 
+/// A label of the program's choosing: text written on the scale at value,
+/// in place of the numeric labels. A list of them is
+/// VelmorWidget::labelTexts; a label is refused (and the whole list with it)
+/// when its value is not a finite number or its text is empty or holds one
+/// of , ( ) " # or a control character, or a space at either end or beside
+/// another (a form file could not hold it). `VelmorLabel { 0, "empty" }`.
+struct VelmorLabel {
+    /// Where the label stands, in scale units.
+    double value = 0;
+    /// What it says.
+    QString text {};
+    /// Whether the two labels are the same in every field.
+    friend bool operator==(const VelmorLabel& a, const VelmorLabel& b) { return a.value == b.value && a.text == b.text; }
+    /// Whether the two labels differ in any field.
+    friend bool operator!=(const VelmorLabel& a, const VelmorLabel& b) { return !(a == b); }
+};
+Q_DECLARE_METATYPE(VelmorLabel)
+
 /// The Velmor needle gauge as a Qt widget.
 ///
 /// The gauge draws its face (body, scale, ticks, labels, caption, zones) into
@@ -295,6 +313,12 @@ class VelmorWidget : public QWidget {
     /// that is negative, not a finite number, or makes more than 512 labels
     /// is refused.
     Q_PROPERTY(double labelStep READ labelStep WRITE setLabelStep NOTIFY labelStepChanged)
+    /// Labels of the program's choosing, each a text at a value (see
+    /// VelmorLabel): where any are set, the face writes them in place of the
+    /// numeric labels, at their values' places on the scale (a value outside
+    /// the scale is left out), thinned as those are. Default none. At most
+    /// 512 labels; a bad label refuses the whole list.
+    Q_PROPERTY(QList<VelmorLabel> labelTexts READ labelTexts WRITE setLabelTexts NOTIFY labelTextsChanged DESIGNABLE false)
 
 public:
     // The underlying type is fixed so that any number a program passes
@@ -395,6 +419,8 @@ public:
     ScaleType scaleType() const;
     /// Returns #labelStep.
     double labelStep() const;
+    /// Returns #labelTexts.
+    QList<VelmorLabel> labelTexts() const;
     /// Returns #readOnly.
     bool isReadOnly() const;
 
@@ -521,6 +547,9 @@ public Q_SLOTS:
     /// Sets #labelStep; a step below 0, not finite, or making more than 512
     /// labels is refused.
     void setLabelStep(double step);
+    /// Sets #labelTexts; a bad label (see VelmorLabel), or more than 512,
+    /// refuses the whole list.
+    void setLabelTexts(const QList<VelmorLabel>& labels);
     /// Sets #readOnly.
     void setReadOnly(bool readOnly);
 
@@ -601,6 +630,8 @@ Q_SIGNALS:
     void scaleTypeChanged(VelmorWidget::ScaleType scaleType);
     /// #labelStep changed to step.
     void labelStepChanged(double step);
+    /// #labelTexts changed to labels.
+    void labelTextsChanged(const QList<VelmorLabel>& labels);
     /// #readOnly changed to readOnly.
     void readOnlyChanged(bool readOnly);
 
