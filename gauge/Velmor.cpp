@@ -186,6 +186,25 @@ void TVelmor::SetLabelStep(double step)
     ChangeAndRebuild(m_labelStep, step);
 }
 
+void TVelmor::SetLabelOrientation(TLabelOrientation orientation)
+{
+    if (orientation == m_labelOrientation)
+        return;
+    if (orientation != loUpright && orientation != loAlongArc)
+        throw EArgumentOutOfRange("Unknown LabelOrientation " + IntToStr(static_cast<int>(orientation)));
+    ChangeAndRebuild(m_labelOrientation, orientation);
+}
+
+std::pair<int, int> TVelmor::LabelExtent(const TLabelPlace& label, const std::string& text)
+{
+    TCanvas& dial = m_dialImage.Canvas();
+    int const width = dial.TextWidth(text);
+    int const height = dial.TextHeight(text);
+    if (m_labelOrientation != loAlongArc)
+        return { width, height };
+    return RotatedExtent(width, height, LabelRotation(PositionAngle(label.Degrees, m_startAngle)));
+}
+
 void TVelmor::SetLabelTexts(std::vector<TVelmorLabel> labels)
 {
     if (labels == m_labelChoice)
@@ -771,8 +790,8 @@ void TVelmor::LayOutArc(const TDivisions& divisions)
     labels.reserve(m_labelTexts.size());
     std::size_t index = 0;
     ForEachLabel(divisions, [&](const TLabelPlace& label, double, const std::string*) {
-        const std::string& text = m_labelTexts[index++];
-        labels.push_back({ label.Degrees, dial.TextWidth(text), dial.TextHeight(text) });
+        auto const [width, height] = LabelExtent(label, m_labelTexts[index++]);
+        labels.push_back({ label.Degrees, width, height });
     });
     // The readout's height is that of a line in its font, whatever it will
     // say.
@@ -1323,8 +1342,15 @@ void TVelmor::DrawLabels(const Labels& labels)
     std::size_t index = 0;
     for (const TLabelPlace& label : labels) {
         // A full circle leaves out the label that would cover the first.
-        if (index % static_cast<std::size_t>(m_textLayout.LabelEvery) == 0 && !ClosesCircle(label.Degrees, m_sweep))
-            DrawCentredText(LabelCentre(label), m_labelTexts[index]);
+        if (index % static_cast<std::size_t>(m_textLayout.LabelEvery) == 0 && !ClosesCircle(label.Degrees, m_sweep)) {
+            if (m_labelOrientation == loAlongArc) {
+                TPoint const centre = LabelCentre(label);
+                m_dialImage.Canvas().RotatedTextOut(
+                    centre.X, centre.Y, LabelRotation(PositionAngle(label.Degrees, m_startAngle)), m_labelTexts[index]);
+            } else {
+                DrawCentredText(LabelCentre(label), m_labelTexts[index]);
+            }
+        }
         ++index;
     }
 }
@@ -1344,8 +1370,8 @@ TTextLayout TVelmor::TextLayout(const TDivisions& divisions, const std::vector<s
     TFaceTexts texts;
     std::size_t index = 0;
     ForEachLabel(divisions, [&](const TLabelPlace& label, double, const std::string*) {
-        const std::string& text = m_labelTexts[index++];
-        texts.Labels.push_back({ LabelCentre(label), dial.TextWidth(text), dial.TextHeight(text) });
+        auto const [width, height] = LabelExtent(label, m_labelTexts[index++]);
+        texts.Labels.push_back({ LabelCentre(label), width, height });
     });
     texts.Caption = { caption, dial.TextWidth(m_typeVelmor), dial.TextHeight(m_typeVelmor) };
     if (!readoutTexts.empty()) {
@@ -1578,6 +1604,8 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::ScaleType, &TVelmor::SetScaleType>("ScaleType", TPropertyKind::Enumeration, ScaleTypeNames),
         Published<&TVelmor::LabelStep, &TVelmor::SetLabelStep>("LabelStep", TPropertyKind::Float),
         Published<&TVelmor::LabelTextRecords, &TVelmor::SetLabelTextRecords>("LabelTexts", TPropertyKind::Records),
+        Published<&TVelmor::LabelOrientation, &TVelmor::SetLabelOrientation>(
+            "LabelOrientation", TPropertyKind::Enumeration, LabelOrientationNames),
     });
     return properties;
 }

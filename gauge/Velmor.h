@@ -513,6 +513,15 @@ public:
     const std::vector<TVelmorLabel>& LabelTexts() const { return m_labelChoice; }
     /// Sets LabelTexts(); raises as it says.
     void SetLabelTexts(std::vector<TVelmorLabel> labels);
+    /// How the labels are written: loUpright (the default, the classic
+    /// face) or loAlongArc, each turned to the scale's tangent at its place
+    /// and flipped on the lower half so that it reads from the left
+    /// (LabelRotation); thinning and the arc's fit take the turned labels'
+    /// boxes. Compared; rebuilds.
+    TLabelOrientation LabelOrientation() const { return m_labelOrientation; }
+    /// Sets LabelOrientation(); a value that is no orientation raises
+    /// EArgumentOutOfRange.
+    void SetLabelOrientation(TLabelOrientation orientation);
     /// The most chosen labels a gauge takes, as many as it draws at most.
     static constexpr std::size_t MaxLabelTexts = static_cast<std::size_t>(MaxLabels);
     /// Sets the scale's limits, periods and type together, as the four
@@ -540,8 +549,8 @@ public:
     /// LabelDecimals, ShowOverRange, AnimationStep, StartAngle, SweepAngle,
     /// NeedleResolution, LabelThinning, ZoneHysteresis, ZoneColoring,
     /// AnimationDuration, EasingCurve, MeterMotion, MeterFrequency,
-    /// MeterDamping, ScaleType, LabelStep and LabelTexts, each set by name
-    /// through its setter.
+    /// MeterDamping, ScaleType, LabelStep, LabelTexts and LabelOrientation,
+    /// each set by name through its setter.
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
     /// Sets the scale's limits and periods together, with one rebuild (none
@@ -744,6 +753,9 @@ private:
     // ticks, at LabelStep, or at a logarithmic scale's powers of ten.
     template <typename Each>
     void ForEachLabel(const TDivisions& divisions, Each&& each) const;
+    // The extent of a label's text as the face writes it: turned along the
+    // arc, the box that holds it.
+    std::pair<int, int> LabelExtent(const TLabelPlace& label, const std::string& text);
     // The chosen labels as places, in drawing order (by place along the
     // scale), with their texts.
     std::vector<std::pair<TLabelPlace, const std::string*>> ChosenLabels() const;
@@ -839,6 +851,7 @@ private:
     TScaleType m_scaleType = stLinear;
     double m_labelStep = 0;
     std::vector<TVelmorLabel> m_labelChoice;
+    TLabelOrientation m_labelOrientation = loUpright;
     int m_overRange = 0;
     TTextFormatter m_textFormatter;
 

@@ -26,6 +26,7 @@
 #include <span>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gauge {
@@ -475,6 +476,25 @@ bool Intersects(const TRect& a, const TRect& b);
 
 // Scales beyond the classic one: logarithmic scales and labels at a step of
 // their own (VelmorScale.cpp).
+
+/// How the labels are written: upright (loUpright, the classic face), or
+/// along the arc (loAlongArc), each turned to the scale's tangent at its
+/// place and read from the left, so that those on the lower half are not
+/// upside down.
+enum TLabelOrientation : std::uint8_t { loUpright = 0, loAlongArc = 1 };
+/// The orientations' names, indexed by value, as form descriptions spell
+/// them.
+inline constexpr std::array<std::string_view, 2> LabelOrientationNames = { "loUpright", "loAlongArc" };
+/// How far a label along the arc is turned, in radians clockwise from
+/// upright, at a place of the scale at angle (radians, see the conventions
+/// above): the tangent's direction, angle + π/2, taken into [−π/2, π/2] so
+/// that it reads from the left; at the top (−π/2) 0, at the bottom (π/2) 0
+/// too, at 3 o'clock π/2 (read downwards), at 9 o'clock −π/2 (upwards).
+double LabelRotation(double angle);
+/// The width and height of the upright box that holds a width × height text
+/// turned by rotation radians, rounded up to whole pixels (the text's own
+/// extent when it is not turned).
+std::pair<int, int> RotatedExtent(int width, int height, double rotation);
 
 /// Whether scaleMin and scaleMax can bound a scale of that type: on a
 /// logarithmic scale both must be above 0, else it raises

@@ -49,6 +49,29 @@ double PowerOfTen(long long exponent)
 
 }
 
+double LabelRotation(double angle)
+{
+    double const pi = static_cast<double>(classlib::Pi);
+    double rotation = std::remainder(angle + pi / 2, 2 * pi);
+    // Upside down beyond a quarter turn either way: turned half round.
+    if (rotation > pi / 2)
+        rotation -= pi;
+    else if (rotation < -pi / 2)
+        rotation += pi;
+    return rotation;
+}
+
+std::pair<int, int> RotatedExtent(int width, int height, double rotation)
+{
+    if (rotation == 0)
+        return { width, height };
+    double const cosine = std::fabs(std::cos(rotation));
+    double const sine = std::fabs(std::sin(rotation));
+    // A hair's tolerance, so that a quarter turn swaps the sides exactly.
+    auto const whole = [](double extent) { return static_cast<int>(std::ceil(extent - 1e-9)); };
+    return { whole(width * cosine + height * sine), whole(width * sine + height * cosine) };
+}
+
 void CheckScaleType(double scaleMin, double scaleMax, TScaleType scale)
 {
     if (scale != stLogarithmic)

@@ -131,6 +131,9 @@ protected:
         case TNews::LabelTexts:
             Q_EMIT q.labelTextsChanged(q.labelTexts());
             break;
+        case TNews::LabelOrientation:
+            Q_EMIT q.labelOrientationChanged(q.labelOrientation());
+            break;
         }
     }
 

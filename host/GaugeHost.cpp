@@ -329,6 +329,21 @@ void TGaugeHost::SetScaleType(int scaleType)
 
 double TGaugeHost::LabelStep() const { return m_gauge->LabelStep(); }
 
+int TGaugeHost::LabelOrientation() const { return m_gauge->LabelOrientation(); }
+
+void TGaugeHost::SetLabelOrientation(int orientation)
+{
+    TEntry entry(*this);
+    if (orientation == LabelOrientation())
+        return;
+    if (orientation != gauge::loUpright && orientation != gauge::loAlongArc) {
+        SayRefused(QStringLiteral("Unknown label orientation %1").arg(orientation));
+        return;
+    }
+    if (Attempt([&] { m_gauge->SetLabelOrientation(static_cast<gauge::TLabelOrientation>(orientation)); }))
+        Say(TNews::LabelOrientation);
+}
+
 void TGaugeHost::SetLabelTexts(const std::vector<TLabel>& labels)
 {
     TEntry entry(*this);

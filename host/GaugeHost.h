@@ -120,6 +120,7 @@ enum class TNews {
     ScaleType,
     LabelStep,
     LabelTexts,
+    LabelOrientation,
 };
 
 class TGaugeHost {
@@ -234,6 +235,9 @@ public:
     void SetLabelStep(double step);
     // The labels of the program's choosing; none: the numeric labels.
     const std::vector<TLabel>& LabelTexts() const { return m_labelTexts; }
+    // The labels' orientation as its number: 0 upright, 1 along the arc.
+    int LabelOrientation() const;
+    void SetLabelOrientation(int orientation);
     void SetLabelTexts(const std::vector<TLabel>& labels);
     // An empty formatter brings back the decimals rules. A formatter that
     // throws, whatever it throws, on the texts it is first given is refused

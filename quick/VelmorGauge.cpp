@@ -363,6 +363,13 @@ QVariantList VelmorGauge::zones() const
     return zones;
 }
 
+VelmorGauge::LabelOrientation VelmorGauge::labelOrientation() const
+{
+    return static_cast<LabelOrientation>(d->LabelOrientation());
+}
+
+void VelmorGauge::setLabelOrientation(LabelOrientation orientation) { d->SetLabelOrientation(orientation); }
+
 QVariantList VelmorGauge::labelTexts() const
 {
     QVariantList labels;

@@ -186,6 +186,9 @@ class VelmorGauge : public QQuickItem {
     // Labels of the program's choosing, [{ value: 0, text: "empty" }, …],
     // written in place of the numeric labels; none by default.
     Q_PROPERTY(QVariantList labelTexts READ labelTexts WRITE setLabelTexts NOTIFY labelTextsChanged)
+    // VelmorGauge.Upright (the default) or VelmorGauge.AlongArc: the labels
+    // turned along the scale, readable on its lower half too.
+    Q_PROPERTY(LabelOrientation labelOrientation READ labelOrientation WRITE setLabelOrientation NOTIFY labelOrientationChanged)
 
 public:
     // The underlying type is fixed so that any number QML passes is a value
@@ -194,6 +197,8 @@ public:
     Q_ENUM(BodyType)
     enum ScaleType : int { Linear, Logarithmic };
     Q_ENUM(ScaleType)
+    enum LabelOrientation : int { Upright, AlongArc };
+    Q_ENUM(LabelOrientation)
 
     // Creates the gauge at the implicit size of 200 × 200; the parent item
     // owns it, as Qt Quick's items are owned.
@@ -240,6 +245,7 @@ public:
     ScaleType scaleType() const;
     double labelStep() const;
     QVariantList labelTexts() const;
+    LabelOrientation labelOrientation() const;
     bool isReadOnly() const;
     QJSValue labelFormatter() const;
     void setLabelFormatter(const QJSValue& formatter);
@@ -302,6 +308,7 @@ public Q_SLOTS:
     void setScaleType(VelmorGauge::ScaleType scaleType);
     void setLabelStep(double step);
     void setLabelTexts(const QVariantList& labels);
+    void setLabelOrientation(VelmorGauge::LabelOrientation orientation);
     void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
@@ -348,6 +355,7 @@ Q_SIGNALS:
     void scaleTypeChanged(VelmorGauge::ScaleType scaleType);
     void labelStepChanged(double step);
     void labelTextsChanged(const QVariantList& labels);
+    void labelOrientationChanged(VelmorGauge::LabelOrientation orientation);
     void readOnlyChanged(bool readOnly);
     void labelFormatterChanged();
     void fontChanged();

@@ -265,3 +265,125 @@ TEST_F(ScaleFace, ChosenLabelTextsThatCannotBeWrittenAreRefusedAndChangeNothing)
     EXPECT_EQ(MessageOf<EConvertError>([&] { AssignProperty(*Gauge, "LabelTexts", "((1))"); }),
         "Label text 1: expected a value and a text");
 }
+
+TEST(LabelRotation, TurnsAlongTheTangentAndNeverUpsideDown)
+{
+    double const pi = static_cast<double>(Pi);
+    struct Case {
+        double Angle, Rotation;
+    };
+    for (const Case& c : {
+             Case { -pi / 2, 0 },          // 12 o'clock
+             Case { pi / 2, 0 },           // 6 o'clock: flipped, not upside down
+             Case { 0, pi / 2 },           // 3 o'clock: read downwards
+             Case { pi, -pi / 2 },         // 9 o'clock: read upwards
+             Case { 3 * pi / 4, pi / 4 },  // the round bodies' start, flipped
+             Case { -pi / 4, pi / 4 },     // upper right
+             Case { 5 * pi / 2, 0 },       // a turn further on
+         }) {
+        SCOPED_TRACE(c.Angle);
+        EXPECT_NEAR(LabelRotation(c.Angle), c.Rotation, 1e-12);
+    }
+    for (int degrees = -360; degrees <= 720; degrees += 7) {
+        double const rotation = LabelRotation(degrees * pi / 180);
+        EXPECT_LE(std::fabs(rotation), pi / 2 + 1e-12) << degrees;
+    }
+    EXPECT_EQ(RotatedExtent(30, 10, 0), (std::pair { 30, 10 }));
+    EXPECT_EQ(RotatedExtent(30, 10, pi / 2), (std::pair { 10, 30 }));
+    EXPECT_EQ(RotatedExtent(30, 10, -pi / 4), (std::pair { 29, 29 }));
+}
+
+TEST(RotatedText, IsTurnedAboutItsCentreAliasedOrSmooth)
+{
+    for (bool const smooth : { false, true }) {
+        SCOPED_TRACE(smooth ? "antialiased" : "aliased");
+        TBitmap bitmap;
+        bitmap.SetSize(80, 80);
+        TCanvas& canvas = bitmap.Canvas();
+        canvas.Brush().SetColor(clWhite);
+        canvas.FillRect({ 0, 0, 80, 80 });
+        canvas.Font().SetSize(14);
+        canvas.Font().SetColor(clBlack);
+        canvas.SetAntialiased(smooth);
+        int const width = canvas.TextWidth("MMMM");
+        canvas.RotatedTextOut(40, 40, static_cast<double>(Pi) / 2, "MMMM");
+        // A quarter turn stands the text on end: its ink is tall and narrow
+        // about the centre.
+        int left = 80, right = -1, top = 80, bottom = -1;
+        bool between = false;
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                TColor const pixel = canvas.Pixel(x, y);
+                if (pixel == clWhite)
+                    continue;
+                between = between || pixel != clBlack;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        ASSERT_GE(right, left);
+        EXPECT_GT(bottom - top, 2 * (right - left));
+        // The ink's length is the text's advance less its side bearings.
+        EXPECT_LE(bottom - top + 1, width);
+        EXPECT_GE(bottom - top + 1, width * 3 / 4);
+        EXPECT_NEAR((top + bottom) / 2.0, 40, 3);
+        EXPECT_NEAR((left + right) / 2.0, 40, 4);
+        // Aliased, each pixel is the text's colour or untouched.
+        EXPECT_EQ(between, smooth);
+    }
+}
+
+namespace {
+
+struct RotatedLabel {
+    int X, Y, Millidegrees, Width, Height;
+};
+
+std::vector<RotatedLabel> RotatedLabels(const std::vector<std::string>& lines)
+{
+    std::vector<RotatedLabel> labels;
+    for (const std::string& line : testsupport::LinesStartingWith(lines, "RotatedTextOut")) {
+        std::istringstream in(line.substr(line.find(' ') + 1));
+        RotatedLabel label {};
+        in >> label.X >> label.Y >> label.Millidegrees >> label.Width >> label.Height;
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+}
+
+TEST_F(ScaleFace, LabelsAlongTheArcReadFromTheLeftAndStayInTheSquareOnEveryArc)
+{
+    Gauge->SetLabelOrientation(loAlongArc);
+    struct Arc {
+        TBodyType Body;
+        int Start, Sweep;
+    };
+    for (const Arc& arc : { Arc { btRectangle, 0, 0 }, Arc { btCircle, 0, 0 }, Arc { btAngle, 0, 0 },
+             Arc { btHorizontal, 0, 0 }, Arc { btArc, 315, 90 }, Arc { btArc, 270, 180 }, Arc { btArc, 225, 270 },
+             Arc { btArc, 0, 360 } }) {
+        SCOPED_TRACE(testing::Message() << "body " << int(arc.Body) << " arc " << arc.Start << "+" << arc.Sweep);
+        Gauge->SetBodyType(arc.Body);
+        if (arc.Body == btArc) {
+            Gauge->SetArcStartAngle(arc.Start);
+            Gauge->SetArcSweepAngle(arc.Sweep);
+        }
+        std::vector<std::string> const face = RecordRebuild();
+        // Every label is turned, none upright by TextOut (the caption is).
+        EXPECT_EQ(WrittenTexts(face), std::vector<std::string> { "V" });
+        std::vector<RotatedLabel> const labels = RotatedLabels(face);
+        ASSERT_FALSE(labels.empty());
+        for (const RotatedLabel& label : labels) {
+            EXPECT_LE(std::abs(label.Millidegrees), 90000);
+            // The turned box lies on the scale area.
+            auto const [width, height] = RotatedExtent(label.Width, label.Height, label.Millidegrees * static_cast<double>(Pi) / 180000);
+            EXPECT_GE(label.X - width / 2, 0);
+            EXPECT_GE(label.Y - height / 2, 0);
+            EXPECT_LE(label.X + (width + 1) / 2, Gauge->Size());
+            EXPECT_LE(label.Y + (height + 1) / 2, Gauge->Size());
+        }
+    }
+}

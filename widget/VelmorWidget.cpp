@@ -139,6 +139,11 @@ double VelmorWidget::meterFrequency() const { return d->MeterFrequency(); }
 double VelmorWidget::meterDamping() const { return d->MeterDamping(); }
 VelmorWidget::ScaleType VelmorWidget::scaleType() const { return static_cast<ScaleType>(d->ScaleType()); }
 double VelmorWidget::labelStep() const { return d->LabelStep(); }
+VelmorWidget::LabelOrientation VelmorWidget::labelOrientation() const
+{
+    return static_cast<LabelOrientation>(d->LabelOrientation());
+}
+void VelmorWidget::setLabelOrientation(LabelOrientation orientation) { d->SetLabelOrientation(orientation); }
 QList<VelmorLabel> VelmorWidget::labelTexts() const
 {
     QList<VelmorLabel> labels;

@@ -73,6 +73,7 @@ ARGUMENTS = {
     "QEasingCurve": QEasingCurve(QEasingCurve.Type.OutQuad),
     "VelmorWidget::BodyType": VelmorWidget.BodyType.Angle,
     "VelmorWidget::ScaleType": VelmorWidget.ScaleType.Linear,
+    "VelmorWidget::LabelOrientation": VelmorWidget.LabelOrientation.AlongArc,
     "QList<VelmorZone>": [VelmorZone(0, 5, QColor("green"), 2)],
     "QList<VelmorLabel>": [VelmorLabel(25, "half")],
 }

@@ -95,6 +95,15 @@ TEST_F(ScaleParity, EachSettingIsToldOnceAndRefusalsChangeNothing)
         object.setProperty("value", 10.0);
         EXPECT_EQ(front.Gauge().NeedleDegrees(), 90);
         EXPECT_EQ(errors.count(), 4);
+        QSignalSpy orientation(&object, SignalNamed(object, "labelOrientationChanged"));
+        object.setProperty("labelOrientation", 1);
+        object.setProperty("labelOrientation", 1);
+        EXPECT_EQ(orientation.count(), 1);
+        EXPECT_EQ(front.Gauge().LabelOrientation(), gauge::loAlongArc);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Unknown label orientation 2"));
+        object.setProperty("labelOrientation", 2);
+        EXPECT_EQ(errors.count(), 5);
+        EXPECT_EQ(front.Gauge().LabelOrientation(), gauge::loAlongArc);
     });
 }
 

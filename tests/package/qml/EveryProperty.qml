@@ -51,6 +51,7 @@ Item {
         meterDamping: 0.4
         scaleType: VelmorGauge.Linear
         labelStep: 25
+        labelOrientation: VelmorGauge.AlongArc
         labelTexts: [{ value: 0, text: "cold" }, { value: 80, text: "hot" }]
         readOnly: false
         labelFormatter: function (value) { return value + "°" }

@@ -319,6 +319,11 @@ class VelmorWidget : public QWidget {
     /// the scale is left out), thinned as those are. Default none. At most
     /// 512 labels; a bad label refuses the whole list.
     Q_PROPERTY(QList<VelmorLabel> labelTexts READ labelTexts WRITE setLabelTexts NOTIFY labelTextsChanged DESIGNABLE false)
+    /// How the labels are written: VelmorWidget::Upright (the default) or
+    /// VelmorWidget::AlongArc, each turned to the scale's tangent at its
+    /// place and flipped on the lower half so that it reads from the left.
+    /// A number that is no LabelOrientation is refused.
+    Q_PROPERTY(LabelOrientation labelOrientation READ labelOrientation WRITE setLabelOrientation NOTIFY labelOrientationChanged)
 
 public:
     // The underlying type is fixed so that any number a program passes
@@ -332,6 +337,9 @@ public:
     /// logarithm, each decade as long as the next (Logarithmic).
     enum ScaleType : int { Linear, Logarithmic };
     Q_ENUM(ScaleType)
+    /// How the labels are written: upright, or turned along the arc.
+    enum LabelOrientation : int { Upright, AlongArc };
+    Q_ENUM(LabelOrientation)
 
     /// Creates the gauge with the defaults of its properties; the parent, as
     /// Qt's widgets are owned, frees it.
@@ -421,6 +429,8 @@ public:
     double labelStep() const;
     /// Returns #labelTexts.
     QList<VelmorLabel> labelTexts() const;
+    /// Returns #labelOrientation.
+    LabelOrientation labelOrientation() const;
     /// Returns #readOnly.
     bool isReadOnly() const;
 
@@ -550,6 +560,9 @@ public Q_SLOTS:
     /// Sets #labelTexts; a bad label (see VelmorLabel), or more than 512,
     /// refuses the whole list.
     void setLabelTexts(const QList<VelmorLabel>& labels);
+    /// Sets #labelOrientation; a number that is no LabelOrientation is
+    /// refused.
+    void setLabelOrientation(VelmorWidget::LabelOrientation orientation);
     /// Sets #readOnly.
     void setReadOnly(bool readOnly);
 
@@ -632,6 +645,8 @@ Q_SIGNALS:
     void labelStepChanged(double step);
     /// #labelTexts changed to labels.
     void labelTextsChanged(const QList<VelmorLabel>& labels);
+    /// #labelOrientation changed to orientation.
+    void labelOrientationChanged(VelmorWidget::LabelOrientation orientation);
     /// #readOnly changed to readOnly.
     void readOnlyChanged(bool readOnly);
 
@@ -680,6 +695,11 @@ private:
 /// #sweepAngle, fitted into the square as large as it goes.
 /// \var VelmorWidget::Linear
 /// Values lie evenly along the scale, the classic gauge's scale.
+/// \var VelmorWidget::Upright
+/// Labels are written upright, the classic face.
+/// \var VelmorWidget::AlongArc
+/// Labels are turned to the scale's tangent at their places, those on the
+/// lower half flipped so that each reads from the left.
 /// \var VelmorWidget::Logarithmic
 /// Values lie by their logarithm, each power of ten as far from the next;
 /// the limits must be above 0.
