@@ -195,6 +195,45 @@ void TVelmor::SetLabelOrientation(TLabelOrientation orientation)
     ChangeAndRebuild(m_labelOrientation, orientation);
 }
 
+void TVelmor::SetTickPlacement(TTickPlacement placement)
+{
+    if (placement == m_placement.Ticks)
+        return;
+    if (placement != tpInside && placement != tpOutside)
+        throw EArgumentOutOfRange("Unknown TickPlacement " + IntToStr(static_cast<int>(placement)));
+    ChangeAndRebuild(m_placement.Ticks, placement);
+}
+
+void TVelmor::SetLabelPlacement(TLabelPlacement placement)
+{
+    if (placement == m_placement.Labels)
+        return;
+    if (placement != lpInside && placement != lpOutside)
+        throw EArgumentOutOfRange("Unknown LabelPlacement " + IntToStr(static_cast<int>(placement)));
+    ChangeAndRebuild(m_placement.Labels, placement);
+}
+
+void TVelmor::PlaceScale(const TDivisions& divisions)
+{
+    std::vector<TArcLabel> labels;
+    labels.reserve(m_labelTexts.size());
+    std::size_t index = 0;
+    ForEachLabel(divisions, [&](const TLabelPlace& label, double, const std::string*) {
+        auto const [width, height] = LabelExtent(label, m_labelTexts[index++]);
+        labels.push_back({ label.Degrees, width, height });
+    });
+    m_needleLength = PlacedNeedleLength(m_bodyType, m_device, Pivot(), m_startAngle, m_sweep, labels, m_placement);
+}
+
+TPoint TVelmor::LabelCentre(const TLabelPlace& label, const std::string& text)
+{
+    if (m_placement.Labels == lpInside)
+        return LabelCentre(label);
+    double const angle = PositionAngle(label.Degrees, m_startAngle);
+    auto const [width, height] = LabelExtent(label, text);
+    return PointAt(Pivot(), angle, PlacedLabelRadius(m_bodyType, m_needleLength, m_device, m_placement, angle, width, height));
+}
+
 std::pair<int, int> TVelmor::LabelExtent(const TLabelPlace& label, const std::string& text)
 {
     TCanvas& dial = m_dialImage.Canvas();
@@ -706,6 +745,8 @@ void TVelmor::DrawFace()
     // An arc is laid out by the extents of its texts, in these fonts.
     if (m_bodyType == btArc)
         LayOutArc(divisions);
+    else if (!m_placement.Classic())
+        PlaceScale(divisions);
     m_textLayout = TextLayout(divisions, readoutTexts);
     if (m_showValue) {
         m_readoutText = std::move(readout);
@@ -796,7 +837,7 @@ void TVelmor::LayOutArc(const TDivisions& divisions)
     // The readout's height is that of a line in its font, whatever it will
     // say.
     TArcLayout const layout = ArcLayoutOf(m_device, m_startAngle, m_sweep, labels, dial.TextWidth(m_typeVelmor),
-        dial.TextHeight(m_typeVelmor), m_frameImage.Canvas().TextHeight("0"));
+        dial.TextHeight(m_typeVelmor), m_frameImage.Canvas().TextHeight("0"), m_placement);
     m_centerX = layout.Pivot.X;
     m_centerY = layout.Pivot.Y;
     m_needleLength = layout.NeedleLength;
@@ -1172,8 +1213,10 @@ void TVelmor::DrawTicks(const Marks& marks, int length, int penWidth)
         if (ClosesCircle(degrees, m_sweep))
             continue;
         TDirection const direction(PositionAngle(degrees, m_startAngle));
-        TPoint const inner = direction.At(Pivot(), m_needleLength);
-        TPoint const outer = direction.At(Pivot(), static_cast<Extended>(m_needleLength) + length);
+        // Outside, the marks stand on the arc the zones end on.
+        int const base = TickBase(m_needleLength, m_device, m_placement.Ticks);
+        TPoint const inner = direction.At(Pivot(), base);
+        TPoint const outer = direction.At(Pivot(), static_cast<Extended>(base) + length);
         canvas.MoveTo(inner.X, inner.Y);
         canvas.LineTo(outer.X, outer.Y);
     }
@@ -1344,11 +1387,11 @@ void TVelmor::DrawLabels(const Labels& labels)
         // A full circle leaves out the label that would cover the first.
         if (index % static_cast<std::size_t>(m_textLayout.LabelEvery) == 0 && !ClosesCircle(label.Degrees, m_sweep)) {
             if (m_labelOrientation == loAlongArc) {
-                TPoint const centre = LabelCentre(label);
+                TPoint const centre = LabelCentre(label, m_labelTexts[index]);
                 m_dialImage.Canvas().RotatedTextOut(
                     centre.X, centre.Y, LabelRotation(PositionAngle(label.Degrees, m_startAngle)), m_labelTexts[index]);
             } else {
-                DrawCentredText(LabelCentre(label), m_labelTexts[index]);
+                DrawCentredText(LabelCentre(label, m_labelTexts[index]), m_labelTexts[index]);
             }
         }
         ++index;
@@ -1370,8 +1413,9 @@ TTextLayout TVelmor::TextLayout(const TDivisions& divisions, const std::vector<s
     TFaceTexts texts;
     std::size_t index = 0;
     ForEachLabel(divisions, [&](const TLabelPlace& label, double, const std::string*) {
-        auto const [width, height] = LabelExtent(label, m_labelTexts[index++]);
-        texts.Labels.push_back({ LabelCentre(label), width, height });
+        const std::string& text = m_labelTexts[index++];
+        auto const [width, height] = LabelExtent(label, text);
+        texts.Labels.push_back({ LabelCentre(label, text), width, height });
     });
     texts.Caption = { caption, dial.TextWidth(m_typeVelmor), dial.TextHeight(m_typeVelmor) };
     if (!readoutTexts.empty()) {
@@ -1388,7 +1432,7 @@ TTextLayout TVelmor::TextLayout(const TDivisions& divisions, const std::vector<s
     texts.Room = { inset, inset, m_device - inset, bottom };
     texts.Pivot = Pivot();
     texts.InnerRadius = m_needleLength;
-    texts.OuterRadius = m_needleLength + MajorTickLength(m_device);
+    texts.OuterRadius = TickReach(m_needleLength, m_device, m_placement.Ticks);
     texts.StartAngle = m_startAngle;
     texts.Sweep = m_sweep;
     if (m_bodyType != btHorizontal) {
@@ -1540,7 +1584,8 @@ TRect TVelmor::ReadoutBox(const std::string& text)
 
 TOverRangeMark TVelmor::OverRangeMark() const
 {
-    return OverRangeMarkAt(Pivot(), m_needleLength, m_device, m_startAngle, m_overRange < 0 ? 0 : m_sweep, m_overRange);
+    return OverRangeMarkAt(Pivot(), TickBase(m_needleLength, m_device, m_placement.Ticks), m_device, m_startAngle,
+        m_overRange < 0 ? 0 : m_sweep, m_overRange);
 }
 
 TRect TVelmor::OverRangeMarkBounds() const { return OverRangeMark().Bounds(m_device); }
@@ -1606,6 +1651,9 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::LabelTextRecords, &TVelmor::SetLabelTextRecords>("LabelTexts", TPropertyKind::Records),
         Published<&TVelmor::LabelOrientation, &TVelmor::SetLabelOrientation>(
             "LabelOrientation", TPropertyKind::Enumeration, LabelOrientationNames),
+        Published<&TVelmor::TickPlacement, &TVelmor::SetTickPlacement>("TickPlacement", TPropertyKind::Enumeration, TickPlacementNames),
+        Published<&TVelmor::LabelPlacement, &TVelmor::SetLabelPlacement>(
+            "LabelPlacement", TPropertyKind::Enumeration, LabelPlacementNames),
     });
     return properties;
 }

@@ -522,6 +522,22 @@ public:
     /// Sets LabelOrientation(); a value that is no orientation raises
     /// EArgumentOutOfRange.
     void SetLabelOrientation(TLabelOrientation orientation);
+    /// Where the ticks stand: tpInside (the default, the classic face) or
+    /// tpOutside, pointing outwards from the arc the zones end on, by the
+    /// ticks' length beyond it. Compared; rebuilds.
+    TTickPlacement TickPlacement() const { return m_placement.Ticks; }
+    /// Sets TickPlacement(); a value that is no placement raises
+    /// EArgumentOutOfRange.
+    void SetTickPlacement(TTickPlacement placement);
+    /// Where the labels stand: lpInside (the default, the classic face) or
+    /// lpOutside, beyond the ticks' outer end (PlacedLabelRadius). A face
+    /// with anything outside keeps it on the scale area: btArc by its fit
+    /// (ArcLayoutOf), the other bodies by a shorter needle
+    /// (PlacedNeedleLength). Compared; rebuilds.
+    TLabelPlacement LabelPlacement() const { return m_placement.Labels; }
+    /// Sets LabelPlacement(); a value that is no placement raises
+    /// EArgumentOutOfRange.
+    void SetLabelPlacement(TLabelPlacement placement);
     /// The most chosen labels a gauge takes, as many as it draws at most.
     static constexpr std::size_t MaxLabelTexts = static_cast<std::size_t>(MaxLabels);
     /// Sets the scale's limits, periods and type together, as the four
@@ -549,8 +565,9 @@ public:
     /// LabelDecimals, ShowOverRange, AnimationStep, StartAngle, SweepAngle,
     /// NeedleResolution, LabelThinning, ZoneHysteresis, ZoneColoring,
     /// AnimationDuration, EasingCurve, MeterMotion, MeterFrequency,
-    /// MeterDamping, ScaleType, LabelStep, LabelTexts and LabelOrientation,
-    /// each set by name through its setter.
+    /// MeterDamping, ScaleType, LabelStep, LabelTexts, LabelOrientation,
+    /// TickPlacement and LabelPlacement, each set by name through its
+    /// setter.
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
     /// Sets the scale's limits and periods together, with one rebuild (none
@@ -753,6 +770,11 @@ private:
     // ticks, at LabelStep, or at a logarithmic scale's powers of ten.
     template <typename Each>
     void ForEachLabel(const TDivisions& divisions, Each&& each) const;
+    // Renews the needle's length of a classic body whose ticks or labels
+    // stand outside, from the label texts, set on the images.
+    void PlaceScale(const TDivisions& divisions);
+    // Where a label of that text is written, centred.
+    TPoint LabelCentre(const TLabelPlace& label, const std::string& text);
     // The extent of a label's text as the face writes it: turned along the
     // arc, the box that holds it.
     std::pair<int, int> LabelExtent(const TLabelPlace& label, const std::string& text);
@@ -852,6 +874,7 @@ private:
     double m_labelStep = 0;
     std::vector<TVelmorLabel> m_labelChoice;
     TLabelOrientation m_labelOrientation = loUpright;
+    TScalePlacement m_placement;
     int m_overRange = 0;
     TTextFormatter m_textFormatter;
 

@@ -350,6 +350,49 @@ struct TArcLayout {
     /// Whether the two are the same in every field.
     friend bool operator==(const TArcLayout&, const TArcLayout&) = default;
 };
+/// Where the ticks stand: inside the scale's arc (tpInside, the classic
+/// face: from the needle tip's circle out to the major ticks' length), or
+/// outside it (tpOutside: from that circle, the arc the zones end on,
+/// outwards by their length again).
+enum TTickPlacement : std::uint8_t { tpInside = 0, tpOutside = 1 };
+/// The placements' names, indexed by value, as form descriptions spell them.
+inline constexpr std::array<std::string_view, 2> TickPlacementNames = { "tpInside", "tpOutside" };
+/// Where the labels stand: inside the ticks (lpInside, the classic face, at
+/// LabelRadius), or beyond their outer end (lpOutside).
+enum TLabelPlacement : std::uint8_t { lpInside = 0, lpOutside = 1 };
+/// The placements' names, indexed by value, as form descriptions spell them.
+inline constexpr std::array<std::string_view, 2> LabelPlacementNames = { "lpInside", "lpOutside" };
+/// Where a face puts its ticks and labels; both inside by default, the
+/// classic face.
+struct TScalePlacement {
+    /// Where the ticks stand.
+    TTickPlacement Ticks = tpInside;
+    /// Where the labels stand.
+    TLabelPlacement Labels = lpInside;
+    /// Whether it is the classic face's.
+    bool Classic() const { return Ticks == tpInside && Labels == lpInside; }
+};
+/// The radius the ticks start from, in pixels: the needle's length, or
+/// outside beyond the major ticks' length of a gauge of that side.
+int TickBase(int needleLength, int size, TTickPlacement ticks);
+/// The radius of the major ticks' outer ends.
+int TickReach(int needleLength, int size, TTickPlacement ticks);
+/// The distance from the pivot of a label's centre at angle (radians), its
+/// text width × height pixels large as the face writes it: inside,
+/// LabelRadius; outside, the ticks' reach, a TextGap and half the text's
+/// extent along that direction, so that it lies clear beyond the ticks.
+double PlacedLabelRadius(TBodyType body, int needleLength, int size, TScalePlacement placement, double angle, int width,
+    int height);
+/// The needle's length of a classic body (not btArc) whose ticks or labels
+/// stand outside: the longest, up to NeedleLengthOf, at which the ticks'
+/// reach over the sweep and every label (TArcLabel, placed by
+/// PlacedLabelRadius; one that ClosesCircle is left out) lie on the scale
+/// area about pivot (the square less ScaleInset, the upper half for
+/// btHorizontal, whose pivot lies below it and whose lower side is then not
+/// held), or 1 where none does; NeedleLengthOf for the classic placement.
+int PlacedNeedleLength(TBodyType body, int size, TPoint pivot, double startAngle, int sweep,
+    std::span<const TArcLabel> labels, TScalePlacement placement);
+
 /// The bounding box, relative to the pivot, of an arc's face at a needle
 /// length: the major ticks' outer circle over the sweep, the hub, the needle's
 /// base behind the pivot over the sweep, each label (at LabelRadius, its text
@@ -377,9 +420,11 @@ int ArcCaptionRadius(int needleLength);
 /// of captionHeight and readoutHeight each) nearer the pivot than the
 /// caption, or, where it would then cover the hub, just clear of the hub on
 /// the pivot's other side; the box does not hold it, since whether it shows
-/// is a frame's matter. Labels are as TLabelSeries gives them.
+/// is a frame's matter. Labels are as TLabelSeries gives them. Ticks and
+/// labels placed outside (placement) reach TickReach and
+/// PlacedLabelRadius, and the box holds them there.
 TArcLayout ArcLayoutOf(int size, double startAngle, int sweep, std::span<const TArcLabel> labels, int captionWidth,
-    int captionHeight, int readoutHeight);
+    int captionHeight, int readoutHeight, TScalePlacement placement = {});
 
 /// Whether a zone of that radial width, in pixels, fits a gauge of that
 /// side: a whole number from 0 (the major ticks' length) to the side.

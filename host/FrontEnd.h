@@ -134,6 +134,12 @@ protected:
         case TNews::LabelOrientation:
             Q_EMIT q.labelOrientationChanged(q.labelOrientation());
             break;
+        case TNews::TickPlacement:
+            Q_EMIT q.tickPlacementChanged(q.tickPlacement());
+            break;
+        case TNews::LabelPlacement:
+            Q_EMIT q.labelPlacementChanged(q.labelPlacement());
+            break;
         }
     }
 

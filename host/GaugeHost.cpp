@@ -344,6 +344,35 @@ void TGaugeHost::SetLabelOrientation(int orientation)
         Say(TNews::LabelOrientation);
 }
 
+int TGaugeHost::TickPlacement() const { return m_gauge->TickPlacement(); }
+int TGaugeHost::LabelPlacement() const { return m_gauge->LabelPlacement(); }
+
+void TGaugeHost::SetTickPlacement(int placement)
+{
+    TEntry entry(*this);
+    if (placement == TickPlacement())
+        return;
+    if (placement != gauge::tpInside && placement != gauge::tpOutside) {
+        SayRefused(QStringLiteral("Unknown tick placement %1").arg(placement));
+        return;
+    }
+    if (Attempt([&] { m_gauge->SetTickPlacement(static_cast<gauge::TTickPlacement>(placement)); }))
+        Say(TNews::TickPlacement);
+}
+
+void TGaugeHost::SetLabelPlacement(int placement)
+{
+    TEntry entry(*this);
+    if (placement == LabelPlacement())
+        return;
+    if (placement != gauge::lpInside && placement != gauge::lpOutside) {
+        SayRefused(QStringLiteral("Unknown label placement %1").arg(placement));
+        return;
+    }
+    if (Attempt([&] { m_gauge->SetLabelPlacement(static_cast<gauge::TLabelPlacement>(placement)); }))
+        Say(TNews::LabelPlacement);
+}
+
 void TGaugeHost::SetLabelTexts(const std::vector<TLabel>& labels)
 {
     TEntry entry(*this);

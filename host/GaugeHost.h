@@ -121,6 +121,8 @@ enum class TNews {
     LabelStep,
     LabelTexts,
     LabelOrientation,
+    TickPlacement,
+    LabelPlacement,
 };
 
 class TGaugeHost {
@@ -238,6 +240,11 @@ public:
     // The labels' orientation as its number: 0 upright, 1 along the arc.
     int LabelOrientation() const;
     void SetLabelOrientation(int orientation);
+    // Where the ticks and the labels stand, as numbers: 0 inside, 1 outside.
+    int TickPlacement() const;
+    void SetTickPlacement(int placement);
+    int LabelPlacement() const;
+    void SetLabelPlacement(int placement);
     void SetLabelTexts(const std::vector<TLabel>& labels);
     // An empty formatter brings back the decimals rules. A formatter that
     // throws, whatever it throws, on the texts it is first given is refused

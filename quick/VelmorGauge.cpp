@@ -369,6 +369,10 @@ VelmorGauge::LabelOrientation VelmorGauge::labelOrientation() const
 }
 
 void VelmorGauge::setLabelOrientation(LabelOrientation orientation) { d->SetLabelOrientation(orientation); }
+VelmorGauge::Placement VelmorGauge::tickPlacement() const { return static_cast<Placement>(d->TickPlacement()); }
+VelmorGauge::Placement VelmorGauge::labelPlacement() const { return static_cast<Placement>(d->LabelPlacement()); }
+void VelmorGauge::setTickPlacement(Placement placement) { d->SetTickPlacement(placement); }
+void VelmorGauge::setLabelPlacement(Placement placement) { d->SetLabelPlacement(placement); }
 
 QVariantList VelmorGauge::labelTexts() const
 {

@@ -189,6 +189,11 @@ class VelmorGauge : public QQuickItem {
     // VelmorGauge.Upright (the default) or VelmorGauge.AlongArc: the labels
     // turned along the scale, readable on its lower half too.
     Q_PROPERTY(LabelOrientation labelOrientation READ labelOrientation WRITE setLabelOrientation NOTIFY labelOrientationChanged)
+    // VelmorGauge.Inside (the default) or VelmorGauge.Outside: the ticks
+    // beyond the scale's arc, the labels beyond the ticks, kept on the
+    // scale by a shorter needle (an Arc by its fit).
+    Q_PROPERTY(Placement tickPlacement READ tickPlacement WRITE setTickPlacement NOTIFY tickPlacementChanged)
+    Q_PROPERTY(Placement labelPlacement READ labelPlacement WRITE setLabelPlacement NOTIFY labelPlacementChanged)
 
 public:
     // The underlying type is fixed so that any number QML passes is a value
@@ -199,6 +204,8 @@ public:
     Q_ENUM(ScaleType)
     enum LabelOrientation : int { Upright, AlongArc };
     Q_ENUM(LabelOrientation)
+    enum Placement : int { Inside, Outside };
+    Q_ENUM(Placement)
 
     // Creates the gauge at the implicit size of 200 × 200; the parent item
     // owns it, as Qt Quick's items are owned.
@@ -246,6 +253,8 @@ public:
     double labelStep() const;
     QVariantList labelTexts() const;
     LabelOrientation labelOrientation() const;
+    Placement tickPlacement() const;
+    Placement labelPlacement() const;
     bool isReadOnly() const;
     QJSValue labelFormatter() const;
     void setLabelFormatter(const QJSValue& formatter);
@@ -309,6 +318,8 @@ public Q_SLOTS:
     void setLabelStep(double step);
     void setLabelTexts(const QVariantList& labels);
     void setLabelOrientation(VelmorGauge::LabelOrientation orientation);
+    void setTickPlacement(VelmorGauge::Placement placement);
+    void setLabelPlacement(VelmorGauge::Placement placement);
     void setReadOnly(bool readOnly);
 
 Q_SIGNALS:
@@ -356,6 +367,8 @@ Q_SIGNALS:
     void labelStepChanged(double step);
     void labelTextsChanged(const QVariantList& labels);
     void labelOrientationChanged(VelmorGauge::LabelOrientation orientation);
+    void tickPlacementChanged(VelmorGauge::Placement placement);
+    void labelPlacementChanged(VelmorGauge::Placement placement);
     void readOnlyChanged(bool readOnly);
     void labelFormatterChanged();
     void fontChanged();

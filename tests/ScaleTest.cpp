@@ -387,3 +387,89 @@ TEST_F(ScaleFace, LabelsAlongTheArcReadFromTheLeftAndStayInTheSquareOnEveryArc)
         }
     }
 }
+
+TEST(ScalePlacement, OutsideTheNeedleShortensSoThatTheTicksStayOnTheScale)
+{
+    for (TBodyType const body : { btRectangle, btCircle, btAngle, btHorizontal }) {
+        SCOPED_TRACE(int(body));
+        int const size = 200;
+        TPoint const pivot = PivotOf(body, size, size, size);
+        double const start = StartAngleOf(body);
+        int const sweep = SweepOf(body);
+        std::vector<TArcLabel> const labels { { 0, 12, 19 }, { sweep / 2.0L, 24, 19 }, { static_cast<Extended>(sweep), 24, 19 } };
+        int const classic = NeedleLengthOf(body, size);
+        EXPECT_EQ(PlacedNeedleLength(body, size, pivot, start, sweep, labels, {}), classic);
+        for (TScalePlacement const placement :
+            { TScalePlacement { tpOutside, lpInside }, TScalePlacement { tpInside, lpOutside }, TScalePlacement { tpOutside, lpOutside } }) {
+            int const length = PlacedNeedleLength(body, size, pivot, start, sweep, labels, placement);
+            EXPECT_GT(length, classic / 3);
+            EXPECT_LE(length, classic);
+            // The ticks' ends at the scale's ends lie on the scale area.
+            int const reach = TickReach(length, size, placement.Ticks);
+            for (int const degrees : { 0, sweep }) {
+                TPoint const end = PointAt(pivot, PositionAngle(degrees, start), reach);
+                EXPECT_GE(end.X, ScaleInset(size));
+                EXPECT_GE(end.Y, ScaleInset(size));
+                EXPECT_LE(end.X, size - ScaleInset(size));
+                EXPECT_LE(end.Y, size - ScaleInset(size));
+            }
+        }
+    }
+    // Outside, labels stand clear beyond the ticks whatever their direction.
+    EXPECT_EQ(PlacedLabelRadius(btArc, 60, 200, {}, 0, 20, 10), LabelRadius(btArc, 60));
+    EXPECT_DOUBLE_EQ(PlacedLabelRadius(btArc, 60, 200, { tpOutside, lpOutside }, 0, 20, 10), 60 + 26 + 2 + 10);
+    EXPECT_NEAR(PlacedLabelRadius(btArc, 60, 200, { tpInside, lpOutside }, -static_cast<double>(Pi) / 2, 20, 10), 60 + 13 + 2 + 5, 1e-9);
+}
+
+TEST_F(ScaleFace, TicksAndLabelsOutsideStayInTheSquareOnEveryBodyAndArc)
+{
+    struct Arc {
+        TBodyType Body;
+        int Start, Sweep;
+    };
+    for (bool const along : { false, true }) {
+        Gauge->SetLabelOrientation(along ? loAlongArc : loUpright);
+        for (const Arc& arc : { Arc { btRectangle, 0, 0 }, Arc { btCircle, 0, 0 }, Arc { btAngle, 0, 0 },
+                 Arc { btHorizontal, 0, 0 }, Arc { btArc, 315, 90 }, Arc { btArc, 270, 180 }, Arc { btArc, 225, 270 },
+                 Arc { btArc, 0, 360 } }) {
+            for (TScalePlacement const placement : { TScalePlacement { tpOutside, lpInside },
+                     TScalePlacement { tpInside, lpOutside }, TScalePlacement { tpOutside, lpOutside } }) {
+                SCOPED_TRACE(testing::Message() << "body " << int(arc.Body) << " arc " << arc.Start << "+" << arc.Sweep
+                                                << " ticks " << int(placement.Ticks) << " labels " << int(placement.Labels)
+                                                << (along ? " along" : " upright"));
+                Gauge->SetBodyType(arc.Body);
+                if (arc.Body == btArc) {
+                    Gauge->SetArcStartAngle(arc.Start);
+                    Gauge->SetArcSweepAngle(arc.Sweep);
+                }
+                Gauge->SetTickPlacement(placement.Ticks);
+                Gauge->SetLabelPlacement(placement.Labels);
+                std::vector<std::string> const face = RecordRebuild();
+                int const size = Gauge->Size();
+                int lines = 0;
+                for (const std::string& line : face) {
+                    if (!line.starts_with("MoveTo") && !line.starts_with("LineTo"))
+                        continue;
+                    std::istringstream in(line.substr(line.find(' ') + 1));
+                    int x = -1, y = -1;
+                    in >> x >> y;
+                    EXPECT_TRUE(x >= 0 && y >= 0 && x <= size && y <= size) << line;
+                    ++lines;
+                }
+                EXPECT_GT(lines, 0);
+                for (const std::string& line : testsupport::LinesStartingWith(face, "TextOut")) {
+                    std::istringstream in(line.substr(line.find(' ') + 1));
+                    int x, y, width, height;
+                    in >> x >> y >> width >> height;
+                    EXPECT_TRUE(x >= 0 && y >= 0 && x + width <= size && y + height <= size) << line;
+                }
+                for (const RotatedLabel& label : RotatedLabels(face)) {
+                    auto const [width, height]
+                        = RotatedExtent(label.Width, label.Height, label.Millidegrees * static_cast<double>(Pi) / 180000);
+                    EXPECT_TRUE(label.X - width / 2 >= 0 && label.Y - height / 2 >= 0 && label.X + (width + 1) / 2 <= size
+                        && label.Y + (height + 1) / 2 <= size);
+                }
+            }
+        }
+    }
+}

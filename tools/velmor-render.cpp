@@ -47,7 +47,7 @@ void PrintUsage(std::FILE* stream)
                "  Antialiased, Zones, ShowValue, ValueDecimals, LabelDecimals, ShowOverRange, AnimationStep,\n"
                "  StartAngle, SweepAngle, NeedleResolution, LabelThinning, ZoneHysteresis, ZoneColoring,\n"
                "  AnimationDuration, EasingCurve, MeterMotion, MeterFrequency, MeterDamping, ScaleType,\n"
-               "  LabelStep, LabelTexts, LabelOrientation)\n"
+               "  LabelStep, LabelTexts, LabelOrientation, TickPlacement, LabelPlacement)\n"
                "  or a font attribute (Font.Name, Font.Height, Font.Size, Font.Color, Font.Style, Font.Charset).\n"
                "  Zones take records of from, to, colour and optionally a width, a second colour to blend to\n"
                "  and a name: \"Zones=((40, 45, clYellow), (45, 50, clYellow, 6, clRed, warning))\".\n"

@@ -144,6 +144,10 @@ VelmorWidget::LabelOrientation VelmorWidget::labelOrientation() const
     return static_cast<LabelOrientation>(d->LabelOrientation());
 }
 void VelmorWidget::setLabelOrientation(LabelOrientation orientation) { d->SetLabelOrientation(orientation); }
+VelmorWidget::Placement VelmorWidget::tickPlacement() const { return static_cast<Placement>(d->TickPlacement()); }
+VelmorWidget::Placement VelmorWidget::labelPlacement() const { return static_cast<Placement>(d->LabelPlacement()); }
+void VelmorWidget::setTickPlacement(Placement placement) { d->SetTickPlacement(placement); }
+void VelmorWidget::setLabelPlacement(Placement placement) { d->SetLabelPlacement(placement); }
 QList<VelmorLabel> VelmorWidget::labelTexts() const
 {
     QList<VelmorLabel> labels;

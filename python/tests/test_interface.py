@@ -74,6 +74,7 @@ ARGUMENTS = {
     "VelmorWidget::BodyType": VelmorWidget.BodyType.Angle,
     "VelmorWidget::ScaleType": VelmorWidget.ScaleType.Linear,
     "VelmorWidget::LabelOrientation": VelmorWidget.LabelOrientation.AlongArc,
+    "VelmorWidget::Placement": VelmorWidget.Placement.Outside,
     "QList<VelmorZone>": [VelmorZone(0, 5, QColor("green"), 2)],
     "QList<VelmorLabel>": [VelmorLabel(25, "half")],
 }

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 using quicktest::QuickGauge;
 
@@ -104,6 +105,19 @@ TEST_F(ScaleParity, EachSettingIsToldOnceAndRefusalsChangeNothing)
         object.setProperty("labelOrientation", 2);
         EXPECT_EQ(errors.count(), 5);
         EXPECT_EQ(front.Gauge().LabelOrientation(), gauge::loAlongArc);
+        for (const char* placement : { "tickPlacement", "labelPlacement" }) {
+            SCOPED_TRACE(placement);
+            QSignalSpy moved(&object, SignalNamed(object, (std::string(placement) + "Changed").c_str()));
+            object.setProperty(placement, 1);
+            object.setProperty(placement, 1);
+            EXPECT_EQ(moved.count(), 1);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("placement -1"));
+            object.setProperty(placement, -1);
+            EXPECT_EQ(object.property(placement).toInt(), 1);
+        }
+        EXPECT_EQ(errors.count(), 7);
+        EXPECT_EQ(front.Gauge().TickPlacement(), gauge::tpOutside);
+        EXPECT_EQ(front.Gauge().LabelPlacement(), gauge::lpOutside);
     });
 }
 

@@ -52,6 +52,8 @@ Item {
         scaleType: VelmorGauge.Linear
         labelStep: 25
         labelOrientation: VelmorGauge.AlongArc
+        tickPlacement: VelmorGauge.Outside
+        labelPlacement: VelmorGauge.Outside
         labelTexts: [{ value: 0, text: "cold" }, { value: 80, text: "hot" }]
         readOnly: false
         labelFormatter: function (value) { return value + "°" }

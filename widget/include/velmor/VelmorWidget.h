@@ -324,6 +324,15 @@ class VelmorWidget : public QWidget {
     /// place and flipped on the lower half so that it reads from the left.
     /// A number that is no LabelOrientation is refused.
     Q_PROPERTY(LabelOrientation labelOrientation READ labelOrientation WRITE setLabelOrientation NOTIFY labelOrientationChanged)
+    /// Where the ticks stand: VelmorWidget::Inside (the default) or
+    /// VelmorWidget::Outside, pointing outwards beyond the arc the zones end
+    /// on; a body other than Arc shortens its needle to keep them on the
+    /// scale, an Arc fits them in. A number that is no Placement is refused.
+    Q_PROPERTY(Placement tickPlacement READ tickPlacement WRITE setTickPlacement NOTIFY tickPlacementChanged)
+    /// Where the labels stand: VelmorWidget::Inside the ticks (the default)
+    /// or VelmorWidget::Outside, beyond their outer end; kept on the scale as
+    /// #tickPlacement is.
+    Q_PROPERTY(Placement labelPlacement READ labelPlacement WRITE setLabelPlacement NOTIFY labelPlacementChanged)
 
 public:
     // The underlying type is fixed so that any number a program passes
@@ -340,6 +349,9 @@ public:
     /// How the labels are written: upright, or turned along the arc.
     enum LabelOrientation : int { Upright, AlongArc };
     Q_ENUM(LabelOrientation)
+    /// Where ticks or labels stand: inside, or outside the scale's arc.
+    enum Placement : int { Inside, Outside };
+    Q_ENUM(Placement)
 
     /// Creates the gauge with the defaults of its properties; the parent, as
     /// Qt's widgets are owned, frees it.
@@ -431,6 +443,10 @@ public:
     QList<VelmorLabel> labelTexts() const;
     /// Returns #labelOrientation.
     LabelOrientation labelOrientation() const;
+    /// Returns #tickPlacement.
+    Placement tickPlacement() const;
+    /// Returns #labelPlacement.
+    Placement labelPlacement() const;
     /// Returns #readOnly.
     bool isReadOnly() const;
 
@@ -563,6 +579,10 @@ public Q_SLOTS:
     /// Sets #labelOrientation; a number that is no LabelOrientation is
     /// refused.
     void setLabelOrientation(VelmorWidget::LabelOrientation orientation);
+    /// Sets #tickPlacement; a number that is no Placement is refused.
+    void setTickPlacement(VelmorWidget::Placement placement);
+    /// Sets #labelPlacement; a number that is no Placement is refused.
+    void setLabelPlacement(VelmorWidget::Placement placement);
     /// Sets #readOnly.
     void setReadOnly(bool readOnly);
 
@@ -647,6 +667,10 @@ Q_SIGNALS:
     void labelTextsChanged(const QList<VelmorLabel>& labels);
     /// #labelOrientation changed to orientation.
     void labelOrientationChanged(VelmorWidget::LabelOrientation orientation);
+    /// #tickPlacement changed to placement.
+    void tickPlacementChanged(VelmorWidget::Placement placement);
+    /// #labelPlacement changed to placement.
+    void labelPlacementChanged(VelmorWidget::Placement placement);
     /// #readOnly changed to readOnly.
     void readOnlyChanged(bool readOnly);
 
@@ -695,6 +719,12 @@ private:
 /// #sweepAngle, fitted into the square as large as it goes.
 /// \var VelmorWidget::Linear
 /// Values lie evenly along the scale, the classic gauge's scale.
+/// \var VelmorWidget::Inside
+/// Inside the scale's arc, the classic face: the ticks from the needle
+/// tip's circle outwards, the labels within them.
+/// \var VelmorWidget::Outside
+/// Outside the scale's arc: the ticks beyond the arc the zones end on, the
+/// labels beyond the ticks.
 /// \var VelmorWidget::Upright
 /// Labels are written upright, the classic face.
 /// \var VelmorWidget::AlongArc
