@@ -747,19 +747,30 @@ void TVelmor::DrawFace()
         LayOutArc(divisions);
     else if (!m_placement.Classic())
         PlaceScale(divisions);
-    m_textLayout = TextLayout(divisions, readoutTexts);
     if (m_showValue) {
         m_readoutText = std::move(readout);
-        m_readoutTextBox = ReadoutBox(m_readoutText);
         m_readoutTextValue = m_value;
-        m_readoutTextValid = true;
     }
     m_faceDrawn = true;
     if (m_deferFace) {
+        // Measuring the texts is most of a face's layout, and the settings
+        // before the first paint may change the fonts several times: they
+        // are measured once, in the fonts the face is drawn in.
+        m_pendingReadoutTexts = std::move(readoutTexts);
         m_facePending = true;
         return;
     }
+    LayOutTexts(divisions, readoutTexts);
     DrawFacePixels();
+}
+
+void TVelmor::LayOutTexts(const TDivisions& divisions, const std::vector<std::string>& readoutTexts)
+{
+    m_textLayout = TextLayout(divisions, readoutTexts);
+    if (m_showValue) {
+        m_readoutTextBox = ReadoutBox(m_readoutText);
+        m_readoutTextValid = true;
+    }
 }
 
 void TVelmor::DrawFacePixels()
@@ -792,6 +803,9 @@ void TVelmor::DrawPendingFace()
         m_faceDrawn = false;
         return;
     }
+    // The scale was judged drawable when the face was renewed.
+    LayOutTexts(CheckedScale(), m_pendingReadoutTexts);
+    m_pendingReadoutTexts.clear();
     DrawFacePixels();
     ComposeFrame(m_pendingPosition, false);
 }

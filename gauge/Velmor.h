@@ -741,6 +741,9 @@ private:
     // what can fail (the scale, the texts, the images) is done before
     // anything the gauge shows changes.
     void DrawFace();
+    // Measures the texts for the layout DrawFace renewed: which labels the
+    // face draws, where the caption and the readout go.
+    void LayOutTexts(const TDivisions& divisions, const std::vector<std::string>& readoutTexts);
     // The face's pixels, for the layout and texts DrawFace renewed.
     void DrawFacePixels();
     // Composes the frame with the needle at position, shows it where the
@@ -926,6 +929,7 @@ private:
     bool m_facePending = false;
     classlib::TImageMemory m_pendingClaim;
     double m_pendingPosition = 0;
+    std::vector<std::string> m_pendingReadoutTexts;
     int m_faceDrawings = 0;
     int m_bodyPenWidth = 1;
     int m_device = 200;

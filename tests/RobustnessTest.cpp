@@ -393,6 +393,20 @@ TEST(TextLayouts, KeptWithinTheirBytesTheLeastRecentlyUsedGoingFirst)
     EXPECT_EQ(canvas.TextCache().Layouts, kept);
 }
 
+TEST(TextLayouts, AFontOfAnotherColourKeepsThemAnotherSizeDoesNot)
+{
+    TBitmap bitmap;
+    TCanvas& canvas = bitmap.Canvas();
+    int const width = canvas.TextWidth("250");
+    std::uint64_t const made = canvas.TextCache().LayoutsMade;
+    canvas.Font().SetColor(classlib::clRed);
+    EXPECT_EQ(canvas.TextWidth("250"), width);
+    EXPECT_EQ(canvas.TextCache().LayoutsMade, made);
+    canvas.Font().SetHeight(canvas.Font().Height() * 2);
+    EXPECT_GT(canvas.TextWidth("250"), width);
+    EXPECT_EQ(canvas.TextCache().LayoutsMade, made + 1);
+}
+
 class TextLayoutsOfAGauge : public testsupport::GaugeTest { };
 
 TEST_F(TextLayoutsOfAGauge, ARebuildLaysOutNoTextAgain)

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <list>
+#include <mutex>
 #include <unordered_map>
 
 #include <cstdio>
@@ -63,10 +64,62 @@ std::string Quoted(std::string_view text)
 // layouts are kept, the least recently used given up first once there are
 // MaxTextLayouts of them or their estimated size passes MaxTextLayoutBytes.
 // A text whose layout alone would pass it is laid out anew each time.
+namespace {
+
+// The widths of short texts, shared by every canvas of the process: shaping
+// a text is most of measuring it, and a hundred gauges measure the same
+// labels in the same font. Only what enters the layout keys a width (not
+// the colour); the table is emptied when full.
+class TSharedWidths {
+public:
+    static constexpr std::size_t MaxTextBytes = 256;
+    static constexpr std::size_t MaxWidths = 4096;
+
+    static std::string FontKey(const TFont& font)
+    {
+        return font.Name() + '\n' + std::to_string(font.Height()) + '\n' + std::to_string(font.Style()) + '\n'
+            + std::to_string(font.Pitch()) + '\n' + std::to_string(font.Charset()) + '\n';
+    }
+
+    static int WidthOf(const std::string& fontKey, const QFontMetrics& metrics, std::string_view text)
+    {
+        if (text.size() > MaxTextBytes)
+            return Measured(metrics, text);
+        static TSharedWidths shared;
+        std::string key = fontKey;
+        key.append(text);
+        {
+            std::lock_guard const lock(shared.m_lock);
+            if (auto const found = shared.m_widths.find(key); found != shared.m_widths.end())
+                return found->second;
+        }
+        int const width = Measured(metrics, text);
+        std::lock_guard const lock(shared.m_lock);
+        if (shared.m_widths.size() >= MaxWidths)
+            shared.m_widths.clear();
+        shared.m_widths.emplace(std::move(key), width);
+        return width;
+    }
+
+private:
+    static int Measured(const QFontMetrics& metrics, std::string_view text)
+    {
+        return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+
+    std::mutex m_lock;
+    std::unordered_map<std::string, int> m_widths;
+};
+
+}
+
 struct TCanvas::TTextEngine {
+    // A text's width, and its glyphs, laid out when it is first drawn: most
+    // texts a face measures (to place the others) are never drawn.
     struct Layout {
         int Width = 0;
         QStaticText Text;
+        bool Prepared = false;
     };
     struct Entry {
         std::string Key;
@@ -76,6 +129,8 @@ struct TCanvas::TTextEngine {
 
     std::uint64_t Revision = 0;
     QFont Font;
+    // Empty until the first font: no font has that key.
+    std::string FontKey;
     QFontMetrics Metrics { QFont() };
     // Most recently used first; the index looks entries up by a view of
     // their own key, which a list node keeps in place.
@@ -94,9 +149,16 @@ struct TCanvas::TTextEngine {
     {
         if (font.Revision() == Revision)
             return;
+        Revision = font.Revision();
+        // A layout holds no colour (the painter's pen gives it), so a font
+        // of another colour alone keeps them: hosts colour the font from
+        // the palette after setting it.
+        std::string key = TSharedWidths::FontKey(font);
+        if (key == FontKey)
+            return;
+        FontKey = std::move(key);
         Font = ToQFont(font);
         Metrics = QFontMetrics(Font);
-        Revision = font.Revision();
         Index.clear();
         Entries.clear();
         Bytes = 0;
@@ -104,13 +166,23 @@ struct TCanvas::TTextEngine {
 
     void LayOut(std::string_view text, Layout& layout)
     {
-        QString const string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        layout.Width = Metrics.horizontalAdvance(string);
-        layout.Text.setText(string);
-        layout.Text.setTextFormat(Qt::PlainText);
-        layout.Text.setPerformanceHint(QStaticText::AggressiveCaching);
-        layout.Text.prepare(QTransform(), Font);
+        layout.Width = TSharedWidths::WidthOf(FontKey, Metrics, text);
+        layout.Text = QStaticText();
+        layout.Prepared = false;
         ++LayoutsMade;
+    }
+
+    // The layout's glyphs, for drawing text, which the layout is of.
+    const QStaticText& Glyphs(Layout& layout, std::string_view text) const
+    {
+        if (!layout.Prepared) {
+            layout.Text.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            layout.Text.setTextFormat(Qt::PlainText);
+            layout.Text.setPerformanceHint(QStaticText::AggressiveCaching);
+            layout.Text.prepare(QTransform(), Font);
+            layout.Prepared = true;
+        }
+        return layout.Text;
     }
 
     // The layout stays valid until the next call.
@@ -310,7 +382,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
     painter.setFont(engine.Font);
     painter.setPen(QColor::fromRgb(ColorToPixel(m_font.Color())));
     // A static text is placed by the top of its line: the cell's top.
-    painter.drawStaticText(x, y, layout.Text);
+    painter.drawStaticText(x, y, engine.Glyphs(layout, text));
 }
 
 void TCanvas::RotatedTextOut(int x, int y, double angle, std::string_view text)
