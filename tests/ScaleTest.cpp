@@ -473,3 +473,22 @@ TEST_F(ScaleFace, TicksAndLabelsOutsideStayInTheSquareOnEveryBodyAndArc)
         }
     }
 }
+
+TEST_F(ScaleFace, CrowdedChosenAndLogarithmicLabelsAreThinnedFromTheFirst)
+{
+    Gauge->SetLabelThinning(true);
+    Gauge->Font().SetSize(28);
+    std::vector<TVelmorLabel> words;
+    for (int i = 0; i <= 10; ++i)
+        words.push_back({ i * 5.0, "word" + std::to_string(i) });
+    Gauge->SetLabelTexts(words);
+    std::vector<std::string> const chosen = WrittenTexts(RecordRebuild());
+    ASSERT_GE(chosen.size(), 2u);
+    EXPECT_LT(chosen.size(), 12u);
+    EXPECT_EQ(chosen.front(), "word0");
+    Gauge->SetLabelTexts({});
+    Gauge->SetScale(1e-6, 1e6, 10, 1, stLogarithmic);
+    std::vector<std::string> const log = WrittenTexts(RecordRebuild());
+    EXPECT_LT(log.size(), 14u);
+    EXPECT_EQ(log.front(), "1E-6");
+}
