@@ -31,6 +31,12 @@
 //   RebuildArc/S/W  the same on an arc of W degrees: the fit of the arc
 //                into the square, then the face
 //   ArcLayout/S/W  the fit of an arc alone (ArcLayoutOf), six labels
+//   DrawFrameLog/S, RebuildLog/S  a needle frame and a face rebuild of a
+//                logarithmic scale of 1 … 100000 (six labels, as the
+//                classic face has, and 40 minor marks)
+//   RebuildLogPaired/S  a classic rebuild and a logarithmic one in turn,
+//                each timed by itself: counters classic_us, log_us and their
+//                ratio
 //   RebuildArcPaired/S/W  a classic rebuild and an arc's in turn, each timed
 //                by itself: counters classic_us, arc_us and their ratio,
 //                steady on a machine whose load drifts between runs
@@ -434,6 +440,47 @@ void ArcLayout(benchmark::State& state)
         benchmark::DoNotOptimize(gauge::ArcLayoutOf(size, start, sweep, labels, size / 16, size / 10, size / 10));
 }
 
+void PlaceLog(gauge::TVelmor& gauge) { gauge.SetScale(1, 100000, 10, 1, gauge::stLogarithmic); }
+
+void DrawFrameLog(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    PlaceLog(*placed.Gauge);
+    Sweep(state, *placed.Gauge);
+}
+
+void RebuildLog(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    PlaceLog(*placed.Gauge);
+    for (auto _ : state)
+        placed.Gauge->Rebuild();
+}
+
+void RebuildLogPaired(benchmark::State& state)
+{
+    PlacedGauge classic(static_cast<int>(state.range(0)));
+    PlacedGauge log(static_cast<int>(state.range(0)));
+    PlaceLog(*log.Gauge);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration classicTime {}, logTime {};
+    for (auto _ : state) {
+        auto const start = Clock::now();
+        classic.Gauge->Rebuild();
+        auto const middle = Clock::now();
+        log.Gauge->Rebuild();
+        auto const end = Clock::now();
+        classicTime += middle - start;
+        logTime += end - middle;
+    }
+    double const n = static_cast<double>(state.iterations());
+    double const classicMicroseconds = std::chrono::duration<double, std::micro>(classicTime).count() / n;
+    double const logMicroseconds = std::chrono::duration<double, std::micro>(logTime).count() / n;
+    state.counters["classic_us"] = classicMicroseconds;
+    state.counters["log_us"] = logMicroseconds;
+    state.counters["ratio"] = logMicroseconds / classicMicroseconds;
+}
+
 void RebuildArcPaired(benchmark::State& state)
 {
     PlacedGauge classic(static_cast<int>(state.range(0)));
@@ -705,6 +752,9 @@ BENCHMARK(DrawFrameScaled2)->Arg(141)->Arg(200);
 BENCHMARK(Rebuild)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(RebuildArc)->Args({ 141, 240 })->Args({ 200, 180 })->Args({ 200, 240 })->Args({ 200, 270 })->Args({ 200, 360 })
     ->Args({ 200, 90 })->Args({ 1000, 240 });
+BENCHMARK(DrawFrameLog)->Arg(200);
+BENCHMARK(RebuildLog)->Arg(200);
+BENCHMARK(RebuildLogPaired)->Arg(200);
 BENCHMARK(ArcLayout)->Args({ 200, 240 })->Args({ 200, 360 })->Args({ 1000, 240 });
 BENCHMARK(RebuildArcPaired)->Args({ 141, 240 })->Args({ 200, 180 })->Args({ 200, 240 })->Args({ 200, 270 })->Args({ 200, 360 })
     ->Args({ 200, 90 })->Args({ 1000, 240 });

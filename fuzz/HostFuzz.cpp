@@ -26,8 +26,9 @@
 // number, colours by name or rgbf(R,G,B,A) (out of range too), fonts as
 // FAMILY/SIZE(pt|px)/FLAGS, the widget's zones as
 // [FROM,TO,COLOR,WIDTH,COLOR2,NAME;...], its needles as
-// [VALUE,COLOR,LENGTH,WIDTH,STYLE;...], points as X,Y, images as
-// WIDTH,HEIGHT,COLOR, easing curves as
+// [VALUE,COLOR,LENGTH,WIDTH,STYLE;...], its chosen labels as
+// [VALUE,TEXT;...], points as X,Y, images as WIDTH,HEIGHT,COLOR, easing
+// curves as
 // TYPE/AMPLITUDE/OVERSHOOT/PERIOD, the item's zones as JSON (a "$"-string is
 // a colour), "undefined" as an
 // invalid QVariant, and anything else as a string Qt converts.
@@ -341,6 +342,30 @@ QList<VelmorNeedle> WidgetNeedles(std::string_view text)
     return needles;
 }
 
+// The widget's chosen labels as [VALUE,TEXT;...], at most a few more than a
+// gauge takes.
+QList<VelmorLabel> WidgetLabels(std::string_view text)
+{
+    QList<VelmorLabel> labels;
+    text = Trim(text);
+    if (text.size() < 2 || text.front() != '[' || text.back() != ']')
+        return labels;
+    text = text.substr(1, text.size() - 2);
+    if (Trim(text).empty())
+        return labels;
+    for (std::string_view const entry : Split(text, ';')) {
+        if (labels.size() > static_cast<qsizetype>(gauge::TVelmor::MaxLabelTexts))
+            break;
+        std::vector<std::string_view> const fields = Split(entry, ',');
+        VelmorLabel label;
+        label.value = fields.size() > 0 ? NumberOr(fields[0], 0) : 0;
+        if (fields.size() > 1)
+            label.text = Text(fields[1]);
+        labels.append(label);
+    }
+    return labels;
+}
+
 // JSON's values, where a string "$spec" is the colour of that spec and
 // "nan", "inf" ... stay the strings QML might hand over.
 QVariant WithColours(const QVariant& value)
@@ -426,6 +451,8 @@ std::optional<QVariant> Decode(QMetaType type, std::string_view text)
         return QVariant(Font(text));
     } else if (type == QMetaType::fromType<QList<VelmorZone>>()) {
         return QVariant::fromValue(WidgetZones(text));
+    } else if (type == QMetaType::fromType<QList<VelmorLabel>>()) {
+        return QVariant::fromValue(WidgetLabels(text));
     } else if (type == QMetaType::fromType<QEasingCurve>()) {
         return QVariant::fromValue(EasingCurve(text));
     } else if (type == QMetaType::fromType<QList<VelmorNeedle>>()) {

@@ -143,10 +143,16 @@ void TVelmor::SetGratingPeriodSupplementary(double period)
 
 void TVelmor::SetScale(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary)
 {
+    SetScale(scaleMin, scaleMax, periodBasic, periodSupplementary, m_scaleType);
+}
+
+void TVelmor::SetScale(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary, TScaleType scale)
+{
     if (scaleMin == m_scaleMin && scaleMax == m_scaleMax && periodBasic == m_gratingPeriodBasic
-        && periodSupplementary == m_gratingPeriodSupplementary)
+        && periodSupplementary == m_gratingPeriodSupplementary && scale == m_scaleType)
         return;
     double const old[] = { m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary };
+    TScaleType const oldType = std::exchange(m_scaleType, scale);
     m_scaleMin = scaleMin;
     m_scaleMax = scaleMax;
     m_gratingPeriodBasic = periodBasic;
@@ -156,7 +162,107 @@ void TVelmor::SetScale(double scaleMin, double scaleMax, double periodBasic, dou
         m_scaleMax = old[1];
         m_gratingPeriodBasic = old[2];
         m_gratingPeriodSupplementary = old[3];
+        m_scaleType = oldType;
     });
+    // The same value lies elsewhere on a scale of the other type.
+    if (scale != oldType)
+        Reaim();
+}
+
+void TVelmor::SetScaleType(TScaleType scale)
+{
+    if (scale == m_scaleType)
+        return;
+    if (scale != stLinear && scale != stLogarithmic)
+        throw EArgumentOutOfRange("Unknown ScaleType " + IntToStr(static_cast<int>(scale)));
+    ChangeAndRebuild(m_scaleType, scale);
+    Reaim();
+}
+
+void TVelmor::SetLabelStep(double step)
+{
+    if (step == m_labelStep)
+        return;
+    ChangeAndRebuild(m_labelStep, step);
+}
+
+void TVelmor::SetLabelOrientation(TLabelOrientation orientation)
+{
+    if (orientation == m_labelOrientation)
+        return;
+    if (orientation != loUpright && orientation != loAlongArc)
+        throw EArgumentOutOfRange("Unknown LabelOrientation " + IntToStr(static_cast<int>(orientation)));
+    ChangeAndRebuild(m_labelOrientation, orientation);
+}
+
+void TVelmor::SetTickPlacement(TTickPlacement placement)
+{
+    if (placement == m_placement.Ticks)
+        return;
+    if (placement != tpInside && placement != tpOutside)
+        throw EArgumentOutOfRange("Unknown TickPlacement " + IntToStr(static_cast<int>(placement)));
+    ChangeAndRebuild(m_placement.Ticks, placement);
+}
+
+void TVelmor::SetLabelPlacement(TLabelPlacement placement)
+{
+    if (placement == m_placement.Labels)
+        return;
+    if (placement != lpInside && placement != lpOutside)
+        throw EArgumentOutOfRange("Unknown LabelPlacement " + IntToStr(static_cast<int>(placement)));
+    ChangeAndRebuild(m_placement.Labels, placement);
+}
+
+void TVelmor::PlaceScale(const TDivisions& divisions)
+{
+    std::vector<TArcLabel> labels;
+    labels.reserve(m_labelTexts.size());
+    std::size_t index = 0;
+    ForEachLabel(divisions, [&](const TLabelPlace& label, double, const std::string*) {
+        auto const [width, height] = LabelExtent(label, m_labelTexts[index++]);
+        labels.push_back({ label.Degrees, width, height });
+    });
+    m_needleLength = PlacedNeedleLength(m_bodyType, m_device, Pivot(), m_startAngle, m_sweep, labels, m_placement);
+}
+
+TPoint TVelmor::LabelCentre(const TLabelPlace& label, const std::string& text)
+{
+    if (m_placement.Labels == lpInside)
+        return LabelCentre(label);
+    double const angle = PositionAngle(label.Degrees, m_startAngle);
+    auto const [width, height] = LabelExtent(label, text);
+    return PointAt(Pivot(), angle, PlacedLabelRadius(m_bodyType, m_needleLength, m_device, m_placement, angle, width, height));
+}
+
+std::pair<int, int> TVelmor::LabelExtent(const TLabelPlace& label, const std::string& text)
+{
+    TCanvas& dial = m_dialImage.Canvas();
+    int const width = dial.TextWidth(text);
+    int const height = dial.TextHeight(text);
+    if (m_labelOrientation != loAlongArc)
+        return { width, height };
+    return RotatedExtent(width, height, LabelRotation(PositionAngle(label.Degrees, m_startAngle)));
+}
+
+void TVelmor::SetLabelTexts(std::vector<TVelmorLabel> labels)
+{
+    if (labels == m_labelChoice)
+        return;
+    if (labels.size() > MaxLabelTexts) {
+        throw EArgumentOutOfRange(IntToStr(static_cast<std::int64_t>(labels.size()))
+            + " label texts are too many; a gauge takes at most " + IntToStr(static_cast<std::int64_t>(MaxLabelTexts)));
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        std::string const label = "Label text " + IntToStr(static_cast<std::int64_t>(i + 1)) + ": ";
+        if (!std::isfinite(labels[i].Value))
+            throw EArgumentOutOfRange(label + "the value must be a finite number");
+        if (labels[i].Text.empty() || !ZoneNameFits(labels[i].Text)) {
+            throw EArgumentOutOfRange(label + "the text '" + labels[i].Text
+                + "' cannot be written in a record; a text is not empty and holds no , ( ) \" # nor a control "
+                  "character, and no space at either end or beside another");
+        }
+    }
+    ChangeAndRebuild(m_labelChoice, std::move(labels));
 }
 
 void TVelmor::SetSize(int size)
@@ -542,7 +648,8 @@ void TVelmor::Reaim()
 {
     // A needle already heading for the new position goes on as it was, and
     // one resting there stays, without the twitch of a value set again.
-    if (static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution)) != m_main.TargetPos)
+    if (static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution, m_scaleType))
+        != m_main.TargetPos)
         SetValue(m_value);
     ReaimExtraNeedles();
 }
@@ -576,8 +683,7 @@ void TVelmor::DrawFace()
 {
     // First what can fail, changing nothing the gauge shows: the scale, the
     // label and readout texts (a formatter may raise), then the images.
-    TDivisions const divisions = CheckedDivisionsOf(
-        m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, ScaleSweep());
+    TDivisions const divisions = CheckedScale();
     m_labelTexts.clear();
     // A thinned face makes room for the readout's texts at the scale's ends
     // and at the labels' values, as a value set there reads: a label's
@@ -588,15 +694,11 @@ void TVelmor::DrawFace()
         readoutTexts.push_back(ReadoutTextOf(m_scaleMin));
         readoutTexts.push_back(ReadoutTextOf(m_scaleMax));
     }
-    TLabelSeries const labels(
-        divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic);
-    long long mark = 0;
-    for (const TLabelPlace& label : labels) {
-        m_labelTexts.push_back(LabelText(label.Value));
+    ForEachLabel(divisions, [&](const TLabelPlace& label, double exact, const std::string* chosen) {
+        m_labelTexts.push_back(chosen != nullptr ? *chosen : LabelText(label.Value));
         if (readoutRoom)
-            readoutTexts.push_back(ReadoutTextOf(ToDouble(m_scaleMin + mark * Extended { m_gratingPeriodBasic })));
-        mark += labels.Stride();
-    }
+            readoutTexts.push_back(ReadoutTextOf(exact));
+    });
     std::string readout = m_showValue ? ReadoutText() : std::string();
     // The face is drawn in the screen's device pixels: at a pixel ratio
     // above 1 the same layout rules at a larger side give a crisp picture.
@@ -647,6 +749,8 @@ void TVelmor::DrawFace()
     // An arc is laid out by the extents of its texts, in these fonts.
     if (m_bodyType == btArc)
         LayOutArc(divisions);
+    else if (!m_placement.Classic())
+        PlaceScale(divisions);
     if (m_showValue) {
         m_readoutText = std::move(readout);
         m_readoutTextValue = m_value;
@@ -676,8 +780,7 @@ void TVelmor::LayOutTexts(const TDivisions& divisions, const std::vector<std::st
 void TVelmor::DrawFacePixels()
 {
     // The scale was judged drawable when the face was renewed.
-    TDivisions const divisions = CheckedDivisionsOf(
-        m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, ScaleSweep());
+    TDivisions const divisions = CheckedScale();
     // The whole image, in its device pixels: the control's own rectangle is
     // a part of it at a ratio above 1.
     m_dialImage.Canvas().FillRect({ 0, 0, m_dialImage.Width(), m_dialImage.Height() });
@@ -705,9 +808,7 @@ void TVelmor::DrawPendingFace()
         return;
     }
     // The scale was judged drawable when the face was renewed.
-    LayOutTexts(CheckedDivisionsOf(
-                    m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, ScaleSweep()),
-        m_pendingReadoutTexts);
+    LayOutTexts(CheckedScale(), m_pendingReadoutTexts);
     m_pendingReadoutTexts.clear();
     DrawFacePixels();
     ComposeFrame(m_pendingPosition, false);
@@ -747,14 +848,14 @@ void TVelmor::LayOutArc(const TDivisions& divisions)
     std::vector<TArcLabel> labels;
     labels.reserve(m_labelTexts.size());
     std::size_t index = 0;
-    for (const TLabelPlace& label : TLabelSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic)) {
-        const std::string& text = m_labelTexts[index++];
-        labels.push_back({ label.Degrees, dial.TextWidth(text), dial.TextHeight(text) });
-    }
+    ForEachLabel(divisions, [&](const TLabelPlace& label, double, const std::string*) {
+        auto const [width, height] = LabelExtent(label, m_labelTexts[index++]);
+        labels.push_back({ label.Degrees, width, height });
+    });
     // The readout's height is that of a line in its font, whatever it will
     // say.
     TArcLayout const layout = ArcLayoutOf(m_device, m_startAngle, m_sweep, labels, dial.TextWidth(m_typeVelmor),
-        dial.TextHeight(m_typeVelmor), m_frameImage.Canvas().TextHeight("0"));
+        dial.TextHeight(m_typeVelmor), m_frameImage.Canvas().TextHeight("0"), m_placement);
     m_centerX = layout.Pivot.X;
     m_centerY = layout.Pivot.Y;
     m_needleLength = layout.NeedleLength;
@@ -827,7 +928,8 @@ void TVelmor::SetValue(double value)
     FollowZone(m_zoneHysteresis);
     MarkersFollowValue();
     double const previousTarget = m_main.TargetPos;
-    m_main.TargetPos = static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution));
+    m_main.TargetPos
+        = static_cast<double>(NeedlePositionOf(m_value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution, m_scaleType));
     MoveNeedle(m_main, previousTarget);
 }
 
@@ -1077,13 +1179,79 @@ void TVelmor::DrawScale(const TDivisions& divisions)
     int const majorWidth = MajorTickWidth(m_device);
     int const minorLength = MinorTickLength(m_device);
     DrawZones();
+    // Chosen labels take the numeric ones' place, on either scale.
+    std::vector<TLabelPlace> chosen;
+    if (!m_labelChoice.empty()) {
+        for (const auto& [place, text] : ChosenLabels())
+            chosen.push_back(place);
+    }
+    if (m_scaleType == stLogarithmic) {
+        TLogDivisions const log = LogDivisionsOf(m_scaleMin, m_scaleMax, m_sweep);
+        DrawTicks(log.Major, majorLength, majorWidth);
+        DrawTicks(log.Minor, minorLength, 1);
+        if (m_labelChoice.empty())
+            DrawLabels(log.Labels);
+        else
+            DrawLabels(chosen);
+        return;
+    }
     DrawTicks(TMarkSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_sweep), majorLength, majorWidth);
     // Minor ticks go over the major ones.
     DrawTicks(TMarkSeries(divisions.MinorSeriesCount, divisions.MinorStep, m_sweep), minorLength, 1);
-    DrawLabels(TLabelSeries(divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic));
+    if (!m_labelChoice.empty()) {
+        DrawLabels(chosen);
+        return;
+    }
+    TLabelDivisions const labels
+        = LabelDivisionsOf(divisions, m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_labelStep, m_sweep);
+    DrawLabels(TLabelSeries(labels.Count, labels.Step, m_scaleMin, m_scaleMax, labels.Period));
 }
 
-void TVelmor::DrawTicks(const TMarkSeries& marks, int length, int penWidth)
+TDivisions TVelmor::CheckedScale() const
+{
+    int const sweep = ScaleSweep();
+    if (m_scaleType == stLogarithmic) {
+        // The periods do not divide a logarithmic scale; its own divisions
+        // are judged instead.
+        LogDivisionsOf(m_scaleMin, m_scaleMax, sweep);
+        return DivisionsOf(m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, sweep);
+    }
+    TDivisions const divisions
+        = CheckedDivisionsOf(m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_gratingPeriodSupplementary, sweep);
+    if (m_labelStep != 0) {
+        TLabelDivisions const labels
+            = LabelDivisionsOf(divisions, m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_labelStep, sweep);
+        for (const TLabelPlace& label : TLabelSeries(labels.Count, labels.Step, m_scaleMin, m_scaleMax, labels.Period))
+            static_cast<void>(label);
+    }
+    return divisions;
+}
+
+template <typename Each>
+void TVelmor::ForEachLabel(const TDivisions& divisions, Each&& each) const
+{
+    if (!m_labelChoice.empty()) {
+        for (const auto& [place, text] : ChosenLabels())
+            each(place, place.Value, text);
+        return;
+    }
+    if (m_scaleType == stLogarithmic) {
+        for (const TLabelPlace& label : LogDivisionsOf(m_scaleMin, m_scaleMax, ScaleSweep()).Labels)
+            each(label, label.Value, nullptr);
+        return;
+    }
+    TLabelDivisions const series
+        = LabelDivisionsOf(divisions, m_scaleMin, m_scaleMax, m_gratingPeriodBasic, m_labelStep, ScaleSweep());
+    TLabelSeries const labels(series.Count, series.Step, m_scaleMin, m_scaleMax, series.Period);
+    long long mark = 0;
+    for (const TLabelPlace& label : labels) {
+        each(label, ToDouble(m_scaleMin + mark * Extended { series.Period }), nullptr);
+        mark += labels.Stride();
+    }
+}
+
+template <typename Marks>
+void TVelmor::DrawTicks(const Marks& marks, int length, int penWidth)
 {
     TCanvas& canvas = m_dialImage.Canvas();
     canvas.Pen().SetColor(m_scaleStrokeColor);
@@ -1093,8 +1261,10 @@ void TVelmor::DrawTicks(const TMarkSeries& marks, int length, int penWidth)
         if (ClosesCircle(degrees, m_sweep))
             continue;
         TDirection const direction(PositionAngle(degrees, m_startAngle));
-        TPoint const inner = direction.At(Pivot(), m_needleLength);
-        TPoint const outer = direction.At(Pivot(), static_cast<Extended>(m_needleLength) + length);
+        // Outside, the marks stand on the arc the zones end on.
+        int const base = TickBase(m_needleLength, m_device, m_placement.Ticks);
+        TPoint const inner = direction.At(Pivot(), base);
+        TPoint const outer = direction.At(Pivot(), static_cast<Extended>(base) + length);
         canvas.MoveTo(inner.X, inner.Y);
         canvas.LineTo(outer.X, outer.Y);
     }
@@ -1173,8 +1343,9 @@ void TVelmor::DrawZones()
         Extended const to = std::min<Extended>(std::max(zone.From, zone.To), high);
         if (!(from < to) || range == 0)
             continue;
-        band.First = (from - m_scaleMin) * m_sweep / range;
-        band.Last = (to - m_scaleMin) * m_sweep / range;
+        // The scale's own map, which a logarithmic scale bends.
+        band.First = ValuePosition(static_cast<double>(from), m_scaleMin, m_scaleMax, m_sweep, m_scaleType);
+        band.Last = ValuePosition(static_cast<double>(to), m_scaleMin, m_scaleMax, m_sweep, m_scaleType);
         if (band.First > band.Last)
             std::swap(band.First, band.Last);
         // A width is at most Size when set; a smaller Size later draws it
@@ -1233,7 +1404,7 @@ void TVelmor::DrawZones()
         // no seam of the face shows between two, smooth edges or not.
         for (int k = 0; k < steps; ++k) {
             Extended const middle = first + (last - first) * (k + 0.5L) / steps;
-            double const value = static_cast<double>(m_scaleMin + middle * range / m_sweep);
+            double const value = PositionValue(middle, m_scaleMin, m_scaleMax, m_sweep, m_scaleType);
             draw(k, std::min(k + 2, steps), ZoneColorAt(zone, value));
         }
     }
@@ -1254,15 +1425,23 @@ TPoint TVelmor::LabelCentre(const TLabelPlace& label) const
     return PointAt(Pivot(), PositionAngle(label.Degrees, m_startAngle), LabelRadius(m_bodyType, m_needleLength));
 }
 
-void TVelmor::DrawLabels(const TLabelSeries& labels)
+template <typename Labels>
+void TVelmor::DrawLabels(const Labels& labels)
 {
     // The texts were written before the drawing began, one a label; a
     // thinned face draws every LabelEvery-th of them.
     std::size_t index = 0;
     for (const TLabelPlace& label : labels) {
         // A full circle leaves out the label that would cover the first.
-        if (index % static_cast<std::size_t>(m_textLayout.LabelEvery) == 0 && !ClosesCircle(label.Degrees, m_sweep))
-            DrawCentredText(LabelCentre(label), m_labelTexts[index]);
+        if (index % static_cast<std::size_t>(m_textLayout.LabelEvery) == 0 && !ClosesCircle(label.Degrees, m_sweep)) {
+            if (m_labelOrientation == loAlongArc) {
+                TPoint const centre = LabelCentre(label, m_labelTexts[index]);
+                m_dialImage.Canvas().RotatedTextOut(
+                    centre.X, centre.Y, LabelRotation(PositionAngle(label.Degrees, m_startAngle)), m_labelTexts[index]);
+            } else {
+                DrawCentredText(LabelCentre(label, m_labelTexts[index]), m_labelTexts[index]);
+            }
+        }
         ++index;
     }
 }
@@ -1281,12 +1460,11 @@ TTextLayout TVelmor::TextLayout(const TDivisions& divisions, const std::vector<s
     TCanvas& dial = m_dialImage.Canvas();
     TFaceTexts texts;
     std::size_t index = 0;
-    TLabelSeries const labels(
-        divisions.MajorSeriesCount, divisions.MajorStep, m_scaleMin, m_scaleMax, m_gratingPeriodBasic);
-    for (const TLabelPlace& label : labels) {
+    ForEachLabel(divisions, [&](const TLabelPlace& label, double, const std::string*) {
         const std::string& text = m_labelTexts[index++];
-        texts.Labels.push_back({ LabelCentre(label), dial.TextWidth(text), dial.TextHeight(text) });
-    }
+        auto const [width, height] = LabelExtent(label, text);
+        texts.Labels.push_back({ LabelCentre(label, text), width, height });
+    });
     texts.Caption = { caption, dial.TextWidth(m_typeVelmor), dial.TextHeight(m_typeVelmor) };
     if (!readoutTexts.empty()) {
         TCanvas& frame = m_frameImage.Canvas();
@@ -1302,7 +1480,7 @@ TTextLayout TVelmor::TextLayout(const TDivisions& divisions, const std::vector<s
     texts.Room = { inset, inset, m_device - inset, bottom };
     texts.Pivot = Pivot();
     texts.InnerRadius = m_needleLength;
-    texts.OuterRadius = m_needleLength + MajorTickLength(m_device);
+    texts.OuterRadius = TickReach(m_needleLength, m_device, m_placement.Ticks);
     texts.StartAngle = m_startAngle;
     texts.Sweep = m_sweep;
     if (m_bodyType != btHorizontal) {
@@ -1462,7 +1640,8 @@ TRect TVelmor::ReadoutBox(const std::string& text)
 
 TOverRangeMark TVelmor::OverRangeMark() const
 {
-    return OverRangeMarkAt(Pivot(), m_needleLength, m_device, m_startAngle, m_overRange < 0 ? 0 : m_sweep, m_overRange);
+    return OverRangeMarkAt(Pivot(), TickBase(m_needleLength, m_device, m_placement.Ticks), m_device, m_startAngle,
+        m_overRange < 0 ? 0 : m_sweep, m_overRange);
 }
 
 TRect TVelmor::OverRangeMarkBounds() const { return OverRangeMark().Bounds(m_device); }
@@ -1536,6 +1715,14 @@ std::span<const TPropertyInfo> TVelmor::Properties() const
         Published<&TVelmor::StreamedProgressOrigin, &TVelmor::SetStreamedProgressOrigin>("ProgressOrigin", TPropertyKind::Float),
         Published<&TVelmor::ProgressColor, &TVelmor::SetProgressColor>("ProgressColor", TPropertyKind::Color),
         Published<&TVelmor::ProgressWidth, &TVelmor::SetProgressWidth>("ProgressWidth", TPropertyKind::Integer),
+        Published<&TVelmor::ScaleType, &TVelmor::SetScaleType>("ScaleType", TPropertyKind::Enumeration, ScaleTypeNames),
+        Published<&TVelmor::LabelStep, &TVelmor::SetLabelStep>("LabelStep", TPropertyKind::Float),
+        Published<&TVelmor::LabelTextRecords, &TVelmor::SetLabelTextRecords>("LabelTexts", TPropertyKind::Records),
+        Published<&TVelmor::LabelOrientation, &TVelmor::SetLabelOrientation>(
+            "LabelOrientation", TPropertyKind::Enumeration, LabelOrientationNames),
+        Published<&TVelmor::TickPlacement, &TVelmor::SetTickPlacement>("TickPlacement", TPropertyKind::Enumeration, TickPlacementNames),
+        Published<&TVelmor::LabelPlacement, &TVelmor::SetLabelPlacement>(
+            "LabelPlacement", TPropertyKind::Enumeration, LabelPlacementNames),
     });
     return properties;
 }

@@ -109,6 +109,18 @@ TColor ZoneColorAt(const TVelmorZone& zone, double value);
 /// previous index outside the list counts as none.
 int ZoneAt(double value, std::span<const TVelmorZone> zones, double hysteresis, int previous);
 
+/// A label of the program's choosing: Text written on the scale at Value,
+/// in place of the numeric labels (TVelmor::LabelTexts).
+struct TVelmorLabel {
+    /// Where the label stands, in scale units.
+    double Value = 0;
+    /// What it says, UTF-8: not empty, and written as a published record
+    /// can hold it (ZoneNameFits).
+    std::string Text {};
+    /// Whether the two are the same in every field.
+    friend bool operator==(const TVelmorLabel&, const TVelmorLabel&) = default;
+};
+
 /// The gauge control: a square pointer instrument drawn by the class
 /// library's own canvas, with the published properties a form description
 /// sets by name.
@@ -526,6 +538,75 @@ public:
     /// frame.
     void SetNeedleImage(TNeedleImage image);
 
+    /// How values lie along the scale: stLinear (the default, the classic
+    /// scale) or stLogarithmic, whose major marks and labels stand at the
+    /// powers of ten within the scale and its minor marks at 2 … 9 times
+    /// each (LogDivisionsOf), the needle, the zones and pointer input
+    /// following the same map (ValuePosition). A logarithmic scale needs
+    /// ScaleMin and ScaleMax above 0: this setter, SetScaleMin, SetScaleMax
+    /// and SetScale raise EArgumentOutOfRange naming the limit otherwise,
+    /// and change nothing (CheckScaleType). The periods and LabelStep serve
+    /// the linear scale only. Compared; rebuilds, and the needle heads for
+    /// the value on the new scale.
+    TScaleType ScaleType() const { return m_scaleType; }
+    /// Sets ScaleType(); raises as it says.
+    void SetScaleType(TScaleType scale);
+    /// The value step between two labels of a linear scale, in scale units,
+    /// counted from ScaleMin: 0 (the default) puts a label at every major
+    /// tick, the classic face; a step of its own labels the scale
+    /// independently of GratingPeriodBasic. Compared; a step that is
+    /// negative or not a finite number, or that makes more than
+    /// MaxLabelSteps labels on the scale, raises EArgumentOutOfRange and
+    /// changes nothing; so do later limits that would make so many
+    /// (LabelDivisionsOf). Rebuilds.
+    double LabelStep() const { return m_labelStep; }
+    /// Sets LabelStep(); raises as it says.
+    void SetLabelStep(double step);
+    /// Labels of the program's choosing, each a text at a value: where any
+    /// are set the face writes them in place of the numeric labels, at
+    /// their values' places on the scale (a value outside the scale is left
+    /// out), in the labels' font, thinned and fitted as those are. Default
+    /// none, the numeric labels. Compared. Published as records of value and
+    /// text: ((0, empty), (50, half), (100, full)); a value that is not a
+    /// finite number raises EConvertError naming the label. SetLabelTexts
+    /// refuses a value that is not finite, an empty text or one that fails
+    /// ZoneNameFits, and more than MaxLabelTexts labels, raising
+    /// EArgumentOutOfRange and changing nothing. Rebuilds.
+    const std::vector<TVelmorLabel>& LabelTexts() const { return m_labelChoice; }
+    /// Sets LabelTexts(); raises as it says.
+    void SetLabelTexts(std::vector<TVelmorLabel> labels);
+    /// How the labels are written: loUpright (the default, the classic
+    /// face) or loAlongArc, each turned to the scale's tangent at its place
+    /// and flipped on the lower half so that it reads from the left
+    /// (LabelRotation); thinning and the arc's fit take the turned labels'
+    /// boxes. Compared; rebuilds.
+    TLabelOrientation LabelOrientation() const { return m_labelOrientation; }
+    /// Sets LabelOrientation(); a value that is no orientation raises
+    /// EArgumentOutOfRange.
+    void SetLabelOrientation(TLabelOrientation orientation);
+    /// Where the ticks stand: tpInside (the default, the classic face) or
+    /// tpOutside, pointing outwards from the arc the zones end on, by the
+    /// ticks' length beyond it. Compared; rebuilds.
+    TTickPlacement TickPlacement() const { return m_placement.Ticks; }
+    /// Sets TickPlacement(); a value that is no placement raises
+    /// EArgumentOutOfRange.
+    void SetTickPlacement(TTickPlacement placement);
+    /// Where the labels stand: lpInside (the default, the classic face) or
+    /// lpOutside, beyond the ticks' outer end (PlacedLabelRadius). A face
+    /// with anything outside keeps it on the scale area: btArc by its fit
+    /// (ArcLayoutOf), the other bodies by a shorter needle
+    /// (PlacedNeedleLength). Compared; rebuilds.
+    TLabelPlacement LabelPlacement() const { return m_placement.Labels; }
+    /// Sets LabelPlacement(); a value that is no placement raises
+    /// EArgumentOutOfRange.
+    void SetLabelPlacement(TLabelPlacement placement);
+    /// The most chosen labels a gauge takes, as many as it draws at most.
+    static constexpr std::size_t MaxLabelTexts = static_cast<std::size_t>(MaxLabels);
+    /// Sets the scale's limits, periods and type together, as the four
+    /// limits and periods SetScale sets (a host that holds a scale until it
+    /// can be drawn gives it so).
+    void SetScale(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary, TScaleType scale);
+
     /// Writes the labels and the readout in place of the number text rules:
     /// called with the value and the decimals asked for (LabelDecimals or
     /// ValueDecimals), it returns UTF-8 text. An empty formatter (the
@@ -628,8 +709,9 @@ public:
     /// AnimationDuration, EasingCurve, MeterMotion, MeterFrequency,
     /// MeterDamping, NeedleStyle, NeedleColor, HubColor, Needles,
     /// TargetValue, TargetColor, PeakHold, PeakHoldTime, HistorySeconds,
-    /// ProgressArc, ProgressOrigin, ProgressColor and ProgressWidth, each
-    /// set by name through its setter.
+    /// ProgressArc, ProgressOrigin, ProgressColor, ProgressWidth, ScaleType,
+    /// LabelStep, LabelTexts, LabelOrientation, TickPlacement and
+    /// LabelPlacement, each set by name through its setter.
     std::span<const classlib::TPropertyInfo> Properties() const override;
 
     /// Sets the scale's limits and periods together, with one rebuild (none
@@ -829,8 +911,32 @@ private:
     // The steps of the face drawing, in the order DrawFace runs them.
     void DrawBody();
     void DrawScale(const TDivisions& divisions);
-    void DrawTicks(const TMarkSeries& marks, int length, int penWidth);
-    void DrawLabels(const TLabelSeries& labels);
+    template <typename Marks>
+    void DrawTicks(const Marks& marks, int length, int penWidth);
+    template <typename Labels>
+    void DrawLabels(const Labels& labels);
+    // The scale's divisions, judged as the face draws them: the linear ones
+    // (CheckedDivisionsOf), a logarithmic scale's limits, and LabelStep.
+    TDivisions CheckedScale() const;
+    // Calls each with every label of the face in drawing order, and the
+    // value a value set there reads (no accumulated rounding): at the major
+    // ticks, at LabelStep, or at a logarithmic scale's powers of ten.
+    template <typename Each>
+    void ForEachLabel(const TDivisions& divisions, Each&& each) const;
+    // Renews the needle's length of a classic body whose ticks or labels
+    // stand outside, from the label texts, set on the images.
+    void PlaceScale(const TDivisions& divisions);
+    // Where a label of that text is written, centred.
+    TPoint LabelCentre(const TLabelPlace& label, const std::string& text);
+    // The extent of a label's text as the face writes it: turned along the
+    // arc, the box that holds it.
+    std::pair<int, int> LabelExtent(const TLabelPlace& label, const std::string& text);
+    // The chosen labels as places, in drawing order (by place along the
+    // scale), with their texts.
+    std::vector<std::pair<TLabelPlace, const std::string*>> ChosenLabels() const;
+    // The chosen labels as published records, and back.
+    classlib::TRecords LabelTextRecords() const;
+    void SetLabelTextRecords(const classlib::TRecords& records);
     void DrawTypeCaption();
     void DrawZones();
     // Where a label is written, centred.
@@ -969,6 +1075,11 @@ private:
     double m_meterFrequency = 2;
     double m_meterDamping = 0.5;
     TMeterResponse m_meterResponse { 2, 0.5 };
+    TScaleType m_scaleType = stLinear;
+    double m_labelStep = 0;
+    std::vector<TVelmorLabel> m_labelChoice;
+    TLabelOrientation m_labelOrientation = loUpright;
+    TScalePlacement m_placement;
     int m_overRange = 0;
     TTextFormatter m_textFormatter;
     std::vector<TVelmorNeedle> m_needles;

@@ -150,13 +150,41 @@ TPoint TDirection::Behind(TPoint pivot, Extended radius) const
 
 TPoint PointAt(TPoint pivot, double angle, Extended radius) { return TDirection(angle).At(pivot, radius); }
 
+namespace {
+
+// A logarithmic scale's map, and its inverse within the scale; the ends are
+// exact, as on a linear scale. The double library's common logarithms are
+// exact at the powers of ten, so a scale from one power to another puts the
+// others exactly where they belong.
+Extended LogValuePosition(double value, double scaleMin, double scaleMax, int sweep)
+{
+    if (!(scaleMin > 0 && scaleMax > 0))
+        throw classlib::EInvalidOp();
+    Extended const span = Extended { std::log10(scaleMax) } - Extended { std::log10(scaleMin) };
+    // A value of 0 or below has no logarithm: it stands at the start.
+    if (value <= 0)
+        return Divide(0, span) * sweep;
+    Extended const position = Divide((Extended { std::log10(value) } - Extended { std::log10(scaleMin) }) * sweep, span);
+    return value == scaleMax ? Extended { static_cast<Extended>(sweep) } : position;
+}
+
+double LogPositionValue(Extended position, double scaleMin, double scaleMax, int sweep)
+{
+    Extended const span = Extended { std::log10(scaleMax) } - Extended { std::log10(scaleMin) };
+    return ToDouble(std::pow(10.0L, Extended { std::log10(scaleMin) } + position * span / sweep));
+}
+
+}
+
 int TargetPosition(double value, double scaleMin, double scaleMax, int sweep)
 {
     return static_cast<int>(Round(Divide((Extended { value } - scaleMin) * sweep, Extended { scaleMax } - scaleMin)));
 }
 
-Extended ValuePosition(double value, double scaleMin, double scaleMax, int sweep)
+Extended ValuePosition(double value, double scaleMin, double scaleMax, int sweep, TScaleType scale)
 {
+    if (scale == stLogarithmic)
+        return LogValuePosition(value, scaleMin, scaleMax, sweep);
     // As TargetPosition, unrounded: the product is exact for a sweep of up
     // to 360, so the scale's ends land on 0 and the sweep exactly.
     return Divide((Extended { value } - scaleMin) * sweep, Extended { scaleMax } - scaleMin);
@@ -170,27 +198,31 @@ Extended ResolvedPosition(Extended position, double resolution, int sweep)
     return std::min<Extended>(Round(position / resolution) * resolution, sweep);
 }
 
-Extended NeedlePositionOf(double value, double scaleMin, double scaleMax, int sweep, double resolution)
+Extended NeedlePositionOf(double value, double scaleMin, double scaleMax, int sweep, double resolution, TScaleType scale)
 {
-    return ResolvedPosition(ValuePosition(value, scaleMin, scaleMax, sweep), resolution, sweep);
+    return ResolvedPosition(ValuePosition(value, scaleMin, scaleMax, sweep, scale), resolution, sweep);
 }
 
-double ValueAngle(double value, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution)
+double ValueAngle(
+    double value, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution, TScaleType scale)
 {
-    return PositionAngle(NeedlePositionOf(value, scaleMin, scaleMax, sweep, resolution), startAngle);
+    return PositionAngle(NeedlePositionOf(value, scaleMin, scaleMax, sweep, resolution, scale), startAngle);
 }
 
-double PositionValue(Extended position, double scaleMin, double scaleMax, int sweep)
+double PositionValue(Extended position, double scaleMin, double scaleMax, int sweep, TScaleType scale)
 {
     // The ends are given exactly, whatever the rounding between them.
     if (position <= 0)
         return scaleMin;
     if (position >= sweep)
         return scaleMax;
+    if (scale == stLogarithmic)
+        return LogPositionValue(position, scaleMin, scaleMax, sweep);
     return ToDouble(scaleMin + position * (Extended { scaleMax } - scaleMin) / sweep);
 }
 
-double AngleValue(double angle, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution)
+double AngleValue(
+    double angle, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution, TScaleType scale)
 {
     Extended degrees = std::fmod((Extended { angle } - startAngle) / classlib::PiOver180, 360.0L);
     if (degrees < 0)
@@ -198,7 +230,7 @@ double AngleValue(double angle, double scaleMin, double scaleMax, double startAn
     // Beyond the scale's end the nearer end is meant; halfway, the start.
     if (degrees > sweep)
         degrees = degrees - sweep < 360 - degrees ? sweep : 0;
-    return PositionValue(ResolvedPosition(degrees, resolution, sweep), scaleMin, scaleMax, sweep);
+    return PositionValue(ResolvedPosition(degrees, resolution, sweep), scaleMin, scaleMax, sweep, scale);
 }
 
 TDivisions DivisionsOf(double scaleMin, double scaleMax, double periodBasic, double periodSupplementary, int sweep)
@@ -428,7 +460,8 @@ private:
 // needle length costs no sine or cosine, so the fit can try many lengths.
 class TArcItems {
 public:
-    TArcItems(int size, double startAngle, int sweep, std::span<const TArcLabel> labels, int captionWidth, int captionHeight)
+    TArcItems(int size, double startAngle, int sweep, std::span<const TArcLabel> labels, int captionWidth, int captionHeight,
+        TScalePlacement placement = {})
         : m_ticks(startAngle, sweep * classlib::PiOver180)
         // The needle's base corners, θ ± 0.2 behind the pivot.
         , m_base(startAngle + classlib::Pi - 0.2L, sweep * classlib::PiOver180 + 0.4L)
@@ -438,6 +471,8 @@ public:
         , m_tickLength(MajorTickLength(size))
         , m_hub(HubRadius(size))
         , m_baseDistance(static_cast<double>(NeedleBaseDistance(btArc, m_hub)))
+        , m_placement(placement)
+        , m_size(size)
     {
         m_labels.reserve(labels.size());
         for (const TArcLabel& label : labels) {
@@ -446,23 +481,46 @@ public:
         }
     }
 
+    // The ticks' reach and the labels alone, for a body of that kind.
+    TArcBox ScaleAt(TBodyType body, int needleLength) const
+    {
+        TBoxBuilder builder;
+        m_ticks.AddTo(builder, TickReach(needleLength, m_size, m_placement.Ticks));
+        AddLabels(builder, body, needleLength);
+        return builder.Box;
+    }
+
     TArcBox At(int needleLength) const
     {
         TBoxBuilder builder;
         // The ticks (and zones of the default width) reach no further than
         // the major ticks; the needle's tip lies within them.
-        m_ticks.AddTo(builder, needleLength + m_tickLength);
+        m_ticks.AddTo(builder, m_placement.Ticks == tpInside ? needleLength + m_tickLength
+                                                             : TickReach(needleLength, m_size, m_placement.Ticks));
         builder.AddExtent(0, 0, 2 * m_hub, 2 * m_hub);
         m_base.AddTo(builder, m_baseDistance);
-        double const labelRadius = LabelRadius(btArc, needleLength);
-        for (const TLabelItem& label : m_labels)
-            builder.AddExtent(label.Direction.Cosine * labelRadius, label.Direction.Sine * labelRadius, label.Width, label.Height);
+        AddLabels(builder, btArc, needleLength);
         double const captionRadius = ArcCaptionRadius(needleLength);
         builder.AddExtent(m_caption.Cosine * captionRadius, m_caption.Sine * captionRadius, m_captionWidth, m_captionHeight);
         return builder.Box;
     }
 
 private:
+    void AddLabels(TBoxBuilder& builder, TBodyType body, int needleLength) const
+    {
+        if (m_placement.Labels == lpInside) {
+            double const labelRadius = LabelRadius(body, needleLength);
+            for (const TLabelItem& label : m_labels)
+                builder.AddExtent(label.Direction.Cosine * labelRadius, label.Direction.Sine * labelRadius, label.Width, label.Height);
+            return;
+        }
+        double const reach = TickReach(needleLength, m_size, m_placement.Ticks);
+        for (const TLabelItem& label : m_labels) {
+            double const radius = reach + TextGap(label.Height)
+                + (std::fabs(label.Direction.Cosine) * label.Width + std::fabs(label.Direction.Sine) * label.Height) / 2;
+            builder.AddExtent(label.Direction.Cosine * radius, label.Direction.Sine * radius, label.Width, label.Height);
+        }
+    }
     struct TLabelItem {
         TUnit Direction;
         int Width, Height;
@@ -475,6 +533,8 @@ private:
     int m_tickLength;
     int m_hub;
     double m_baseDistance;
+    TScalePlacement m_placement;
+    int m_size;
 };
 
 }
@@ -495,8 +555,60 @@ double ArcCaptionAngle(double startAngle, int sweep)
 
 int ArcCaptionRadius(int needleLength) { return RoundScaled(needleLength, 0.5L); }
 
+int TickBase(int needleLength, int size, TTickPlacement ticks)
+{
+    return ticks == tpOutside ? needleLength + MajorTickLength(size) : needleLength;
+}
+
+int TickReach(int needleLength, int size, TTickPlacement ticks) { return TickBase(needleLength, size, ticks) + MajorTickLength(size); }
+
+double PlacedLabelRadius(TBodyType body, int needleLength, int size, TScalePlacement placement, double angle, int width,
+    int height)
+{
+    if (placement.Labels == lpInside)
+        return LabelRadius(body, needleLength);
+    TUnit const direction = UnitOf(angle);
+    // The same sum as the fit's, so that the face writes a label where the
+    // fit made room for it.
+    return TickReach(needleLength, size, placement.Ticks) + TextGap(height)
+        + (std::fabs(direction.Cosine) * width + std::fabs(direction.Sine) * height) / 2;
+}
+
+int PlacedNeedleLength(TBodyType body, int size, TPoint pivot, double startAngle, int sweep,
+    std::span<const TArcLabel> labels, TScalePlacement placement)
+{
+    int const classic = NeedleLengthOf(body, size);
+    if (placement.Classic())
+        return classic;
+    int const inset = ScaleInset(size);
+    int const bottom = body == btHorizontal ? (size + inset) / 2 : size - inset;
+    TArcItems const items(size, startAngle, sweep, labels, 0, 0, placement);
+    // A side is held only where the pivot lies within it: btHorizontal's
+    // pivot lies below its scale area, whose scale runs above it, away from
+    // that side, whatever the needle.
+    bool const holdBottom = pivot.Y <= bottom;
+    auto const fits = [&](int length) {
+        TArcBox const box = items.ScaleAt(body, length);
+        return pivot.X + box.Left >= inset && pivot.Y + box.Top >= inset && pivot.X + box.Right <= size - inset
+            && (!holdBottom || pivot.Y + box.Bottom <= bottom);
+    };
+    if (fits(classic))
+        return classic;
+    // The box grows with the needle: the longest that fits is found by
+    // halving, as an arc's.
+    int low = 1;
+    int high = classic;
+    if (!fits(low))
+        return 1;
+    while (high - low > 1) {
+        int const middle = low + (high - low) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
+}
+
 TArcLayout ArcLayoutOf(int size, double startAngle, int sweep, std::span<const TArcLabel> labels, int captionWidth,
-    int captionHeight, int readoutHeight)
+    int captionHeight, int readoutHeight, TScalePlacement placement)
 {
     // The box grows with the needle (it holds the pivot and a point of the
     // ticks' circle, so it is at least as wide or high as the needle is long
@@ -504,7 +616,7 @@ TArcLayout ArcLayoutOf(int size, double startAngle, int sweep, std::span<const T
     // that fits and one that does not.
     int const inset = ScaleInset(size) + FrameInset(size);
     double const room = std::max(1, size - 2 * inset);
-    TArcItems const items(size, startAngle, sweep, labels, captionWidth, captionHeight);
+    TArcItems const items(size, startAngle, sweep, labels, captionWidth, captionHeight, placement);
     auto const fits = [&](int length) {
         TArcBox const box = items.At(length);
         return box.Right - box.Left <= room && box.Bottom - box.Top <= room;

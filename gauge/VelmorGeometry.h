@@ -26,6 +26,7 @@
 #include <span>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gauge {
@@ -102,32 +103,48 @@ struct TDirection {
     Extended Sine, Cosine;
 };
 
+/// How values lie along the scale: evenly (stLinear, the classic scale), or
+/// by their logarithm (stLogarithmic), each decade taking the same length of
+/// arc. A logarithmic scale's limits are above 0.
+enum TScaleType : std::uint8_t { stLinear = 0, stLogarithmic = 1 };
+/// The scale types' names, indexed by value, as form descriptions spell them.
+inline constexpr std::array<std::string_view, 2> ScaleTypeNames = { "stLinear", "stLogarithmic" };
+
 /// Round(((value − scaleMin) × sweep) / (scaleMax − scaleMin)); a zero range
 /// raises EInvalidOp (zero over zero) or EZeroDivide.
 int TargetPosition(double value, double scaleMin, double scaleMax, int sweep);
 
-/// The value-to-angle map at any resolution, and its inverse. A value's exact
-/// position is ((value − scaleMin) × sweep) / (scaleMax − scaleMin), raising
-/// as TargetPosition does; it is 0 at scaleMin and sweep at scaleMax exactly.
-Extended ValuePosition(double value, double scaleMin, double scaleMax, int sweep);
+/// The value-to-angle map at any resolution, and its inverse, on a scale of
+/// either type (the last argument of each, stLinear unless given). A value's
+/// exact position is ((value − scaleMin) × sweep) / (scaleMax − scaleMin),
+/// raising as TargetPosition does; it is 0 at scaleMin and sweep at scaleMax
+/// exactly. On a logarithmic scale it is ((ln value − ln scaleMin) × sweep) /
+/// (ln scaleMax − ln scaleMin), again 0 and sweep at the ends exactly, and 0
+/// for a value of 0 or below; equal limits raise as on a linear scale, a
+/// limit of 0 or below EInvalidOp.
+Extended ValuePosition(double value, double scaleMin, double scaleMax, int sweep, TScaleType scale = stLinear);
 /// A position at a needle resolution in degrees: the nearest whole multiple
 /// of it (ties to even), no further than the sweep, or the position itself at
 /// a resolution of 0 (continuous). At a resolution of 1 it is TargetPosition.
 Extended ResolvedPosition(Extended position, double resolution, int sweep);
 /// Where the needle points for a value: ResolvedPosition of ValuePosition.
-Extended NeedlePositionOf(double value, double scaleMin, double scaleMax, int sweep, double resolution);
+Extended NeedlePositionOf(
+    double value, double scaleMin, double scaleMax, int sweep, double resolution, TScaleType scale = stLinear);
 /// The angle the needle points at for a value: PositionAngle of
 /// NeedlePositionOf.
-double ValueAngle(double value, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution);
+double ValueAngle(double value, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution,
+    TScaleType scale = stLinear);
 /// The value at a position: scaleMin at 0 and below, scaleMax at the sweep
 /// and beyond, exactly; between them scaleMin + position × (scaleMax −
-/// scaleMin) / sweep.
-double PositionValue(Extended position, double scaleMin, double scaleMax, int sweep);
+/// scaleMin) / sweep; on a logarithmic scale scaleMin × (scaleMax /
+/// scaleMin)^(position / sweep).
+double PositionValue(Extended position, double scaleMin, double scaleMax, int sweep, TScaleType scale = stLinear);
 /// The value an angle points at: the angle's position along the scale, taken
 /// round the circle into [0, 360) degrees from the start, a position beyond
 /// the sweep taking the nearer end (the start on a tie), at that resolution;
 /// then PositionValue.
-double AngleValue(double angle, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution);
+double AngleValue(double angle, double scaleMin, double scaleMax, double startAngle, int sweep, double resolution,
+    TScaleType scale = stLinear);
 
 /// The counts the two tick series run with (a series of count n draws up to
 /// n + 1 marks). The major series runs with the number of major divisions;
@@ -333,6 +350,49 @@ struct TArcLayout {
     /// Whether the two are the same in every field.
     friend bool operator==(const TArcLayout&, const TArcLayout&) = default;
 };
+/// Where the ticks stand: inside the scale's arc (tpInside, the classic
+/// face: from the needle tip's circle out to the major ticks' length), or
+/// outside it (tpOutside: from that circle, the arc the zones end on,
+/// outwards by their length again).
+enum TTickPlacement : std::uint8_t { tpInside = 0, tpOutside = 1 };
+/// The placements' names, indexed by value, as form descriptions spell them.
+inline constexpr std::array<std::string_view, 2> TickPlacementNames = { "tpInside", "tpOutside" };
+/// Where the labels stand: inside the ticks (lpInside, the classic face, at
+/// LabelRadius), or beyond their outer end (lpOutside).
+enum TLabelPlacement : std::uint8_t { lpInside = 0, lpOutside = 1 };
+/// The placements' names, indexed by value, as form descriptions spell them.
+inline constexpr std::array<std::string_view, 2> LabelPlacementNames = { "lpInside", "lpOutside" };
+/// Where a face puts its ticks and labels; both inside by default, the
+/// classic face.
+struct TScalePlacement {
+    /// Where the ticks stand.
+    TTickPlacement Ticks = tpInside;
+    /// Where the labels stand.
+    TLabelPlacement Labels = lpInside;
+    /// Whether it is the classic face's.
+    bool Classic() const { return Ticks == tpInside && Labels == lpInside; }
+};
+/// The radius the ticks start from, in pixels: the needle's length, or
+/// outside beyond the major ticks' length of a gauge of that side.
+int TickBase(int needleLength, int size, TTickPlacement ticks);
+/// The radius of the major ticks' outer ends.
+int TickReach(int needleLength, int size, TTickPlacement ticks);
+/// The distance from the pivot of a label's centre at angle (radians), its
+/// text width × height pixels large as the face writes it: inside,
+/// LabelRadius; outside, the ticks' reach, a TextGap and half the text's
+/// extent along that direction, so that it lies clear beyond the ticks.
+double PlacedLabelRadius(TBodyType body, int needleLength, int size, TScalePlacement placement, double angle, int width,
+    int height);
+/// The needle's length of a classic body (not btArc) whose ticks or labels
+/// stand outside: the longest, up to NeedleLengthOf, at which the ticks'
+/// reach over the sweep and every label (TArcLabel, placed by
+/// PlacedLabelRadius; one that ClosesCircle is left out) lie on the scale
+/// area about pivot (the square less ScaleInset, the upper half for
+/// btHorizontal, whose pivot lies below it and whose lower side is then not
+/// held), or 1 where none does; NeedleLengthOf for the classic placement.
+int PlacedNeedleLength(TBodyType body, int size, TPoint pivot, double startAngle, int sweep,
+    std::span<const TArcLabel> labels, TScalePlacement placement);
+
 /// The bounding box, relative to the pivot, of an arc's face at a needle
 /// length: the major ticks' outer circle over the sweep, the hub, the needle's
 /// base behind the pivot over the sweep, each label (at LabelRadius, its text
@@ -360,9 +420,11 @@ int ArcCaptionRadius(int needleLength);
 /// of captionHeight and readoutHeight each) nearer the pivot than the
 /// caption, or, where it would then cover the hub, just clear of the hub on
 /// the pivot's other side; the box does not hold it, since whether it shows
-/// is a frame's matter. Labels are as TLabelSeries gives them.
+/// is a frame's matter. Labels are as TLabelSeries gives them. Ticks and
+/// labels placed outside (placement) reach TickReach and
+/// PlacedLabelRadius, and the box holds them there.
 TArcLayout ArcLayoutOf(int size, double startAngle, int sweep, std::span<const TArcLabel> labels, int captionWidth,
-    int captionHeight, int readoutHeight);
+    int captionHeight, int readoutHeight, TScalePlacement placement = {});
 
 /// Whether a zone of that radial width, in pixels, fits a gauge of that
 /// side: a whole number from 0 (the major ticks' length) to the side.
@@ -456,6 +518,72 @@ TTextLayout ThinnedTextLayout(const TFaceTexts& texts);
 TRect Union(const TRect& a, const TRect& b);
 /// Whether the two share a pixel.
 bool Intersects(const TRect& a, const TRect& b);
+
+// Scales beyond the classic one: logarithmic scales and labels at a step of
+// their own (VelmorScale.cpp).
+
+/// How the labels are written: upright (loUpright, the classic face), or
+/// along the arc (loAlongArc), each turned to the scale's tangent at its
+/// place and read from the left, so that those on the lower half are not
+/// upside down.
+enum TLabelOrientation : std::uint8_t { loUpright = 0, loAlongArc = 1 };
+/// The orientations' names, indexed by value, as form descriptions spell
+/// them.
+inline constexpr std::array<std::string_view, 2> LabelOrientationNames = { "loUpright", "loAlongArc" };
+/// How far a label along the arc is turned, in radians clockwise from
+/// upright, at a place of the scale at angle (radians, see the conventions
+/// above): the tangent's direction, angle + π/2, taken into [−π/2, π/2] so
+/// that it reads from the left; at the top (−π/2) 0, at the bottom (π/2) 0
+/// too, at 3 o'clock π/2 (read downwards), at 9 o'clock −π/2 (upwards).
+double LabelRotation(double angle);
+/// The width and height of the upright box that holds a width × height text
+/// turned by rotation radians, rounded up to whole pixels (the text's own
+/// extent when it is not turned).
+std::pair<int, int> RotatedExtent(int width, int height, double rotation);
+
+/// Whether scaleMin and scaleMax can bound a scale of that type: on a
+/// logarithmic scale both must be above 0, else it raises
+/// EArgumentOutOfRange naming the limit; a linear scale passes.
+void CheckScaleType(double scaleMin, double scaleMax, TScaleType scale);
+
+/// The marks and labels of a logarithmic scale, in degrees from its start
+/// and in drawing order.
+struct TLogDivisions {
+    /// The major marks: at each power of ten within the scale.
+    std::vector<Extended> Major;
+    /// The minor marks: at 2 … 9 times each power of ten, within the scale.
+    std::vector<Extended> Minor;
+    /// The labels: at the major marks.
+    std::vector<TLabelPlace> Labels;
+};
+/// The divisions of a logarithmic scale from scaleMin to scaleMax (in either
+/// order) over sweep degrees, each mark within 0 … sweep. Limits that are
+/// not finite numbers raise EInvalidOp, a limit of 0 or below
+/// EArgumentOutOfRange (CheckScaleType), equal limits EZeroDivide. A scale of more
+/// than MaxMarksPerSeries decades draws every how many-th decade's mark that
+/// keeps the bound, one of more than MaxLabels decades likewise its labels,
+/// and one of more than MaxMarksPerSeries / 8 decades no minor marks (they
+/// would lie far closer than a pixel).
+TLogDivisions LogDivisionsOf(double scaleMin, double scaleMax, int sweep);
+
+/// The most labels a LabelStep may ask for; a step that makes more is
+/// refused, not thinned, since it was asked for.
+inline constexpr long long MaxLabelSteps = MaxLabels;
+/// The series labels are drawn with: its count of divisions, the degrees
+/// between two labels and the value step between them.
+struct TLabelDivisions {
+    int Count;         ///< the divisions; Count + 1 labels at most
+    Extended Step;     ///< degrees between two labels
+    double Period;     ///< scale units between two labels
+};
+/// The labels' series of a linear scale: at the major marks for a labelStep
+/// of 0 (the classic face: the major series' count and step, and
+/// periodBasic), else every labelStep scale units from scaleMin. A
+/// labelStep that is negative or not a finite number, or one that makes
+/// more than MaxLabelSteps labels, raises EArgumentOutOfRange with a message
+/// that names it; a zero range raises as DivisionsOf.
+TLabelDivisions LabelDivisionsOf(const TDivisions& divisions, double scaleMin, double scaleMax, double periodBasic,
+    double labelStep, int sweep);
 
 }
 

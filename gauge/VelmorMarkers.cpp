@@ -20,10 +20,10 @@ using namespace classlib;
 
 Extended TScaleMap::Position(double value) const
 {
-    return std::clamp<Extended>(ValuePosition(value, Min, Max, Sweep), 0, Sweep);
+    return std::clamp<Extended>(ValuePosition(value, Min, Max, Sweep, Type), 0, Sweep);
 }
 
-double TScaleMap::Value(Extended position) const { return PositionValue(position, Min, Max, Sweep); }
+double TScaleMap::Value(Extended position) const { return PositionValue(position, Min, Max, Sweep, Type); }
 
 // Peaks ---------------------------------------------------------------------
 
@@ -473,7 +473,7 @@ void TVelmor::SetStreamedProgressOrigin(double origin) { SetProgressOrigin(origi
 
 // The gauge's marker ticks --------------------------------------------------
 
-TScaleMap TVelmor::MarkerScale() const { return { m_scaleMin, m_scaleMax, m_sweep }; }
+TScaleMap TVelmor::MarkerScale() const { return { m_scaleMin, m_scaleMax, m_sweep, m_scaleType }; }
 
 int TVelmor::PeakHoldTicks() const
 {

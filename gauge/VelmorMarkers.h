@@ -42,6 +42,8 @@ struct TScaleMap {
     double Max = 50;
     /// The scale's sweep in degrees.
     int Sweep = 270;
+    /// How values lie along the scale.
+    TScaleType Type = stLinear;
     /// Where value lies, in degrees from the scale start, within 0 … Sweep.
     Extended Position(double value) const;
     /// The value at position (degrees from the scale start).

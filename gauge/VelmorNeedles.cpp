@@ -339,7 +339,7 @@ void TVelmor::SetNeedles(std::vector<TVelmorNeedle> needles)
     for (std::size_t i = 0; i < m_needles.size(); ++i) {
         TNeedleMotion& motion = m_needleMotions[i];
         double const previous = motion.TargetPos;
-        motion.TargetPos = static_cast<double>(NeedlePositionOf(m_needles[i].Value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution));
+        motion.TargetPos = static_cast<double>(NeedlePositionOf(m_needles[i].Value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution, m_scaleType));
         if (i < old.size() && motion.TargetPos == previous && !motion.Moving)
             continue;
         MoveNeedle(motion, previous);
@@ -364,7 +364,7 @@ void TVelmor::SetNeedleValue(int index, double value)
     m_needles[static_cast<std::size_t>(index)].Value = value;
     TNeedleMotion& motion = m_needleMotions[static_cast<std::size_t>(index)];
     double const previous = motion.TargetPos;
-    motion.TargetPos = static_cast<double>(NeedlePositionOf(value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution));
+    motion.TargetPos = static_cast<double>(NeedlePositionOf(value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution, m_scaleType));
     // A needle resting on its target stays; the classic twitch is the main
     // needle's alone.
     if (motion.TargetPos == previous && !motion.Moving && motion.CurrentPos == motion.TargetPos)
@@ -375,7 +375,7 @@ void TVelmor::SetNeedleValue(int index, double value)
 void TVelmor::ReaimExtraNeedles()
 {
     for (std::size_t i = 0; i < m_needles.size(); ++i) {
-        if (static_cast<double>(NeedlePositionOf(m_needles[i].Value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution))
+        if (static_cast<double>(NeedlePositionOf(m_needles[i].Value, m_scaleMin, m_scaleMax, m_sweep, m_needleResolution, m_scaleType))
             != m_needleMotions[i].TargetPos)
             SetNeedleValue(static_cast<int>(i), m_needles[i].Value);
     }

@@ -168,6 +168,23 @@ protected:
             break;
         case TNews::ProgressWidth:
             Q_EMIT q.progressWidthChanged(q.progressWidth());
+        case TNews::ScaleType:
+            Q_EMIT q.scaleTypeChanged(q.scaleType());
+            break;
+        case TNews::LabelStep:
+            Q_EMIT q.labelStepChanged(q.labelStep());
+            break;
+        case TNews::LabelTexts:
+            Q_EMIT q.labelTextsChanged(q.labelTexts());
+            break;
+        case TNews::LabelOrientation:
+            Q_EMIT q.labelOrientationChanged(q.labelOrientation());
+            break;
+        case TNews::TickPlacement:
+            Q_EMIT q.tickPlacementChanged(q.tickPlacement());
+            break;
+        case TNews::LabelPlacement:
+            Q_EMIT q.labelPlacementChanged(q.labelPlacement());
             break;
         }
     }

@@ -73,7 +73,8 @@ bool SameFont(const classlib::TFont& a, const classlib::TFont& b)
 // Why the gauge could not draw such a scale (equal limits, divisions its
 // arithmetic cannot count, ticks or labels it cannot place), or nothing
 // when it could; the gauge is not touched.
-std::optional<std::string> ScaleRefusal(double scaleMin, double scaleMax, double majorStep, double minorStep, int sweep)
+std::optional<std::string> ScaleRefusal(
+    double scaleMin, double scaleMax, double majorStep, double minorStep, int sweep, int scaleType = 0)
 {
     // Limits and steps that are not finite, and steps of 0, are refused
     // before a scale is asked for (ChangeScale).
@@ -82,7 +83,10 @@ std::optional<std::string> ScaleRefusal(double scaleMin, double scaleMax, double
     // The gauge's own check decides the rest (a quotient too large for a
     // count, a label beyond the double range, say).
     try {
-        gauge::CheckedDivisionsOf(scaleMin, scaleMax, majorStep, minorStep, sweep);
+        if (scaleType == gauge::stLogarithmic)
+            gauge::LogDivisionsOf(scaleMin, scaleMax, sweep);
+        else
+            gauge::CheckedDivisionsOf(scaleMin, scaleMax, majorStep, minorStep, sweep);
     } catch (const classlib::Exception& exception) {
         return exception.Message();
     }
@@ -308,19 +312,98 @@ void TGaugeHost::SetValue(double value)
 void TGaugeHost::SetRange(double scaleMin, double scaleMax)
 {
     TEntry entry(*this);
-    ChangeScale({ scaleMin, scaleMax, m_scale.Major, m_scale.Minor });
+    ChangeScale({ scaleMin, scaleMax, m_scale.Major, m_scale.Minor, m_scale.Type });
+}
+
+void TGaugeHost::SetScaleType(int scaleType)
+{
+    TEntry entry(*this);
+    if (scaleType != gauge::stLinear && scaleType != gauge::stLogarithmic) {
+        SayRefused(QStringLiteral("Unknown scale type %1").arg(scaleType));
+        return;
+    }
+    // Held with the limits: a logarithmic scale waits for limits above 0,
+    // which a form tool may set after it.
+    ChangeScale({ m_scale.Min, m_scale.Max, m_scale.Major, m_scale.Minor, scaleType });
+}
+
+double TGaugeHost::LabelStep() const { return m_gauge->LabelStep(); }
+
+int TGaugeHost::LabelOrientation() const { return m_gauge->LabelOrientation(); }
+
+void TGaugeHost::SetLabelOrientation(int orientation)
+{
+    TEntry entry(*this);
+    if (orientation == LabelOrientation())
+        return;
+    if (orientation != gauge::loUpright && orientation != gauge::loAlongArc) {
+        SayRefused(QStringLiteral("Unknown label orientation %1").arg(orientation));
+        return;
+    }
+    if (Attempt([&] { m_gauge->SetLabelOrientation(static_cast<gauge::TLabelOrientation>(orientation)); }))
+        Say(TNews::LabelOrientation);
+}
+
+int TGaugeHost::TickPlacement() const { return m_gauge->TickPlacement(); }
+int TGaugeHost::LabelPlacement() const { return m_gauge->LabelPlacement(); }
+
+void TGaugeHost::SetTickPlacement(int placement)
+{
+    TEntry entry(*this);
+    if (placement == TickPlacement())
+        return;
+    if (placement != gauge::tpInside && placement != gauge::tpOutside) {
+        SayRefused(QStringLiteral("Unknown tick placement %1").arg(placement));
+        return;
+    }
+    if (Attempt([&] { m_gauge->SetTickPlacement(static_cast<gauge::TTickPlacement>(placement)); }))
+        Say(TNews::TickPlacement);
+}
+
+void TGaugeHost::SetLabelPlacement(int placement)
+{
+    TEntry entry(*this);
+    if (placement == LabelPlacement())
+        return;
+    if (placement != gauge::lpInside && placement != gauge::lpOutside) {
+        SayRefused(QStringLiteral("Unknown label placement %1").arg(placement));
+        return;
+    }
+    if (Attempt([&] { m_gauge->SetLabelPlacement(static_cast<gauge::TLabelPlacement>(placement)); }))
+        Say(TNews::LabelPlacement);
+}
+
+void TGaugeHost::SetLabelTexts(const std::vector<TLabel>& labels)
+{
+    TEntry entry(*this);
+    std::vector<gauge::TVelmorLabel> chosen;
+    chosen.reserve(labels.size());
+    for (const TLabel& label : labels)
+        chosen.push_back({ label.Value, label.Text.toStdString() });
+    if (labels == m_labelTexts)
+        return;
+    // The gauge judges the values, the texts and their number.
+    if (Attempt([&] { m_gauge->SetLabelTexts(std::move(chosen)); })) {
+        m_labelTexts = labels;
+        Say(TNews::LabelTexts);
+    }
+}
+
+void TGaugeHost::SetLabelStep(double step)
+{
+    Pass(step, &gauge::TVelmor::LabelStep, &gauge::TVelmor::SetLabelStep, TNews::LabelStep);
 }
 
 void TGaugeHost::SetMajorStep(double step)
 {
     TEntry entry(*this);
-    ChangeScale({ m_scale.Min, m_scale.Max, step, m_scale.Minor });
+    ChangeScale({ m_scale.Min, m_scale.Max, step, m_scale.Minor, m_scale.Type });
 }
 
 void TGaugeHost::SetMinorStep(double step)
 {
     TEntry entry(*this);
-    ChangeScale({ m_scale.Min, m_scale.Max, m_scale.Major, step });
+    ChangeScale({ m_scale.Min, m_scale.Max, m_scale.Major, step, m_scale.Type });
 }
 
 void TGaugeHost::ChangeScale(TScale scale)
@@ -346,25 +429,28 @@ void TGaugeHost::ChangeScale(TScale scale)
         return;
     if (scale.Minor != old.Minor && !Say(TNews::MinorStep))
         return;
+    if (scale.Type != old.Type && !Say(TNews::ScaleType))
+        return;
     TellValueIfChanged(oldValue);
 }
 
 bool TGaugeHost::ShowAskedScale()
 {
     TScale const shown { m_gauge->ScaleMin(), m_gauge->ScaleMax(), m_gauge->GratingPeriodBasic(),
-        m_gauge->GratingPeriodSupplementary() };
+        m_gauge->GratingPeriodSupplementary(), m_gauge->ScaleType() };
     if (m_scale == shown) {
         m_scaleHeld = false;
         return true;
     }
     // A scale the gauge cannot draw yet is held: a later setting may make it
     // good, as a form tool sets one property after another.
-    if (ScaleRefusal(m_scale.Min, m_scale.Max, m_scale.Major, m_scale.Minor, m_gauge->Sweep())) {
+    if (ScaleRefusal(m_scale.Min, m_scale.Max, m_scale.Major, m_scale.Minor, m_gauge->Sweep(), m_scale.Type)) {
         HoldScale();
         return true;
     }
     m_scaleHeld = !Attempt([&] {
-        m_gauge->SetScale(m_scale.Min, m_scale.Max, m_scale.Major, m_scale.Minor);
+        m_gauge->SetScale(
+            m_scale.Min, m_scale.Max, m_scale.Major, m_scale.Minor, static_cast<gauge::TScaleType>(m_scale.Type));
         // The value stays what was asked, within the new scale.
         m_gauge->SetValue(m_requestedValue);
     });
@@ -396,11 +482,14 @@ void TGaugeHost::CheckHeldScale()
     if (!m_scaleHeld)
         return;
     std::optional<std::string> refusal
-        = ScaleRefusal(m_scale.Min, m_scale.Max, m_scale.Major, m_scale.Minor, m_gauge->Sweep());
+        = ScaleRefusal(m_scale.Min, m_scale.Max, m_scale.Major, m_scale.Minor, m_gauge->Sweep(), m_scale.Type);
     if (!refusal) {
         // The divisions can be counted, and yet the gauge refused to draw:
         // its own message says why.
-        Attempt([&] { m_gauge->SetScale(m_scale.Min, m_scale.Max, m_scale.Major, m_scale.Minor); });
+        Attempt([&] {
+            m_gauge->SetScale(
+                m_scale.Min, m_scale.Max, m_scale.Major, m_scale.Minor, static_cast<gauge::TScaleType>(m_scale.Type));
+        });
         return;
     }
     SayRefused(QStringLiteral("%1; the gauge shows %2 … %3 until the scale can be drawn")
@@ -1206,7 +1295,7 @@ double TGaugeHost::ValueAt(QPointF point) const
     double const x = (point.x() - area.left()) * m_ratio - m_gauge->CenterX();
     double const y = (point.y() - area.top()) * m_ratio - m_gauge->CenterY();
     return gauge::AngleValue(std::atan2(y, x), m_gauge->ScaleMin(), m_gauge->ScaleMax(), m_gauge->StartAngle(),
-        m_gauge->Sweep(), m_gauge->NeedleResolution());
+        m_gauge->Sweep(), m_gauge->NeedleResolution(), m_gauge->ScaleType());
 }
 
 void TGaugeHost::Edit(double value)

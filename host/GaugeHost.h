@@ -87,6 +87,14 @@ struct TNeedle {
     friend bool operator==(const TNeedle&, const TNeedle&) = default;
 };
 
+// A label of the program's choosing, as the front ends take it: Text
+// written at Value, in place of the numeric labels.
+struct TLabel {
+    double Value = 0;
+    QString Text {};
+    friend bool operator==(const TLabel&, const TLabel&) = default;
+};
+
 // What a change calls for: each names the front end's signal of that name
 // (Value: valueChanged ...), emitted with what its getter reads then.
 enum class TNews {
@@ -140,6 +148,12 @@ enum class TNews {
     ProgressOrigin,
     ProgressColor,
     ProgressWidth,
+    ScaleType,
+    LabelStep,
+    LabelTexts,
+    LabelOrientation,
+    TickPlacement,
+    LabelPlacement,
 };
 
 class TGaugeHost {
@@ -288,6 +302,24 @@ public:
     void SetProgressColor(const QColor& color);
     int ProgressWidth() const { return m_progressWidth; }
     void SetProgressWidth(int width);
+    // The scale's type as its number (0 linear, 1 logarithmic), held with
+    // the limits as asked until they allow it, and the labels' own step in
+    // scale units (0: at the major ticks).
+    int ScaleType() const { return m_scale.Type; }
+    void SetScaleType(int scaleType);
+    double LabelStep() const;
+    void SetLabelStep(double step);
+    // The labels of the program's choosing; none: the numeric labels.
+    const std::vector<TLabel>& LabelTexts() const { return m_labelTexts; }
+    // The labels' orientation as its number: 0 upright, 1 along the arc.
+    int LabelOrientation() const;
+    void SetLabelOrientation(int orientation);
+    // Where the ticks and the labels stand, as numbers: 0 inside, 1 outside.
+    int TickPlacement() const;
+    void SetTickPlacement(int placement);
+    int LabelPlacement() const;
+    void SetLabelPlacement(int placement);
+    void SetLabelTexts(const std::vector<TLabel>& labels);
     // An empty formatter brings back the decimals rules. A formatter that
     // throws, whatever it throws, on the texts it is first given is refused
     // (nothing is drawn anew; returns false), and on a later value is
@@ -369,6 +401,7 @@ private:
         double Max = 0;
         double Major = 0;
         double Minor = 0;
+        int Type = 0;
         friend bool operator==(const TScale&, const TScale&) = default;
     };
     class TEntry;
@@ -438,6 +471,7 @@ private:
     QColor m_hubColor;
     QImage m_needleImage;
     QPointF m_needlePivot;
+    std::vector<TLabel> m_labelTexts;
     QEasingCurve m_easingCurve;
     TCoverage m_coverage;
     TFormatter m_formatter;

@@ -209,6 +209,8 @@ QEasingCurve VelmorGauge::easingCurve() const { return d->EasingCurve(); }
 bool VelmorGauge::meterMotion() const { return d->MeterMotion(); }
 double VelmorGauge::meterFrequency() const { return d->MeterFrequency(); }
 double VelmorGauge::meterDamping() const { return d->MeterDamping(); }
+VelmorGauge::ScaleType VelmorGauge::scaleType() const { return static_cast<ScaleType>(d->ScaleType()); }
+double VelmorGauge::labelStep() const { return d->LabelStep(); }
 bool VelmorGauge::isReadOnly() const { return d->ReadOnly(); }
 QJSValue VelmorGauge::labelFormatter() const { return m_labelFormatter; }
 QFont VelmorGauge::font() const
@@ -319,6 +321,8 @@ void VelmorGauge::setEasingCurve(const QEasingCurve& curve) { d->SetEasingCurve(
 void VelmorGauge::setMeterMotion(bool on) { d->SetMeterMotion(on); }
 void VelmorGauge::setMeterFrequency(double hertz) { d->SetMeterFrequency(hertz); }
 void VelmorGauge::setMeterDamping(double ratio) { d->SetMeterDamping(ratio); }
+void VelmorGauge::setScaleType(ScaleType scaleType) { d->SetScaleType(scaleType); }
+void VelmorGauge::setLabelStep(double step) { d->SetLabelStep(step); }
 
 double VelmorGauge::targetValue() const { return d->TargetValue().value_or(0.0); }
 bool VelmorGauge::hasTargetValue() const { return d->TargetValue().has_value(); }
@@ -381,6 +385,42 @@ QVariantList VelmorGauge::zones() const
         zones.append(band);
     }
     return zones;
+}
+
+VelmorGauge::LabelOrientation VelmorGauge::labelOrientation() const
+{
+    return static_cast<LabelOrientation>(d->LabelOrientation());
+}
+
+void VelmorGauge::setLabelOrientation(LabelOrientation orientation) { d->SetLabelOrientation(orientation); }
+VelmorGauge::Placement VelmorGauge::tickPlacement() const { return static_cast<Placement>(d->TickPlacement()); }
+VelmorGauge::Placement VelmorGauge::labelPlacement() const { return static_cast<Placement>(d->LabelPlacement()); }
+void VelmorGauge::setTickPlacement(Placement placement) { d->SetTickPlacement(placement); }
+void VelmorGauge::setLabelPlacement(Placement placement) { d->SetLabelPlacement(placement); }
+
+QVariantList VelmorGauge::labelTexts() const
+{
+    QVariantList labels;
+    for (const host::TLabel& label : d->LabelTexts())
+        labels.append(QVariantMap { { QStringLiteral("value"), label.Value }, { QStringLiteral("text"), label.Text } });
+    return labels;
+}
+
+void VelmorGauge::setLabelTexts(const QVariantList& labels)
+{
+    // Each { value, text }, both needed; the host judges them.
+    std::vector<host::TLabel> chosen;
+    for (const QVariant& entry : labels) {
+        QVariantMap const label = entry.toMap();
+        std::optional<double> const value = NumberField(label, QStringLiteral("value"));
+        QVariant const text = label.value(QStringLiteral("text"));
+        if (!value || !text.isValid() || text.isNull()) {
+            d->Refuse(QStringLiteral("A label text needs a number value and a text"));
+            return;
+        }
+        chosen.push_back({ *value, text.toString() });
+    }
+    d->SetLabelTexts(chosen);
 }
 
 void VelmorGauge::setZones(const QVariantList& zones)

@@ -221,6 +221,24 @@ class VelmorGauge : public QQuickItem {
     Q_PROPERTY(bool hasProgressOrigin READ hasProgressOrigin NOTIFY progressOriginChanged)
     Q_PROPERTY(QColor progressColor READ progressColor WRITE setProgressColor NOTIFY progressColorChanged)
     Q_PROPERTY(int progressWidth READ progressWidth WRITE setProgressWidth NOTIFY progressWidthChanged)
+    // How values lie along the scale: VelmorGauge.Linear (the default) or
+    // VelmorGauge.Logarithmic (ticks and labels at the powers of ten, which
+    // needs scaleMin and scaleMax above 0; held until they are), and the
+    // labels' own step on a linear scale (0, the default: at every major
+    // tick).
+    Q_PROPERTY(ScaleType scaleType READ scaleType WRITE setScaleType NOTIFY scaleTypeChanged)
+    Q_PROPERTY(double labelStep READ labelStep WRITE setLabelStep NOTIFY labelStepChanged)
+    // Labels of the program's choosing, [{ value: 0, text: "empty" }, …],
+    // written in place of the numeric labels; none by default.
+    Q_PROPERTY(QVariantList labelTexts READ labelTexts WRITE setLabelTexts NOTIFY labelTextsChanged)
+    // VelmorGauge.Upright (the default) or VelmorGauge.AlongArc: the labels
+    // turned along the scale, readable on its lower half too.
+    Q_PROPERTY(LabelOrientation labelOrientation READ labelOrientation WRITE setLabelOrientation NOTIFY labelOrientationChanged)
+    // VelmorGauge.Inside (the default) or VelmorGauge.Outside: the ticks
+    // beyond the scale's arc, the labels beyond the ticks, kept on the
+    // scale by a shorter needle (an Arc by its fit).
+    Q_PROPERTY(Placement tickPlacement READ tickPlacement WRITE setTickPlacement NOTIFY tickPlacementChanged)
+    Q_PROPERTY(Placement labelPlacement READ labelPlacement WRITE setLabelPlacement NOTIFY labelPlacementChanged)
 
 public:
     // The underlying type is fixed so that any number QML passes is a value
@@ -230,6 +248,12 @@ public:
     // How a needle is drawn, as VelmorWidget::NeedleStyle.
     enum NeedleStyle : int { Triangle, Line, Tapered, Arrow, Image };
     Q_ENUM(NeedleStyle)
+    enum ScaleType : int { Linear, Logarithmic };
+    Q_ENUM(ScaleType)
+    enum LabelOrientation : int { Upright, AlongArc };
+    Q_ENUM(LabelOrientation)
+    enum Placement : int { Inside, Outside };
+    Q_ENUM(Placement)
 
     // Creates the gauge at the implicit size of 200 × 200; the parent item
     // owns it, as Qt Quick's items are owned.
@@ -279,6 +303,12 @@ public:
     QColor hubColor() const;
     QImage needleImage() const;
     QPointF needlePivot() const;
+    ScaleType scaleType() const;
+    double labelStep() const;
+    QVariantList labelTexts() const;
+    LabelOrientation labelOrientation() const;
+    Placement tickPlacement() const;
+    Placement labelPlacement() const;
     bool isReadOnly() const;
     double targetValue() const;
     bool hasTargetValue() const;
@@ -349,6 +379,12 @@ public Q_SLOTS:
     void setMeterMotion(bool on);
     void setMeterFrequency(double hertz);
     void setMeterDamping(double ratio);
+    void setScaleType(VelmorGauge::ScaleType scaleType);
+    void setLabelStep(double step);
+    void setLabelTexts(const QVariantList& labels);
+    void setLabelOrientation(VelmorGauge::LabelOrientation orientation);
+    void setTickPlacement(VelmorGauge::Placement placement);
+    void setLabelPlacement(VelmorGauge::Placement placement);
     void setReadOnly(bool readOnly);
     void setNeedles(const QVariantList& needles);
     void setNeedleValue(int index, double value);
@@ -411,6 +447,12 @@ Q_SIGNALS:
     void meterMotionChanged(bool on);
     void meterFrequencyChanged(double hertz);
     void meterDampingChanged(double ratio);
+    void scaleTypeChanged(VelmorGauge::ScaleType scaleType);
+    void labelStepChanged(double step);
+    void labelTextsChanged(const QVariantList& labels);
+    void labelOrientationChanged(VelmorGauge::LabelOrientation orientation);
+    void tickPlacementChanged(VelmorGauge::Placement placement);
+    void labelPlacementChanged(VelmorGauge::Placement placement);
     void readOnlyChanged(bool readOnly);
     void needlesChanged(const QVariantList& needles);
     void needleValueChanged(int index, double value);

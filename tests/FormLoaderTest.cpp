@@ -321,3 +321,35 @@ TEST_F(FormLoading, TheMotionSettingsReadAfterTheNeedlesResolution)
         "milliseconds");
     EXPECT_NE(LoadError("TTestForm F {\n  TVelmor G {\n    EasingCurve = ecWobbly\n  }\n}").find("ecWobbly"), std::string::npos);
 }
+
+TEST_F(FormLoading, TheNewScaleSettingsReadAfterTheLimitsAsAStreamedFormWritesThem)
+{
+    // A form is read in its own order; a streamed one writes the limits
+    // before ScaleType, which a logarithmic scale needs.
+    TTestForm form(nullptr);
+    form.Load(R"(TTestForm F {
+  TVelmor G {
+    ScaleMin = 1
+    ScaleMax = 1000
+    ScaleType = stLogarithmic
+    LabelTexts = ((1, low), (1000, too high))
+    LabelOrientation = loAlongArc
+    TickPlacement = tpOutside
+    LabelPlacement = lpOutside
+    EnableAnimation = False
+    Value = 10
+  }
+})");
+    auto* g = dynamic_cast<gauge::TVelmor*>(form.FindComponent("G"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->ScaleType(), gauge::stLogarithmic);
+    EXPECT_EQ(g->LabelTexts(), (std::vector<gauge::TVelmorLabel> { { 1, "low" }, { 1000, "too high" } }));
+    EXPECT_EQ(g->LabelOrientation(), gauge::loAlongArc);
+    EXPECT_EQ(g->TickPlacement(), gauge::tpOutside);
+    EXPECT_EQ(g->LabelPlacement(), gauge::lpOutside);
+    EXPECT_EQ(g->NeedleDegrees(), 90);
+    // The type before limits above 0 names the line and the limit.
+    TTestForm early(nullptr);
+    EXPECT_EQ(testsupport::MessageOf([&] { early.Load("TTestForm F {\n  TVelmor G {\n    ScaleType = stLogarithmic\n  }\n}"); }),
+        "test.form, line 3: G.ScaleType: A logarithmic scale needs limits above 0; ScaleMin is 0");
+}

@@ -48,7 +48,7 @@ int CountOf(TVelmor& gauge, QRgb rgb)
     return count;
 }
 
-TScaleMap ScaleOf(const TVelmor& gauge) { return { gauge.ScaleMin(), gauge.ScaleMax(), gauge.Sweep() }; }
+TScaleMap ScaleOf(const TVelmor& gauge) { return { gauge.ScaleMin(), gauge.ScaleMax(), gauge.Sweep(), gauge.ScaleType() }; }
 
 }
 

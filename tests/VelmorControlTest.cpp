@@ -48,7 +48,9 @@ TEST_F(GaugeTest, PublishesItsPropertiesInStreamOrderAfterTheBases)
         (std::vector<std::string> { "Antialiased", "Zones", "ShowValue", "ValueDecimals", "LabelDecimals", "ShowOverRange", "AnimationStep",
             "StartAngle", "SweepAngle", "NeedleResolution", "LabelThinning", "ZoneHysteresis", "ZoneColoring",
             "AnimationDuration", "EasingCurve", "MeterMotion", "MeterFrequency", "MeterDamping", "NeedleStyle", "NeedleColor",
-            "HubColor", "Needles", "TargetValue", "TargetColor", "PeakHold", "PeakHoldTime", "HistorySeconds", "ProgressArc", "ProgressOrigin", "ProgressColor", "ProgressWidth" }));
+            "HubColor", "Needles", "TargetValue", "TargetColor", "PeakHold", "PeakHoldTime", "HistorySeconds",
+            "ProgressArc", "ProgressOrigin", "ProgressColor", "ProgressWidth", "ScaleType", "LabelStep", "LabelTexts",
+            "LabelOrientation", "TickPlacement", "LabelPlacement" }));
     auto const left = std::find(names.begin(), names.end(), "Left");
     ASSERT_NE(left, names.end());
     EXPECT_EQ(std::vector<std::string>(left, left + 4), (std::vector<std::string> { "Left", "Top", "Width", "Height" }));

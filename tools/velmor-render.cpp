@@ -47,8 +47,9 @@ void PrintUsage(std::FILE* stream)
                "  Antialiased, Zones, ShowValue, ValueDecimals, LabelDecimals, ShowOverRange, AnimationStep,\n"
                "  StartAngle, SweepAngle, NeedleResolution, LabelThinning, ZoneHysteresis, ZoneColoring,\n"
                "  AnimationDuration, EasingCurve, MeterMotion, MeterFrequency, MeterDamping, NeedleStyle,\n"
-               "  NeedleColor, HubColor, Needles, TargetValue, TargetColor, PeakHold, PeakHoldTime, HistorySeconds, ProgressArc,\n"
-               "  ProgressOrigin, ProgressColor, ProgressWidth)\n"
+               "  NeedleColor, HubColor, Needles, TargetValue, TargetColor, PeakHold, PeakHoldTime,\n"
+               "  HistorySeconds, ProgressArc, ProgressOrigin, ProgressColor, ProgressWidth, ScaleType,\n"
+               "  LabelStep, LabelTexts, LabelOrientation, TickPlacement, LabelPlacement)\n"
                "  or a font attribute (Font.Name, Font.Height, Font.Size, Font.Color, Font.Style, Font.Charset).\n"
                "  Zones take records of from, to, colour and optionally a width, a second colour to blend to\n"
                "  and a name: \"Zones=((40, 45, clYellow), (45, 50, clYellow, 6, clRed, warning))\".\n"
@@ -56,7 +57,10 @@ void PrintUsage(std::FILE* stream)
                "  ecInOutCubic, ecInSine, ecOutSine, ecInOutSine, ecOutBack.\n"
                "  Needles take records of a value and optionally a colour, a length, a width (pixels, 0 for the\n"
                "  main needle's) and a style: \"Needles=((20, clBlue), (35, clRed, 0, 3, nsLine))\".\n"
-               "  NeedleStyle takes nsTriangle, nsLine, nsTapered, nsArrow or nsImage (without a picture, a triangle).\n",
+               "  NeedleStyle takes nsTriangle, nsLine, nsTapered, nsArrow or nsImage (without a picture, a triangle).\n"
+               "  ScaleType is stLinear or stLogarithmic; a logarithmic scale needs limits above 0, so give\n"
+               "  them first: \"ScaleMin=1 ScaleMax=1000 ScaleType=stLogarithmic\". LabelTexts take records of a\n"
+               "  value and the text written there: \"LabelTexts=((0, empty), (50, full))\".\n",
         stream);
 }
 

@@ -139,6 +139,24 @@ QEasingCurve VelmorWidget::easingCurve() const { return d->EasingCurve(); }
 bool VelmorWidget::meterMotion() const { return d->MeterMotion(); }
 double VelmorWidget::meterFrequency() const { return d->MeterFrequency(); }
 double VelmorWidget::meterDamping() const { return d->MeterDamping(); }
+VelmorWidget::ScaleType VelmorWidget::scaleType() const { return static_cast<ScaleType>(d->ScaleType()); }
+double VelmorWidget::labelStep() const { return d->LabelStep(); }
+VelmorWidget::LabelOrientation VelmorWidget::labelOrientation() const
+{
+    return static_cast<LabelOrientation>(d->LabelOrientation());
+}
+void VelmorWidget::setLabelOrientation(LabelOrientation orientation) { d->SetLabelOrientation(orientation); }
+VelmorWidget::Placement VelmorWidget::tickPlacement() const { return static_cast<Placement>(d->TickPlacement()); }
+VelmorWidget::Placement VelmorWidget::labelPlacement() const { return static_cast<Placement>(d->LabelPlacement()); }
+void VelmorWidget::setTickPlacement(Placement placement) { d->SetTickPlacement(placement); }
+void VelmorWidget::setLabelPlacement(Placement placement) { d->SetLabelPlacement(placement); }
+QList<VelmorLabel> VelmorWidget::labelTexts() const
+{
+    QList<VelmorLabel> labels;
+    for (const host::TLabel& label : d->LabelTexts())
+        labels.append({ label.Value, label.Text });
+    return labels;
+}
 bool VelmorWidget::isReadOnly() const { return d->ReadOnly(); }
 
 // Setters -------------------------------------------------------------------
@@ -247,6 +265,16 @@ void VelmorWidget::setProgressOrigin(double origin) { d->SetProgressOrigin(origi
 void VelmorWidget::resetProgressOrigin() { d->SetProgressOrigin(std::nullopt); }
 void VelmorWidget::setProgressColor(const QColor& color) { d->SetProgressColor(color); }
 void VelmorWidget::setProgressWidth(int width) { d->SetProgressWidth(width); }
+void VelmorWidget::setScaleType(ScaleType scaleType) { d->SetScaleType(scaleType); }
+void VelmorWidget::setLabelStep(double step) { d->SetLabelStep(step); }
+void VelmorWidget::setLabelTexts(const QList<VelmorLabel>& labels)
+{
+    std::vector<host::TLabel> chosen;
+    chosen.reserve(static_cast<std::size_t>(labels.size()));
+    for (const VelmorLabel& label : labels)
+        chosen.push_back({ label.value, label.text });
+    d->SetLabelTexts(chosen);
+}
 void VelmorWidget::setLabelFormatter(Formatter formatter) { d->SetLabelFormatter(std::move(formatter)); }
 
 void VelmorWidget::setReadOnly(bool readOnly)

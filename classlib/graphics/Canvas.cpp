@@ -425,6 +425,39 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
     painter.drawStaticText(x, y, engine.Glyphs(layout, text));
 }
 
+void TCanvas::RotatedTextOut(int x, int y, double angle, std::string_view text)
+{
+    TTextEngine& engine = Text();
+    TTextEngine::Layout& layout = engine.LayoutOf(text);
+    int const width = layout.Width;
+    int const height = engine.Metrics.height();
+    if (Recording()) {
+        // The angle in whole millidegrees, so that a record reads the same
+        // on every machine.
+        int const millidegrees = static_cast<int>(std::lround(angle * 180000.0 / 3.14159265358979323846));
+        AppendToRecord("RotatedTextOut" + Coordinates({ x, y, millidegrees, width, height }) + ' ' + Quoted(text));
+    }
+    // The turned cell lies within the circle through its corners.
+    int const reach = static_cast<int>(std::ceil(std::hypot(width, height) / 2)) + 1;
+    QImage* image = Surface(SaturatedSum(x, reach), SaturatedSum(y, reach));
+    if (image == nullptr || image->isNull() || !std::isfinite(angle))
+        return;
+    if (std::int64_t { x } - reach >= image->width() || std::int64_t { y } - reach >= image->height()
+        || std::int64_t { x } + reach <= 0 || std::int64_t { y } + reach <= 0)
+        return;
+    QPainter painter(image);
+    QFont font = engine.Font;
+    if (!m_antialiased)
+        font.setStyleStrategy(QFont::NoAntialias);
+    painter.setRenderHint(QPainter::TextAntialiasing, m_antialiased);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(ColorToPixel(m_font.Color())));
+    painter.translate(x, y);
+    painter.rotate(angle * 180.0 / 3.14159265358979323846);
+    painter.drawText(QPointF(-width / 2.0, -height / 2.0 + engine.Metrics.ascent()),
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 TCanvas::TTextCache TCanvas::TextCache() const
 {
     if (!m_text)

@@ -110,6 +110,12 @@ public:
     // font's colour; in OPAQUE background mode the cell is first filled with
     // the brush.
     void TextOut(int x, int y, std::string_view text);
+    // Draws text (UTF-8) turned by angle radians about its cell's centre,
+    // clockwise on the screen (0 is upright), with that centre at x, y, in
+    // the font's colour and never on a background. With smooth edges
+    // (Antialiased) the glyphs are smoothed as the font draws them; without,
+    // each pixel is the font's colour or left as it was.
+    void RotatedTextOut(int x, int y, double angle, std::string_view text);
 
     HDC Handle() { return this; }
     int BackgroundMode() const { return m_backgroundMode; }

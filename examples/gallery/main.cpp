@@ -147,6 +147,12 @@ int SaveScreenshot(QWidget& window, const std::deque<Exhibit>& exhibits, const Q
             std::printf(" start=%d sweep=%d resolution=%g hub=%s", gauge->startAngle(), gauge->sweepAngle(),
                 gauge->needleResolution(), qPrintable(gauge->borderInColor().name()));
         }
+        // A logarithmic scale places the value by its logarithm.
+        if (gauge->scaleType() == VelmorWidget::Logarithmic)
+            std::printf(" scale=Logarithmic");
+        // Ticks or labels outside the arc make the needle shorter.
+        if (gauge->tickPlacement() == VelmorWidget::Outside || gauge->labelPlacement() == VelmorWidget::Outside)
+            std::printf(" placement=Outside");
         if (!exhibit.Follows.isEmpty())
             std::printf(" follows=%s", qPrintable(exhibit.Follows));
         std::printf(" feature=%s\n", qPrintable(exhibit.Feature));
@@ -499,6 +505,75 @@ int main(int argc, char* argv[])
         gauge->setValue(smooth ? 88 : 40);
         gauge->setAnimated(true);
         marked.Value = smooth ? 55 : -20;
+    }
+    // Scales beyond the classic one: logarithmic, ticks and labels outside
+    // the arc, labels along it, labels of the program's choosing and at a
+    // step of their own; aliased and smooth.
+    {
+        Exhibit& log = Add(gallery, "Logarithmic scale", "scaleType Logarithmic, 1 … 1000", VelmorWidget::Rectangle);
+        SetScale(log.Gauge, 1, 1000, 10, 1, "Hz");
+        log.Gauge->setScaleType(VelmorWidget::Logarithmic);
+        log.Gauge->setZones({ { 200, 1000, red, 0 } });
+        log.Value = 30;
+    }
+    {
+        Exhibit& log = Add(gallery, "Logarithmic, smooth arc", "0.1 … 100 on 240°, labels outside", VelmorWidget::Arc);
+        log.Gauge->setStartAngle(240);
+        log.Gauge->setSweepAngle(240);
+        SetScale(log.Gauge, 0.1, 100, 10, 1, "mA");
+        log.Gauge->setScaleType(VelmorWidget::Logarithmic);
+        log.Gauge->setLabelPlacement(VelmorWidget::Outside);
+        log.Gauge->setAntialiased(true);
+        log.Value = 4;
+    }
+    {
+        Exhibit& outside = Add(gallery, "Ticks and labels outside", "tick and labelPlacement Outside", VelmorWidget::Circle);
+        SetScale(outside.Gauge, 0, 100, 20, 5, "%");
+        outside.Gauge->setTickPlacement(VelmorWidget::Outside);
+        outside.Gauge->setLabelPlacement(VelmorWidget::Outside);
+        outside.Gauge->setZones({ { 80, 100, red, 0 } });
+        outside.Gauge->setAntialiased(true);
+        outside.Value = 64;
+    }
+    {
+        Exhibit& step = Add(gallery, "A label step of its own", "majorStep 10, labelStep 25", VelmorWidget::Horizontal);
+        SetScale(step.Gauge, 0, 100, 10, 2, "kPa");
+        step.Gauge->setLabelStep(25);
+        step.Value = 70;
+    }
+    {
+        Exhibit& clock = Add(gallery, "Labels along the arc", "labelOrientation AlongArc, 360°", VelmorWidget::Arc);
+        clock.Gauge->setStartAngle(0);
+        clock.Gauge->setSweepAngle(360);
+        SetScale(clock.Gauge, 0, 12000, 1000, 200, "rpm");
+        clock.Gauge->setLabelOrientation(VelmorWidget::AlongArc);
+        clock.Gauge->setAntialiased(true);
+        clock.Value = 4500;
+    }
+    {
+        Exhibit& along = Add(gallery, "Along the arc, aliased", "AlongArc, ticks outside, 240°", VelmorWidget::Arc);
+        along.Gauge->setStartAngle(240);
+        along.Gauge->setSweepAngle(240);
+        SetScale(along.Gauge, 0, 100, 10, 2, "W");
+        along.Gauge->setLabelOrientation(VelmorWidget::AlongArc);
+        along.Gauge->setTickPlacement(VelmorWidget::Outside);
+        along.Value = 62;
+    }
+    {
+        Exhibit& fuel = Add(gallery, "Chosen label texts", "labelTexts E, ½, F on 90°", VelmorWidget::Arc);
+        fuel.Gauge->setStartAngle(315);
+        fuel.Gauge->setSweepAngle(90);
+        SetScale(fuel.Gauge, 0, 1, 0.25, 0.125, "fuel");
+        fuel.Gauge->setLabelTexts({ { 0, "E" }, { 0.5, QString::fromUtf8("½") }, { 1, "F" } });
+        fuel.Gauge->setZones({ { 0, 0.125, red, 0 } });
+        fuel.Value = 0.7;
+    }
+    {
+        Exhibit& words = Add(gallery, "Chosen texts, smooth", "labelTexts on a 270° arc", VelmorWidget::Arc);
+        SetScale(words.Gauge, 0, 100, 25, 5, "");
+        words.Gauge->setLabelTexts({ { 0, "off" }, { 25, "low" }, { 50, "mid" }, { 75, "high" }, { 100, "max" } });
+        words.Gauge->setAntialiased(true);
+        words.Value = 40;
     }
 
     page->addStretch(1);

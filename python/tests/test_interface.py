@@ -12,7 +12,7 @@ from PyQt6.QtCore import QEasingCurve, QMetaMethod, QPointF, pyqtSignal
 from PyQt6.QtGui import QColor, QFont, QImage
 
 import velmor
-from velmor import VelmorNeedle, VelmorWidget, VelmorZone
+from velmor import VelmorLabel, VelmorNeedle, VelmorWidget, VelmorZone
 
 META = VelmorWidget.staticMetaObject
 OWN = VelmorWidget.__dict__
@@ -72,11 +72,15 @@ ARGUMENTS = {
     "QFont": QFont("DejaVu Sans", 9),
     "QEasingCurve": QEasingCurve(QEasingCurve.Type.OutQuad),
     "VelmorWidget::BodyType": VelmorWidget.BodyType.Angle,
+    "VelmorWidget::ScaleType": VelmorWidget.ScaleType.Linear,
+    "VelmorWidget::LabelOrientation": VelmorWidget.LabelOrientation.AlongArc,
+    "VelmorWidget::Placement": VelmorWidget.Placement.Outside,
     "QList<VelmorZone>": [VelmorZone(0, 5, QColor("green"), 2)],
     "VelmorWidget::NeedleStyle": VelmorWidget.NeedleStyle.Arrow,
     "QList<VelmorNeedle>": [VelmorNeedle(5, QColor("red"), 0, 3, 1)],
     "QImage": QImage(4, 8, QImage.Format.Format_ARGB32),
     "QPointF": QPointF(2, 6),
+    "QList<VelmorLabel>": [VelmorLabel(25, "half")],
 }
 
 # What a slot needs on the gauge first: a needle to move.

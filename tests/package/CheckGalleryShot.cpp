@@ -47,6 +47,8 @@ struct Gauge {
     QRect Square; // in the picture's pixels
     double ScaleMin = 0, ScaleMax = 0, Value = 0;
     int Position = 0;
+    bool Logarithmic = false;
+    bool Outside = false;
     QColor Needle, Face;
     // An Arc's own.
     int Start = 0, Sweep = 0;
@@ -94,6 +96,8 @@ bool ReadReport(const QString& path, Report& report)
             gauge.Start = fields.value("start").toInt();
             gauge.Sweep = fields.value("sweep").toInt();
             gauge.Resolution = fields.value("resolution", "1").toDouble();
+            gauge.Logarithmic = fields.value("scale") == "Logarithmic";
+            gauge.Outside = fields.value("placement") == "Outside";
             gauge.Hub = QColor(fields.value("hub"));
             report.Gauges.append(gauge);
         }
@@ -191,10 +195,14 @@ void Check(ShotChecker& checker, const Report& report, const Gauge& gauge)
     // The value's place on the scale, in whole degrees, is where the needle
     // must stand; on an arc, in the needle's resolution (0: the place
     // itself), reported to the nearest degree.
-    int position = PositionOf(gauge.Value, gauge.ScaleMin, gauge.ScaleMax, shape->Sweep);
+    // A logarithmic scale's place is its logarithm's.
+    double const value = gauge.Logarithmic ? std::log10(gauge.Value) : gauge.Value;
+    double const scaleMin = gauge.Logarithmic ? std::log10(gauge.ScaleMin) : gauge.ScaleMin;
+    double const scaleMax = gauge.Logarithmic ? std::log10(gauge.ScaleMax) : gauge.ScaleMax;
+    int position = PositionOf(value, scaleMin, scaleMax, shape->Sweep);
     double place = position;
     if (isArc && gauge.Resolution != 1) {
-        place = (gauge.Value - gauge.ScaleMin) * shape->Sweep / (gauge.ScaleMax - gauge.ScaleMin);
+        place = (value - scaleMin) * shape->Sweep / (scaleMax - scaleMin);
         if (gauge.Resolution > 0)
             place = std::min<double>(std::nearbyint(place / gauge.Resolution) * gauge.Resolution, shape->Sweep);
         position = static_cast<int>(std::lround(place));
@@ -204,13 +212,17 @@ void Check(ShotChecker& checker, const Report& report, const Gauge& gauge)
                                 .arg(gauge.Position).arg(gauge.Value).arg(gauge.ScaleMin).arg(gauge.ScaleMax).arg(position));
     double const expected = shape->StartAngle + place;
     QPointF const pivot = ShotChecker::PivotOf(*shape, square);
-    // From beyond the hub to well inside the labels.
-    double const from = 0.08 * side, to = 0.6 * shape->NeedleLength * side;
+    // From beyond the hub to well inside the labels; a needle made shorter
+    // for ticks or labels outside the arc is read over its inner part.
+    double const from = 0.08 * side;
+    double const to = (gauge.Outside ? 0.3 : 0.6) * shape->NeedleLength * side;
     double const best = checker.NeedleShare(pivot, gauge.Needle, expected, from, to);
     if (best < 0.9)
         checker.Fault(name, QString("no needle at %1° (position %2): %3 % of that ray is needle-coloured")
                                 .arg(std::fmod(expected, 360.0)).arg(gauge.Position).arg(qRound(best * 100)));
-    if (auto const stray = checker.StrayNeedle(pivot, gauge.Needle, expected, from, to))
+    // Near a shortened needle's pivot lie the needle's base, the caption and
+    // ticks, which a search for a second needle would take for one.
+    if (auto const stray = gauge.Outside ? std::nullopt : checker.StrayNeedle(pivot, gauge.Needle, expected, from, to))
         checker.Fault(name, QString("a needle-coloured ray at %1°, %2° from where the needle should be")
                                 .arg(*stray).arg(qRound(std::abs(std::remainder(*stray - expected, 360.0)))));
 

@@ -61,14 +61,17 @@ std::set<std::string> MethodsOf(const QMetaObject& meta, QMetaMethod::MethodType
 
 // Zones are a list of VelmorZone in C++ and of { from, to, color, width }
 // objects in QML, needles of VelmorNeedle and of { value, color, length,
-// width, style } objects; QML takes its label formatter as a property, a function,
+// width, style } objects, chosen label texts of VelmorLabel and of
+// { value, text }; QML takes its label formatter as a property, a function,
 // where C++ calls setLabelFormatter; maximumSide is a static function of
 // the widget and a constant property of the item; font and locale are the
 // widget's own as a QWidget's, and properties of the item as a control's.
 std::set<std::string> const WidgetOnly = { "zones", "zonesChanged(QList<VelmorZone>)", "setZones(QList<VelmorZone>)", "needles",
-    "needlesChanged(QList<VelmorNeedle>)", "setNeedles(QList<VelmorNeedle>)" };
+    "needlesChanged(QList<VelmorNeedle>)", "setNeedles(QList<VelmorNeedle>)", "labelTexts",
+    "labelTextsChanged(QList<VelmorLabel>)", "setLabelTexts(QList<VelmorLabel>)" };
 std::set<std::string> const ItemOnly = { "zones", "zonesChanged(QVariantList)", "setZones(QVariantList)", "needles",
-    "needlesChanged(QVariantList)", "setNeedles(QVariantList)",
+    "needlesChanged(QVariantList)", "setNeedles(QVariantList)", "labelTexts", "labelTextsChanged(QVariantList)",
+    "setLabelTexts(QVariantList)",
     "labelFormatter", "labelFormatterChanged()", "maximumSide", "font", "fontChanged()", "locale", "localeChanged()" };
 
 template <typename T>

@@ -58,6 +58,12 @@ Item {
         progressOrigin: 10
         progressColor: "steelblue"
         progressWidth: 5
+        scaleType: VelmorGauge.Linear
+        labelStep: 25
+        labelOrientation: VelmorGauge.AlongArc
+        tickPlacement: VelmorGauge.Outside
+        labelPlacement: VelmorGauge.Outside
+        labelTexts: [{ value: 0, text: "cold" }, { value: 80, text: "hot" }]
         readOnly: false
         needles: [ { value: 20, color: "navy", style: VelmorGauge.Line }, { value: 50, length: 60, width: 4, style: VelmorGauge.Arrow } ]
         onNeedleValueChanged: (index, value) => console.log("needle", index, "at", value)

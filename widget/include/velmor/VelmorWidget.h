@@ -115,6 +115,24 @@ struct VelmorNeedle {
 };
 Q_DECLARE_METATYPE(VelmorNeedle)
 
+/// A label of the program's choosing: text written on the scale at value,
+/// in place of the numeric labels. A list of them is
+/// VelmorWidget::labelTexts; a label is refused (and the whole list with it)
+/// when its value is not a finite number or its text is empty or holds one
+/// of , ( ) " # or a control character, or a space at either end or beside
+/// another (a form file could not hold it). `VelmorLabel { 0, "empty" }`.
+struct VelmorLabel {
+    /// Where the label stands, in scale units.
+    double value = 0;
+    /// What it says.
+    QString text {};
+    /// Whether the two labels are the same in every field.
+    friend bool operator==(const VelmorLabel& a, const VelmorLabel& b) { return a.value == b.value && a.text == b.text; }
+    /// Whether the two labels differ in any field.
+    friend bool operator!=(const VelmorLabel& a, const VelmorLabel& b) { return !(a == b); }
+};
+Q_DECLARE_METATYPE(VelmorLabel)
+
 /// The Velmor needle gauge as a Qt widget.
 ///
 /// The gauge draws its face (body, scale, ticks, labels, caption, zones) into
@@ -388,6 +406,39 @@ class VelmorWidget : public QWidget {
     /// The progress arc's radial width in pixels, 0 to 4096; 0 (the default)
     /// for the major ticks' length.
     Q_PROPERTY(int progressWidth READ progressWidth WRITE setProgressWidth NOTIFY progressWidthChanged)
+    /// How values lie along the scale: VelmorWidget::Linear (the default) or
+    /// VelmorWidget::Logarithmic, whose major ticks and labels stand at the powers of ten
+    /// and its minor ticks at 2 … 9 times each; the needle, the zones and
+    /// the pointer follow it. A logarithmic scale needs #scaleMin and
+    /// #scaleMax above 0: until they are, it is held as a scale that cannot
+    /// be drawn is (reported once control returns to the event loop). A
+    /// number that is no ScaleType is refused.
+    Q_PROPERTY(ScaleType scaleType READ scaleType WRITE setScaleType NOTIFY scaleTypeChanged)
+    /// The value step between two labels of a linear scale, counted from
+    /// #scaleMin; 0 (the default) puts a label at every major tick. A step
+    /// that is negative, not a finite number, or makes more than 512 labels
+    /// is refused.
+    Q_PROPERTY(double labelStep READ labelStep WRITE setLabelStep NOTIFY labelStepChanged)
+    /// Labels of the program's choosing, each a text at a value (see
+    /// VelmorLabel): where any are set, the face writes them in place of the
+    /// numeric labels, at their values' places on the scale (a value outside
+    /// the scale is left out), thinned as those are. Default none. At most
+    /// 512 labels; a bad label refuses the whole list.
+    Q_PROPERTY(QList<VelmorLabel> labelTexts READ labelTexts WRITE setLabelTexts NOTIFY labelTextsChanged DESIGNABLE false)
+    /// How the labels are written: VelmorWidget::Upright (the default) or
+    /// VelmorWidget::AlongArc, each turned to the scale's tangent at its
+    /// place and flipped on the lower half so that it reads from the left.
+    /// A number that is no LabelOrientation is refused.
+    Q_PROPERTY(LabelOrientation labelOrientation READ labelOrientation WRITE setLabelOrientation NOTIFY labelOrientationChanged)
+    /// Where the ticks stand: VelmorWidget::Inside (the default) or
+    /// VelmorWidget::Outside, pointing outwards beyond the arc the zones end
+    /// on; a body other than Arc shortens its needle to keep them on the
+    /// scale, an Arc fits them in. A number that is no Placement is refused.
+    Q_PROPERTY(Placement tickPlacement READ tickPlacement WRITE setTickPlacement NOTIFY tickPlacementChanged)
+    /// Where the labels stand: VelmorWidget::Inside the ticks (the default)
+    /// or VelmorWidget::Outside, beyond their outer end; kept on the scale as
+    /// #tickPlacement is.
+    Q_PROPERTY(Placement labelPlacement READ labelPlacement WRITE setLabelPlacement NOTIFY labelPlacementChanged)
 
 public:
     // The underlying type is fixed so that any number a program passes
@@ -402,6 +453,16 @@ public:
     /// #needleImage (Image).
     enum NeedleStyle : int { Triangle, Line, Tapered, Arrow, Image };
     Q_ENUM(NeedleStyle)
+    /// How values lie along the scale: evenly (Linear) or by their
+    /// logarithm, each decade as long as the next (Logarithmic).
+    enum ScaleType : int { Linear, Logarithmic };
+    Q_ENUM(ScaleType)
+    /// How the labels are written: upright, or turned along the arc.
+    enum LabelOrientation : int { Upright, AlongArc };
+    Q_ENUM(LabelOrientation)
+    /// Where ticks or labels stand: inside, or outside the scale's arc.
+    enum Placement : int { Inside, Outside };
+    Q_ENUM(Placement)
 
     /// Creates the gauge with the defaults of its properties; the parent, as
     /// Qt's widgets are owned, frees it.
@@ -519,6 +580,18 @@ public:
     QColor progressColor() const;
     /// Returns #progressWidth.
     int progressWidth() const;
+    /// Returns #scaleType.
+    ScaleType scaleType() const;
+    /// Returns #labelStep.
+    double labelStep() const;
+    /// Returns #labelTexts.
+    QList<VelmorLabel> labelTexts() const;
+    /// Returns #labelOrientation.
+    LabelOrientation labelOrientation() const;
+    /// Returns #tickPlacement.
+    Placement tickPlacement() const;
+    /// Returns #labelPlacement.
+    Placement labelPlacement() const;
     /// Returns #readOnly.
     bool isReadOnly() const;
 
@@ -640,6 +713,21 @@ public Q_SLOTS:
     void setMeterFrequency(double hertz);
     /// Sets #meterDamping; a number outside 0.1 … 3 is refused.
     void setMeterDamping(double ratio);
+    /// Sets #scaleType; a number that is no ScaleType is refused.
+    void setScaleType(VelmorWidget::ScaleType scaleType);
+    /// Sets #labelStep; a step below 0, not finite, or making more than 512
+    /// labels is refused.
+    void setLabelStep(double step);
+    /// Sets #labelTexts; a bad label (see VelmorLabel), or more than 512,
+    /// refuses the whole list.
+    void setLabelTexts(const QList<VelmorLabel>& labels);
+    /// Sets #labelOrientation; a number that is no LabelOrientation is
+    /// refused.
+    void setLabelOrientation(VelmorWidget::LabelOrientation orientation);
+    /// Sets #tickPlacement; a number that is no Placement is refused.
+    void setTickPlacement(VelmorWidget::Placement placement);
+    /// Sets #labelPlacement; a number that is no Placement is refused.
+    void setLabelPlacement(VelmorWidget::Placement placement);
     /// Sets #readOnly.
     void setReadOnly(bool readOnly);
     /// Sets #needles; more than 16, or a bad needle, is refused.
@@ -756,6 +844,18 @@ Q_SIGNALS:
     void meterFrequencyChanged(double hertz);
     /// #meterDamping changed to ratio.
     void meterDampingChanged(double ratio);
+    /// #scaleType changed to scaleType.
+    void scaleTypeChanged(VelmorWidget::ScaleType scaleType);
+    /// #labelStep changed to step.
+    void labelStepChanged(double step);
+    /// #labelTexts changed to labels.
+    void labelTextsChanged(const QList<VelmorLabel>& labels);
+    /// #labelOrientation changed to orientation.
+    void labelOrientationChanged(VelmorWidget::LabelOrientation orientation);
+    /// #tickPlacement changed to placement.
+    void tickPlacementChanged(VelmorWidget::Placement placement);
+    /// #labelPlacement changed to placement.
+    void labelPlacementChanged(VelmorWidget::Placement placement);
     /// #readOnly changed to readOnly.
     void readOnlyChanged(bool readOnly);
     /// #needles changed to needles: the list, or one needle's value.
@@ -840,3 +940,19 @@ private:
 /// \var VelmorWidget::Arc
 /// A square body whose scale runs along an arc of its own, #startAngle and
 /// #sweepAngle, fitted into the square as large as it goes.
+/// \var VelmorWidget::Linear
+/// Values lie evenly along the scale, the classic gauge's scale.
+/// \var VelmorWidget::Inside
+/// Inside the scale's arc, the classic face: the ticks from the needle
+/// tip's circle outwards, the labels within them.
+/// \var VelmorWidget::Outside
+/// Outside the scale's arc: the ticks beyond the arc the zones end on, the
+/// labels beyond the ticks.
+/// \var VelmorWidget::Upright
+/// Labels are written upright, the classic face.
+/// \var VelmorWidget::AlongArc
+/// Labels are turned to the scale's tangent at their places, those on the
+/// lower half flipped so that each reads from the left.
+/// \var VelmorWidget::Logarithmic
+/// Values lie by their logarithm, each power of ten as far from the next;
+/// the limits must be above 0.
