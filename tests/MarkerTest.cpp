@@ -325,3 +325,29 @@ TEST_F(GaugeTest, ExtraNeedlesAndPeaksShareTheTimerWhichStopsWithTheLastOfThem)
     EXPECT_EQ(Gauge->ExtraNeedleDegrees(0), 216);
     EXPECT_EQ(Gauge->PeakMaximum(), 10);
 }
+
+TEST_F(GaugeTest, OnALogarithmicScaleExtraNeedlesAndMarkersFollowItsMap)
+{
+    // 1 … 1000 over 270 degrees: 90 degrees a decade.
+    Gauge->SetEnableAnimation(false);
+    Gauge->SetScale(1, 1000, 10, 1);
+    Gauge->SetScaleType(stLogarithmic);
+    Gauge->SetNeedles({ TVelmorNeedle { 10 } });
+    EXPECT_NEAR(Gauge->ExtraNeedleTarget(0), 90, 1e-9);
+    Gauge->SetNeedleValue(0, 100);
+    EXPECT_NEAR(Gauge->ExtraNeedleDegrees(0), 180, 1e-9);
+    Gauge->SetPeakHold(true);
+    Gauge->SetValue(100);
+    Gauge->SetValue(10);
+    EXPECT_NEAR(static_cast<double>(ScaleOf(*Gauge).Position(Gauge->PeakMaximum())), 180, 1e-9);
+    // The target's mark and the progress arc's end lie on the map too.
+    Gauge->SetTargetValue(100);
+    Gauge->SetProgressArc(true);
+    Gauge->SetProgressColor(clFuchsia);
+    TMarkerRadii const radii = MarkerRadiiOf(Gauge->NeedleLength(), Gauge->Size(), 0);
+    EXPECT_EQ(FrameAt(*Gauge, 180, (radii.TargetTip + 2.0 * radii.TargetBase) / 3), Rgb(Gauge->TargetColor()))
+        << "the target mark at 100";
+    double const ring = (radii.ProgressInner + radii.ProgressOuter) / 2.0;
+    EXPECT_EQ(FrameAt(*Gauge, 85, ring), Rgb(clFuchsia)) << "the progress arc below 10";
+    EXPECT_NE(FrameAt(*Gauge, 95, ring), Rgb(clFuchsia)) << "the progress arc beyond 10";
+}
