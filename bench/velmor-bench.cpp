@@ -20,6 +20,9 @@
 //                both peaks held apart, the history band and its mean, and
 //                the progress arc from the scale's start to the needle;
 //                aliased (A 0) or smooth (A 1)
+//   DrawFramePointers/S/A  the main needle's frame under three extra
+//                needles at rest, with a target, both peaks held apart and
+//                a progress arc to the needle; aliased (A 0) or smooth (A 1)
 //   QPainterRebuild/S  the same face drawn by QPainter, aliased
 //   QPainterRebuildShown/S  that face, then its first frame composed and
 //                copied to a screen image, as Rebuild/S does
@@ -272,6 +275,27 @@ void DrawFrameMarkers(benchmark::State& state)
         g.SetValue(value);
     Sweep(state, g);
     // The share of the square the last frame renewed.
+    TRect const change = g.LastFrameChange();
+    state.counters["changed"] = static_cast<double>(change.Width()) * change.Height() / (static_cast<double>(g.Size()) * g.Size());
+}
+
+// The main needle sweeping under three extra needles at rest, with a
+// target, both peaks held apart and a progress arc to the main needle.
+void DrawFramePointers(benchmark::State& state)
+{
+    PlacedGauge placed(static_cast<int>(state.range(0)));
+    gauge::TVelmor& g = *placed.Gauge;
+    g.SetAntialiased(state.range(1) != 0);
+    g.SetNeedles({ gauge::TVelmorNeedle { 5, classlib::clRed }, gauge::TVelmorNeedle { 20, classlib::clBlue, 0, 0, gauge::nsLine },
+        gauge::TVelmorNeedle { 40, classlib::clGreen, 0, 0, gauge::nsArrow } });
+    g.SetTargetValue(30);
+    g.SetPeakHoldTime(0);
+    g.SetPeakHold(true);
+    g.SetProgressArc(true);
+    for (double const value : { 10.0, 40.0, 25.0 })
+        g.SetValue(value);
+    RunAnimationOut(g);
+    Sweep(state, g);
     TRect const change = g.LastFrameChange();
     state.counters["changed"] = static_cast<double>(change.Width()) * change.Height() / (static_cast<double>(g.Size()) * g.Size());
 }
@@ -744,6 +768,7 @@ BENCHMARK(DrawFrameArc)->Args({ 141, 240 })->Args({ 200, 240 })->Args({ 200, 360
 BENCHMARK(DrawFrameContinuous)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrameAntialiased)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrameMarkers)->Args({ 200, 0 })->Args({ 200, 1 });
+BENCHMARK(DrawFramePointers)->Args({ 200, 0 })->Args({ 200, 1 });
 BENCHMARK(RebuildAntialiased)->Arg(141)->Arg(200);
 BENCHMARK(QPainterRebuild)->Arg(141)->Arg(200);
 BENCHMARK(QPainterRebuildShown)->Arg(141)->Arg(200);
