@@ -684,21 +684,12 @@ void TVelmor::DrawFace()
     // First what can fail, changing nothing the gauge shows: the scale, the
     // label and readout texts (a formatter may raise), then the images.
     TDivisions const divisions = CheckedScale();
-    m_labelTexts.clear();
-    // A thinned face makes room for the readout's texts at the scale's ends
-    // and at the labels' values, as a value set there reads: a label's
-    // value accumulates rounding, the value set does not.
-    bool const readoutRoom = m_labelThinning && m_showValue;
+    // Without a formatter no text can fail, and a face put off until it is
+    // needed writes them then, where its layout does not measure them now.
+    bool const textsLater = m_deferFace && !m_textFormatter && m_bodyType != btArc && m_placement.Classic();
     std::vector<std::string> readoutTexts;
-    if (readoutRoom) {
-        readoutTexts.push_back(ReadoutTextOf(m_scaleMin));
-        readoutTexts.push_back(ReadoutTextOf(m_scaleMax));
-    }
-    ForEachLabel(divisions, [&](const TLabelPlace& label, double exact, const std::string* chosen) {
-        m_labelTexts.push_back(chosen != nullptr ? *chosen : LabelText(label.Value));
-        if (readoutRoom)
-            readoutTexts.push_back(ReadoutTextOf(exact));
-    });
+    if (!textsLater)
+        readoutTexts = WriteTexts(divisions);
     std::string readout = m_showValue ? ReadoutText() : std::string();
     // The face is drawn in the screen's device pixels: at a pixel ratio
     // above 1 the same layout rules at a larger side give a crisp picture.
@@ -761,11 +752,32 @@ void TVelmor::DrawFace()
         // before the first paint may change the fonts several times: they
         // are measured once, in the fonts the face is drawn in.
         m_pendingReadoutTexts = std::move(readoutTexts);
+        m_textsPending = textsLater;
         m_facePending = true;
         return;
     }
     LayOutTexts(divisions, readoutTexts);
     DrawFacePixels();
+}
+
+std::vector<std::string> TVelmor::WriteTexts(const TDivisions& divisions)
+{
+    m_labelTexts.clear();
+    // A thinned face makes room for the readout's texts at the scale's ends
+    // and at the labels' values, as a value set there reads: a label's
+    // value accumulates rounding, the value set does not.
+    bool const readoutRoom = m_labelThinning && m_showValue;
+    std::vector<std::string> readoutTexts;
+    if (readoutRoom) {
+        readoutTexts.push_back(ReadoutTextOf(m_scaleMin));
+        readoutTexts.push_back(ReadoutTextOf(m_scaleMax));
+    }
+    ForEachLabel(divisions, [&](const TLabelPlace& label, double exact, const std::string* chosen) {
+        m_labelTexts.push_back(chosen != nullptr ? *chosen : LabelText(label.Value));
+        if (readoutRoom)
+            readoutTexts.push_back(ReadoutTextOf(exact));
+    });
+    return readoutTexts;
 }
 
 void TVelmor::LayOutTexts(const TDivisions& divisions, const std::vector<std::string>& readoutTexts)
@@ -808,7 +820,10 @@ void TVelmor::DrawPendingFace()
         return;
     }
     // The scale was judged drawable when the face was renewed.
-    LayOutTexts(CheckedScale(), m_pendingReadoutTexts);
+    TDivisions const divisions = CheckedScale();
+    if (std::exchange(m_textsPending, false))
+        m_pendingReadoutTexts = WriteTexts(divisions);
+    LayOutTexts(divisions, m_pendingReadoutTexts);
     m_pendingReadoutTexts.clear();
     DrawFacePixels();
     ComposeFrame(m_pendingPosition, false);

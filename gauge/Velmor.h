@@ -891,6 +891,9 @@ private:
     // what can fail (the scale, the texts, the images) is done before
     // anything the gauge shows changes.
     void DrawFace();
+    // Writes the labels' texts into m_labelTexts and returns the readout's
+    // texts the face makes room for; a formatter may raise.
+    std::vector<std::string> WriteTexts(const TDivisions& divisions);
     // Measures the texts for the layout DrawFace renewed: which labels the
     // face draws, where the caption and the readout go.
     void LayOutTexts(const TDivisions& divisions, const std::vector<std::string>& readoutTexts);
@@ -1148,6 +1151,7 @@ private:
     classlib::TImageMemory m_pendingClaim;
     double m_pendingPosition = 0;
     std::vector<std::string> m_pendingReadoutTexts;
+    bool m_textsPending = false;
     int m_faceDrawings = 0;
     int m_bodyPenWidth = 1;
     int m_device = 200;
