@@ -586,6 +586,9 @@ void TVelmor::RenewMarkerPieces(double position)
 TRect TVelmor::MarkersChange() const
 {
     TRect change;
+    // Most frames change no marker, and most gauges have none.
+    if (!MarkersChanged())
+        return change;
     TMarkerRadii const radii = MarkerRadiiOf(m_needleLength, m_device, m_progressWidth);
     for (int kind = 0; kind < MarkerKinds; ++kind) {
         const TMarkerPiece& was = m_markersShown[kind];
@@ -627,12 +630,14 @@ void TVelmor::ShowMarkersOfValue()
 void TVelmor::DrawMarkers(const TRect& renewed)
 {
     TCanvas& frame = m_frameImage.Canvas();
-    TMarkerRadii const radii = MarkerRadiiOf(m_needleLength, m_device, m_progressWidth);
+    std::optional<TMarkerRadii> radii;
     bool any = false;
     for (int kind = 0; kind < MarkerKinds; ++kind) {
         const TMarkerPiece& piece = m_markersNext[kind];
         if (!piece.Shown)
             continue;
+        if (!radii)
+            radii = MarkerRadiiOf(m_needleLength, m_device, m_progressWidth);
         // Outside the renewed part the frame still shows the marker as it is.
         TRect const bounds = MarkerBounds(kind, piece);
         if (!Intersects(bounds, renewed))
@@ -645,8 +650,8 @@ void TVelmor::DrawMarkers(const TRect& renewed)
         frame.Brush().SetColor(piece.Color);
         frame.Pen().SetColor(piece.Color);
         if (kind == mkProgress || kind == mkHistory) {
-            int const inner = kind == mkProgress ? radii.ProgressInner : radii.HistoryInner;
-            int const outer = kind == mkProgress ? radii.ProgressOuter : radii.HistoryOuter;
+            int const inner = kind == mkProgress ? radii->ProgressInner : radii->HistoryInner;
+            int const outer = kind == mkProgress ? radii->ProgressOuter : radii->HistoryOuter;
             // Only the pieces the renewed part meets: the others show as
             // they are.
             m_bandPieces[kind == mkProgress ? 0 : 1].Draw(Pivot(), m_startAngle, piece.From, piece.To, inner, outer, m_device, renewed,
@@ -655,11 +660,11 @@ void TVelmor::DrawMarkers(const TRect& renewed)
         }
         TPoint triangle[3];
         if (kind == mkHistoryMean)
-            MarkTriangle(triangle, Pivot(), m_startAngle, piece.From, radii.HistoryInner - 1, radii.TargetTip + 2, radii.PeakHalfDegrees);
+            MarkTriangle(triangle, Pivot(), m_startAngle, piece.From, radii->HistoryInner - 1, radii->TargetTip + 2, radii->PeakHalfDegrees);
         else if (kind == mkTarget)
-            MarkTriangle(triangle, Pivot(), m_startAngle, piece.From, radii.TargetTip, radii.TargetBase, radii.TargetHalfDegrees);
+            MarkTriangle(triangle, Pivot(), m_startAngle, piece.From, radii->TargetTip, radii->TargetBase, radii->TargetHalfDegrees);
         else
-            MarkTriangle(triangle, Pivot(), m_startAngle, piece.From, radii.PeakTip, radii.PeakBase, radii.PeakHalfDegrees);
+            MarkTriangle(triangle, Pivot(), m_startAngle, piece.From, radii->PeakTip, radii->PeakBase, radii->PeakHalfDegrees);
         frame.Polygon(triangle);
     }
     if (any) {

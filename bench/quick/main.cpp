@@ -66,6 +66,12 @@
 #include <memory>
 #include <vector>
 
+#ifdef VELMOR_QUICK_STATIC
+// The static QML module Velmor, linked into the program.
+#include <QtQml/qqmlextensionplugin.h>
+Q_IMPORT_QML_PLUGIN(VelmorPlugin)
+#endif
+
 // Counting what the process takes from malloc: glibc's own allocator does
 // the work. What the graphics driver takes for itself is counted apart: a
 // software driver such as Mesa's llvmpipe allocates as it draws, where a
