@@ -1306,11 +1306,43 @@ void TGaugeHost::Edit(double value)
         Say(TNews::ValueEdited);
 }
 
-double TGaugeHost::Towards(double steps, double period) const
+namespace {
+
+// A step along a logarithmic scale's marks: whole steps of its minor marks
+// (1 … 9 times each power of ten) or of its decades (major), from value
+// (above 0) upwards for steps above 0. A whole step from between two marks
+// lands on the next one; a part of a step goes that part of the way.
+double LogTowards(double value, double steps, bool major)
+{
+    // The marks as a coordinate: a decade's minor marks 1 … 9 lie at 9k …
+    // 9k + 8, evenly between; a decade is 1.
+    double const decade = std::floor(std::log10(value));
+    double const power = std::pow(10.0, decade);
+    double const mark = major ? std::log10(value) : 9 * decade + (value / power - 1);
+    double const near = std::round(mark);
+    bool const onMark = std::fabs(mark - near) < 1e-9;
+    double target = mark + steps;
+    if (steps == std::trunc(steps))
+        target = (onMark ? near : steps > 0 ? std::floor(mark) : std::ceil(mark)) + steps;
+    double const whole = std::floor(target);
+    if (major)
+        return target == whole ? std::pow(10.0, whole) : std::pow(10.0, target);
+    // Back from the coordinate: a power of ten times 1 … 10, written as a
+    // quotient below 1 so that 0.3 reads 0.3.
+    double const k = std::floor(target / 9);
+    double const multiple = 1 + (target - 9 * k);
+    return k >= 0 ? multiple * std::pow(10.0, k) : multiple / std::pow(10.0, -k);
+}
+
+}
+
+double TGaugeHost::Towards(double steps, double period, bool major) const
 {
     // Up moves towards ScaleMax, whichever way the scale the gauge shows
     // runs.
     double const direction = m_gauge->ScaleMax() >= m_gauge->ScaleMin() ? 1 : -1;
+    if (m_gauge->ScaleType() == gauge::stLogarithmic && Value() > 0)
+        return LogTowards(Value(), direction * steps, major);
     return Value() + direction * steps * std::fabs(period);
 }
 
@@ -1376,10 +1408,10 @@ bool TGaugeHost::Key(int key, bool rightToLeft)
         Edit(Towards((key == Qt::Key_Right) != rightToLeft ? 1 : -1, minor));
         return true;
     case Qt::Key_PageUp:
-        Edit(Towards(1, major));
+        Edit(Towards(1, major, true));
         return true;
     case Qt::Key_PageDown:
-        Edit(Towards(-1, major));
+        Edit(Towards(-1, major, true));
         return true;
     case Qt::Key_Home:
         Edit(m_gauge->ScaleMin());

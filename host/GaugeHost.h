@@ -451,7 +451,9 @@ private:
     // gauge's device pixels.
     bool NearTarget(QPointF point) const;
     int DeviceProgressWidth(int side) const;
-    double Towards(double steps, double period) const;
+    // The value steps of period away, towards ScaleMax for steps above 0;
+    // on a logarithmic scale steps of its marks (LogTowards) instead.
+    double Towards(double steps, double period, bool major = false) const;
     std::string FormattedText(double value, int decimals);
     // The number text rules, with the locale's decimal point.
     std::string RuleText(double value, int decimals) const;

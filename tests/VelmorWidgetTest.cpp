@@ -564,6 +564,34 @@ TEST(VelmorWidgetInteraction, KeysAndWheelStepByThePeriods)
     EXPECT_EQ(widget->value(), 2);
 }
 
+TEST(VelmorWidgetInteraction, KeysAndWheelStepAlongALogarithmicScalesMarks)
+{
+    auto widget = InteractiveGauge();
+    widget->setScaleMin(0.1);
+    widget->setScaleMax(1000);
+    widget->setScaleType(VelmorWidget::Logarithmic);
+    widget->setValue(250);
+    struct Case {
+        Qt::Key Key;
+        double Value;
+    };
+    // The minor marks lie at 1 … 9 times each power of ten, the major ones
+    // at the powers; a step from between two marks lands on the next.
+    for (const Case& c : { Case { Qt::Key_Up, 300 }, Case { Qt::Key_Down, 200 }, Case { Qt::Key_Down, 100 },
+             Case { Qt::Key_Down, 90 }, Case { Qt::Key_PageDown, 10 }, Case { Qt::Key_PageDown, 1 },
+             Case { Qt::Key_Down, 0.9 }, Case { Qt::Key_Down, 0.8 }, Case { Qt::Key_PageDown, 0.1 },
+             Case { Qt::Key_Down, 0.1 }, Case { Qt::Key_Up, 0.2 }, Case { Qt::Key_PageUp, 1 },
+             Case { Qt::Key_PageUp, 10 }, Case { Qt::Key_End, 1000 }, Case { Qt::Key_Up, 1000 } }) {
+        QTest::keyClick(widget.get(), c.Key);
+        EXPECT_DOUBLE_EQ(widget->value(), c.Value) << c.Key;
+    }
+    widget->setValue(20);
+    QWheelEvent wheel(QPointF(100, 100), widget->mapToGlobal(QPointF(100, 100)), {}, QPoint(0, 240), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget.get(), &wheel);
+    EXPECT_DOUBLE_EQ(widget->value(), 40);
+}
+
 TEST(VelmorWidgetInteraction, AReadOnlyGaugeTakesNoInput)
 {
     auto widget = RestingGauge();

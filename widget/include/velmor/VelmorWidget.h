@@ -161,8 +161,10 @@ Q_DECLARE_METATYPE(VelmorLabel)
 ///
 /// **Input.** While readOnly is false the user sets the value: a press or
 /// drag at the pointer's angle, the wheel and the arrow keys by the minor
-/// step, Page Up and Page Down by the major step, Home and End to the
-/// scale's ends; each emits valueEdited() after valueChanged().
+/// step, Page Up and Page Down by the major step (on a logarithmic scale:
+/// to the next minor mark, 1 … 9 times a power of ten, and to the next
+/// power of ten), Home and End to the scale's ends; each emits
+/// valueEdited() after valueChanged().
 ///
 /// **Accessibility.** Assistive tools see a progress bar (a dial while the
 /// user may set it) named by the unit, whose value is the gauge's.
