@@ -2,7 +2,10 @@
 // gauge, on all four body shapes and on arcs of their own, each gauge
 // captioned with what it shows.
 //
-//   velmor-gallery [--screenshot FILE.png]
+//   velmor-gallery [--arcs] [--screenshot FILE.png]
+//
+// With --arcs it shows instead the features beyond the classic gauge, a row
+// each, aliased and smooth, on arcs of 180°, 240°, 270°, 360° and 90°.
 //
 // Live, the two speed gauges sweep to and fro and the interactive gauge
 // drives the one beside it. With --screenshot every needle jumps to a fixed
@@ -75,6 +78,7 @@ struct Gallery {
     QWidget* Page;
     QGridLayout* Grid;
     std::deque<Exhibit> Exhibits;
+    int Columns = ::Columns;
 };
 
 // Adds a gauge of the given shape in the grid's next cell, captioned with the
@@ -106,7 +110,7 @@ Exhibit& Add(Gallery& gallery, const QString& feature, const QString& settings, 
     detail->setPalette(muted);
     column->addWidget(detail, 0, Qt::AlignHCenter);
     int const index = static_cast<int>(gallery.Exhibits.size());
-    gallery.Grid->addWidget(tile, index / Columns, index % Columns, Qt::AlignTop);
+    gallery.Grid->addWidget(tile, index / gallery.Columns, index % gallery.Columns, Qt::AlignTop);
     gallery.Exhibits.push_back({ feature, gauge });
     return gallery.Exhibits.back();
 }
@@ -163,17 +167,127 @@ int SaveScreenshot(QWidget& window, const std::deque<Exhibit>& exhibits, const Q
 
 }
 
+// The features beyond the classic gauge on each of five arcs, aliased and
+// smooth: one row a feature and drawing.
+int ArcsSheet(const std::optional<QString>& screenshot)
+{
+    QWidget window;
+    window.setWindowTitle("Velmor gallery: features on arcs");
+    auto* page = new QVBoxLayout(&window);
+    page->setContentsMargins(40, 32, 40, 36);
+    auto* heading = new QLabel("Features on arcs of 180°, 240°, 270°, 360° and 90°, aliased and smooth", &window);
+    QFont headingFont = heading->font();
+    headingFont.setPixelSize(20);
+    headingFont.setWeight(QFont::Bold);
+    heading->setFont(headingFont);
+    page->addWidget(heading, 0, Qt::AlignHCenter);
+    page->addSpacing(20);
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(18);
+    page->addLayout(grid);
+    page->addStretch(1);
+    Gallery gallery { &window, grid, {}, 5 };
+
+    struct Arc {
+        int Start, Sweep;
+    };
+    Arc const arcs[] = { { 270, 180 }, { 240, 240 }, { 225, 270 }, { 0, 360 }, { 315, 90 } };
+    struct Feature {
+        QString Name;
+        void (*Set)(VelmorWidget*);
+        double Value;
+    };
+    Feature const features[] = {
+        { "Needles, styles",
+            [](VelmorWidget* g) {
+                SetScale(g, 0, 100, 20, 5, "%");
+                g->setNeedleStyle(VelmorWidget::Tapered);
+                g->setNeedles({ { 25, QColor(0xd2, 0x3c, 0x2f), 0, 0, VelmorWidget::Line },
+                    { 80, QColor(0x2b, 0x7b, 0xd8), 0, 0, VelmorWidget::Arrow } });
+            },
+            55 },
+        { "Markers",
+            [](VelmorWidget* g) {
+                SetScale(g, 0, 100, 20, 5, "%");
+                // The peaks and the band from the values given from here on.
+                g->setValue(20);
+                g->setTargetValue(75);
+                g->setPeakHoldTime(0);
+                g->setPeakHold(true);
+                g->setHistorySeconds(10);
+                g->setProgressArc(true);
+                g->setValue(88);
+            },
+            55 },
+        { "Log scale",
+            [](VelmorWidget* g) {
+                SetScale(g, 1, 1000, 10, 1, "Hz");
+                g->setScaleType(VelmorWidget::Logarithmic);
+            },
+            50 },
+        { "Outside ticks",
+            [](VelmorWidget* g) {
+                SetScale(g, 0, 100, 20, 5, "%");
+                g->setTickPlacement(VelmorWidget::Outside);
+                g->setLabelPlacement(VelmorWidget::Outside);
+            },
+            70 },
+        { "Along the arc",
+            [](VelmorWidget* g) {
+                SetScale(g, 0, 100, 20, 5, "%");
+                g->setLabelOrientation(VelmorWidget::AlongArc);
+            },
+            40 },
+        { "Label step",
+            [](VelmorWidget* g) {
+                SetScale(g, 0, 100, 10, 2, "kPa");
+                g->setLabelStep(25);
+            },
+            60 },
+        { "Chosen texts",
+            [](VelmorWidget* g) {
+                SetScale(g, 0, 100, 25, 5, "fuel");
+                g->setLabelTexts({ { 0, "E" }, { 50, "½" }, { 100, "F" } });
+            },
+            30 },
+    };
+    for (const Feature& feature : features) {
+        for (bool const smooth : { false, true }) {
+            for (const Arc& arc : arcs) {
+                Exhibit& exhibit = Add(gallery, feature.Name + (smooth ? ", smooth" : ", aliased"),
+                    QString("%1° from %2°").arg(arc.Sweep).arg(arc.Start), VelmorWidget::Arc);
+                VelmorWidget* const gauge = exhibit.Gauge;
+                gauge->setAnimated(false);
+                gauge->setStartAngle(arc.Start);
+                gauge->setSweepAngle(arc.Sweep);
+                gauge->setAntialiased(smooth);
+                feature.Set(gauge);
+                gauge->setValue(feature.Value);
+                exhibit.Value = feature.Value;
+            }
+        }
+    }
+    window.show();
+    if (screenshot)
+        return SaveScreenshot(window, gallery.Exhibits, *screenshot);
+    return QApplication::exec();
+}
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOption({ "screenshot", "Save the window to <file> and exit.", "file" });
+    parser.addOption({ "arcs", "Show the features beyond the classic gauge on five arcs instead." });
     parser.process(app);
     bool const screenshot = parser.isSet("screenshot");
 
     // One style and palette wherever it runs, so that the page looks the same.
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(PagePalette());
+    if (parser.isSet("arcs"))
+        return ArcsSheet(screenshot ? std::optional<QString>(parser.value("screenshot")) : std::nullopt);
 
     QWidget window;
     window.setWindowTitle("Velmor gallery");
