@@ -382,10 +382,12 @@ TOverRangeMark OverRangeMarkAt(TPoint pivot, int needleLength, int size, double 
     return { { TDirection(beyond).At(pivot, radius), across.At(pivot, radius - halfWidth), across.At(pivot, radius + halfWidth) } };
 }
 
-TRect TOverRangeMark::Bounds(int size) const
+TRect PointsBounds(std::span<const TPoint> points, int size)
 {
-    int left = Points[0].X, top = Points[0].Y, right = Points[0].X, bottom = Points[0].Y;
-    for (const TPoint& point : Points) {
+    if (points.empty())
+        return {};
+    int left = points[0].X, top = points[0].Y, right = points[0].X, bottom = points[0].Y;
+    for (const TPoint& point : points) {
         left = std::min(left, point.X);
         top = std::min(top, point.Y);
         right = std::max(right, point.X);
@@ -394,6 +396,8 @@ TRect TOverRangeMark::Bounds(int size) const
     return { std::clamp(left - 1, 0, size), std::clamp(top - 1, 0, size), std::clamp(right + 2, 0, size),
         std::clamp(bottom + 2, 0, size) };
 }
+
+TRect TOverRangeMark::Bounds(int size) const { return PointsBounds(Points, size); }
 
 double ArcStartRadians(int startAngle) { return static_cast<double>((startAngle - 90) * classlib::PiOver180); }
 

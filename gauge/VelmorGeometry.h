@@ -518,6 +518,9 @@ TTextLayout ThinnedTextLayout(const TFaceTexts& texts);
 TRect Union(const TRect& a, const TRect& b);
 /// Whether the two share a pixel.
 bool Intersects(const TRect& a, const TRect& b);
+/// The pixels of points with a pixel's margin, clipped to the size × size
+/// image.
+TRect PointsBounds(std::span<const TPoint> points, int size);
 
 // Scales beyond the classic one: logarithmic scales and labels at a step of
 // their own (VelmorScale.cpp).

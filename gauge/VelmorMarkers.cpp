@@ -319,21 +319,6 @@ void MarkTriangle(TPoint (&points)[3], TPoint pivot, double startAngle, Extended
     points[2] = TDirection(PositionAngle(position + halfDegrees, startAngle)).At(pivot, base);
 }
 
-TRect PointsBounds(std::span<const TPoint> points, int size)
-{
-    if (points.empty())
-        return {};
-    int left = points[0].X, top = points[0].Y, right = points[0].X, bottom = points[0].Y;
-    for (const TPoint& point : points) {
-        left = std::min(left, point.X);
-        top = std::min(top, point.Y);
-        right = std::max(right, point.X);
-        bottom = std::max(bottom, point.Y);
-    }
-    return { std::clamp(left - 1, 0, size), std::clamp(top - 1, 0, size), std::clamp(right + 2, 0, size),
-        std::clamp(bottom + 2, 0, size) };
-}
-
 TRect UnionOfShown(const TRect& a, const TRect& b)
 {
     bool const aEmpty = a.Right <= a.Left || a.Bottom <= a.Top;

@@ -212,9 +212,6 @@ TRect BandBounds(TPoint pivot, double startAngle, Extended from, Extended to, in
 /// A mark's triangle at position: its tip at radius tip, its base across the
 /// scale at radius base, halfDegrees each side.
 void MarkTriangle(TPoint (&points)[3], TPoint pivot, double startAngle, Extended position, int tip, int base, double halfDegrees);
-/// The pixels of points with a pixel's margin, clipped to the size × size
-/// image.
-TRect PointsBounds(std::span<const TPoint> points, int size);
 /// The smallest rectangle holding both, an empty one counting as none.
 TRect UnionOfShown(const TRect& a, const TRect& b);
 

@@ -15,6 +15,7 @@
 
 using namespace classlib;
 using namespace gauge;
+using testsupport::RecordsText;
 using testsupport::GaugeTest;
 using testsupport::MessageOf;
 
@@ -37,24 +38,6 @@ double PositionOf(const TVelmor& gauge, double value)
 }
 
 // A records property as a form would hold it.
-std::string RecordsText(const TVelmor& gauge, std::string_view name)
-{
-    for (const TPropertyInfo& info : gauge.Properties()) {
-        if (info.Name != name)
-            continue;
-        std::string text = "(";
-        TPropertyValue const value = info.Get(gauge);
-        for (const TStrings& record : std::get<TRecords>(value)) {
-            text += text.size() > 1 ? ", (" : "(";
-            for (std::size_t i = 0; i < record.size(); ++i)
-                text += (i > 0 ? ", " : "") + record[i];
-            text += ")";
-        }
-        return text + ")";
-    }
-    return {};
-}
-
 // Whether colour is mostly blue (a smooth edge mixes it with the face), or,
 // where the shape is outlined in black, dark.
 bool Bluish(TColor colour, bool outlined = false)

@@ -37,6 +37,26 @@ std::string MessageOf(Function function)
     return "(nothing raised)";
 }
 
+// A records property of gauge (Zones, Needles …) as a form would write it:
+// ((a, b), (c, d)).
+inline std::string RecordsText(const gauge::TVelmor& gauge, std::string_view name)
+{
+    for (const classlib::TPropertyInfo& info : gauge.Properties()) {
+        if (info.Name != name)
+            continue;
+        std::string text = "(";
+        classlib::TPropertyValue const value = info.Get(gauge);
+        for (const classlib::TStrings& record : std::get<classlib::TRecords>(value)) {
+            text += text.size() > 1 ? ", (" : "(";
+            for (std::size_t i = 0; i < record.size(); ++i)
+                text += (i > 0 ? ", " : "") + record[i];
+            text += ")";
+        }
+        return text + ")";
+    }
+    return {};
+}
+
 // Collects what the error report is given while it lives.
 class ErrorCapture {
 public:

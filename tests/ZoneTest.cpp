@@ -20,6 +20,7 @@
 
 using namespace gauge;
 using namespace classlib;
+using testsupport::RecordsText;
 using testsupport::GaugeTest;
 using testsupport::MessageOf;
 
@@ -27,25 +28,6 @@ namespace {
 
 // Two bands that meet at 45, and a narrow one inside the first.
 std::vector<TVelmorZone> const Meeting = { { 40, 45, clYellow, 0, "warning" }, { 45, 50, clRed, 0, "alarm" } };
-
-// The Zones property as a record text, as a form would hold it.
-std::string ZonesText(const TVelmor& gauge)
-{
-    for (const TPropertyInfo& info : gauge.Properties()) {
-        if (info.Name != "Zones")
-            continue;
-        std::string text = "(";
-        TPropertyValue const value = info.Get(gauge);
-        for (const TStrings& record : std::get<TRecords>(value)) {
-            text += text.size() > 1 ? ", (" : "(";
-            for (std::size_t i = 0; i < record.size(); ++i)
-                text += (i > 0 ? ", " : "") + record[i];
-            text += ")";
-        }
-        return text + ")";
-    }
-    return {};
-}
 
 // The indices a value's path gives, each judged from the one before.
 std::vector<int> Path(const std::vector<double>& values, std::span<const TVelmorZone> zones, double hysteresis, int start = -1)
@@ -130,12 +112,12 @@ TEST_F(GaugeTest, ZoneNamesAndSecondColoursAreRecordsFieldsAfterTheWidth)
     EXPECT_EQ(Gauge->Zones(), expected);
     // Written back, they read as the same zones; a zone of one colour and
     // no name is written as before.
-    std::string const written = ZonesText(*Gauge);
+    std::string const written = RecordsText(*Gauge, "Zones");
     AssignProperty(*Gauge, "Zones", "()");
     AssignProperty(*Gauge, "Zones", written);
     EXPECT_EQ(Gauge->Zones(), expected);
     Gauge->SetZones({ { 40, 50, clRed } });
-    EXPECT_EQ(ZonesText(*Gauge), "((40, 50, 0x0000FF, 0))");
+    EXPECT_EQ(RecordsText(*Gauge, "Zones"), "((40, 50, 0x0000FF, 0))");
 
     struct Case {
         const char* Text;
