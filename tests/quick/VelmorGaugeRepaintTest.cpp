@@ -2,7 +2,8 @@
 // shows every pixel of the gauge's frame, and the renderer repaints only the
 // part of the window the step changed (rounded out to the node's cells, with
 // the cells the step before covered), not the gauge's square; at the
-// screen's ratio and at 2×. Outside a round body the window's colour shows.
+// screen's ratio and at 2×. Outside a round body the window's colour shows;
+// where a round body covers a step's part whole, nothing beneath is repainted.
 
 #include "Composite.h"
 #include "QuickGaugeTest.h"
@@ -14,6 +15,7 @@
 #include <QQuickItem>
 #include <QRegion>
 #include <QSGRenderNode>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstdlib>
@@ -191,12 +193,68 @@ protected:
         }
     }
 
+    // A round body's step whose part lies where the body covers it whole,
+    // though beyond the square within it, is painted opaque: the renderer
+    // repaints nothing beneath the gauge there, and the window shows every
+    // pixel. A probe beneath the gauge collects what is repainted there.
+    void CheckRoundBodyCoveredWhole()
+    {
+        RepaintProbe beneath;
+        beneath.setParentItem(window.contentItem());
+        beneath.setSize(window.size());
+        beneath.setZ(-1);
+        double const ratio = window.effectiveDevicePixelRatio();
+        QRectF const square = item->gaugeRect();
+        const QImage& frame = Gauge().FrameImage().Image();
+        QRect const pixels(QPoint(qRound(square.x() * ratio), qRound(square.y() * ratio)), frame.size());
+        Shot();
+        const QImage& mask = coverage.Of(Gauge());
+        ASSERT_FALSE(mask.isNull());
+        // Whether the body covers all of part, and the cells around it, whole.
+        int const cell = qCeil(VelmorGaugeNode::RepaintCell * ratio);
+        auto const coveredWhole = [&](const QRect& part) {
+            QRect const around = part.adjusted(-cell, -cell, cell, cell).intersected(frame.rect());
+            for (int y = around.top(); y <= around.bottom(); ++y) {
+                for (int x = around.left(); x <= around.right(); ++x) {
+                    if (mask.constScanLine(y)[x] != 255)
+                        return false;
+                }
+            }
+            return true;
+        };
+        item->setValue(25);
+        int beyondCore = 0;
+        for (int step = 1; step <= 60; ++step) {
+            SCOPED_TRACE(step);
+            beneath.Repainted = QRegion();
+            Gauge().AnimationTimer().Tick();
+            QImage const shot = Shot();
+            ExpectShown(shot.copy(pixels), 1);
+            QRect const change = quicktest::ToQRect(Gauge().LastFrameChange());
+            if (change.isEmpty() || coverage.Core().contains(change) || !coveredWhole(change))
+                continue;
+            ++beyondCore;
+            QRect const changed = QRectF(square.x() + change.x() / ratio, square.y() + change.y() / ratio,
+                change.width() / ratio, change.height() / ratio)
+                                      .toAlignedRect();
+            EXPECT_FALSE(beneath.Repainted.intersects(changed))
+                << "repainted beneath" << Describe(beneath.Repainted) << " where" << Describe(changed) << " changed";
+        }
+        EXPECT_GT(beyondCore, 0) << "no step changed a part beyond the core that the body covers whole";
+    }
+
     RepaintProbe probe;
 };
 
 TEST_F(SoftwareRepaint, EachStepRepaintsOnlyWhatChangedAndShowsTheWholeFrame)
 {
     CheckSteps();
+}
+
+TEST_F(SoftwareRepaint, RoundBodyRepaintsNothingBeneathWhereItCoversWhole)
+{
+    MakeProbedGauge(1, true);
+    CheckRoundBodyCoveredWhole();
 }
 
 // Run at a device pixel ratio of 2 by the VelmorQuickHiDpi test.
@@ -208,6 +266,14 @@ TEST_F(SoftwareRepaintHiDpi, EachStepRepaintsOnlyWhatChangedInDevicePixels)
     if (window.effectiveDevicePixelRatio() != 2)
         GTEST_SKIP() << "needs a device pixel ratio of 2";
     CheckSteps();
+}
+
+TEST_F(SoftwareRepaintHiDpi, RoundBodyRepaintsNothingBeneathWhereItCoversWholeInDevicePixels)
+{
+    MakeProbedGauge(1, true);
+    if (window.effectiveDevicePixelRatio() != 2)
+        GTEST_SKIP() << "needs a device pixel ratio of 2";
+    CheckRoundBodyCoveredWhole();
 }
 
 }
