@@ -325,7 +325,7 @@ private:
     TSoftwareGaugeNode(QQuickWindow& window, const QImage& frame, const TCoverage& coverage, TPixels pixels,
         std::unique_ptr<QSGTexture> texture, bool views)
         : TFrameNode(coverage), m_views(views), m_pixels(std::move(pixels)),
-          m_copy(m_pixels.get(), frame.width(), frame.height(), frame.bytesPerLine(), CopyFormat(frame, coverage)),
+          m_copy(m_pixels.get(), frame.width(), frame.height(), frame.bytesPerLine(), QImage::Format_RGB32),
           m_texture(std::move(texture)), m_face(window.createImageNode()), m_part(new TChangedPartNode(window, m_copy))
     {
         m_face->setTexture(m_texture.get());
@@ -369,7 +369,10 @@ private:
 
     bool m_views;
     TPixels m_pixels;
-    // A view of the pixels for painting the part; it holds no share.
+    // A view of the pixels for painting the part; it holds no share. The
+    // part is painted only where the body covers the frame whole, where a
+    // masked copy's pixels are opaque too: read as opaque ones, they are
+    // copied onto the window rather than blended.
     QImage m_copy;
     std::unique_ptr<QSGTexture> m_texture;
     QSGImageNode* m_face;
