@@ -542,8 +542,8 @@ struct TPixelRun {
 bool PolygonRuns(std::span<const TPoint> points, std::vector<TPixelRun>& runs);
 /// The largest box PolygonRuns works out.
 inline constexpr std::int64_t MaxRunPixels = 1 << 20;
-/// Fills the pixels of runs within clip: the outline's in pen, the rest in
-/// brush.
+/// Fills the pixels of runs (in PolygonRuns' order) within clip: the
+/// outline's in pen, the rest in brush.
 void FillRuns(const classlib::raster::TPixelBuffer& pixels, std::span<const TPixelRun> runs, const TRect& clip, std::uint32_t pen,
     std::uint32_t brush);
 

@@ -241,6 +241,8 @@ void TBandPieces::Draw(TPoint pivot, double startAngle, Extended from, Extended 
         m_outer = outer;
         m_size = size;
         m_whole.clear();
+        m_grid.clear();
+        m_gridKnown.clear();
     }
     Extended const grid = ChordDegrees(outer);
     // Pieces on the grid from position 0, whatever the band's ends, so that
@@ -266,7 +268,7 @@ void TBandPieces::Draw(TPoint pivot, double startAngle, Extended from, Extended 
             if (!Intersects(whole.Bounds, renewed))
                 continue;
             if (whole.Points.empty())
-                BandPoints(whole.Points, pivot, startAngle, start, end, inner, outer);
+                PiecePoints(whole.Points, start, end);
             if (fill && (!whole.Runs.empty() || PolygonRuns(whole.Points, whole.Runs))) {
                 fill(whole.Runs);
                 continue;
@@ -276,9 +278,63 @@ void TBandPieces::Draw(TPoint pivot, double startAngle, Extended from, Extended 
         }
         if (!Intersects(PieceBounds(start, end), renewed))
             continue;
-        BandPoints(m_points, pivot, startAngle, start, end, inner, outer);
+        PiecePoints(m_points, start, end);
         draw(m_points);
     }
+}
+
+const std::pair<TPoint, TPoint>& TBandPieces::GridCorners(long long k)
+{
+    auto const index = static_cast<std::size_t>(k);
+    if (index >= m_grid.size()) {
+        m_grid.resize(index + 1);
+        m_gridKnown.resize(index + 1);
+    }
+    if (!m_gridKnown[index]) {
+        // As BandPoints works them out.
+        TDirection const direction(PositionAngle(static_cast<Extended>(k) * ChordDegrees(m_outer), m_startAngle));
+        m_grid[index] = { direction.At(m_pivot, m_outer), direction.At(m_pivot, m_inner) };
+        m_gridKnown[index] = true;
+    }
+    return m_grid[index];
+}
+
+void TBandPieces::PiecePoints(std::vector<TPoint>& points, Extended start, Extended end)
+{
+    // BandPoints' corners in its order; those on the grid from what is kept.
+    points.clear();
+    Extended const grid = ChordDegrees(m_outer);
+    Extended const near = grid * 1e-6L;
+    Extended first = std::floor(start / grid) + 1;
+    Extended last = std::ceil(end / grid) - 1;
+    if (first * grid <= start + near)
+        first += 1;
+    if (last * grid >= end - near)
+        last -= 1;
+    // A grid far out of the scale's reach is worked out as BandPoints does.
+    constexpr Extended Kept = 1 << 20;
+    if (!(first >= 1 && last < Kept)) {
+        BandPoints(points, m_pivot, m_startAngle, start, end, m_inner, m_outer);
+        return;
+    }
+    auto const end0 = [&](Extended position) {
+        // An end on the grid is the grid's corner.
+        Extended const k = std::round(position / grid);
+        if (k >= 0 && k < Kept && k * grid == position)
+            return GridCorners(static_cast<long long>(k));
+        TDirection const direction(PositionAngle(position, m_startAngle));
+        return std::pair { direction.At(m_pivot, m_outer), direction.At(m_pivot, m_inner) };
+    };
+    std::pair<TPoint, TPoint> const from = end0(start);
+    std::pair<TPoint, TPoint> const to = end0(end);
+    points.push_back(from.first);
+    for (Extended k = first; k <= last; k += 1)
+        points.push_back(GridCorners(static_cast<long long>(k)).first);
+    points.push_back(to.first);
+    points.push_back(to.second);
+    for (Extended k = last; k >= first; k -= 1)
+        points.push_back(GridCorners(static_cast<long long>(k)).second);
+    points.push_back(from.second);
 }
 
 TRect TBandPieces::PieceBounds(Extended start, Extended end) const
@@ -674,9 +730,11 @@ void TVelmor::DrawMarkers(const TRect& renewed)
             continue;
         if (!radii)
             radii = MarkerRadiiOf(m_needleLength, m_device, m_progressWidth);
-        // Outside the renewed part the frame still shows the marker as it is.
-        const TMarkerShape& shape = MarkerShape(kind, piece);
-        if (!Intersects(shape.Bounds, renewed))
+        // Outside the renewed part the frame still shows the marker as it
+        // is; a band's pieces are each met with the renewed part.
+        bool const band = kind == mkProgress || kind == mkHistory;
+        const TMarkerShape* const shape = band ? nullptr : &MarkerShape(kind, piece);
+        if (shape != nullptr && !Intersects(shape->Bounds, renewed))
             continue;
         if (!any) {
             frame.SetPolygonClip(renewed);
@@ -702,7 +760,7 @@ void TVelmor::DrawMarkers(const TRect& renewed)
                 [&frame](std::span<const TPoint> points) { frame.Polygon(points); }, fill);
             continue;
         }
-        frame.Polygon(shape.Triangle);
+        frame.Polygon(shape->Triangle);
     }
     if (any) {
         frame.SetPolygonClip(std::nullopt);

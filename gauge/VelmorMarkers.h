@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace gauge {
@@ -197,6 +198,12 @@ public:
 private:
     // The pixels of the piece from start to end, from its end corners.
     TRect PieceBounds(Extended start, Extended end) const;
+    // BandPoints' corners for the piece from start to end, its grid's
+    // corners kept from piece to piece: a piece that ends at the needle
+    // works out its end alone.
+    void PiecePoints(std::vector<TPoint>& points, Extended start, Extended end);
+    // The corners at grid position k, outer and inner.
+    const std::pair<TPoint, TPoint>& GridCorners(long long k);
 
     TPoint m_pivot;
     double m_startAngle = 0;
@@ -210,6 +217,9 @@ private:
     };
     std::vector<TWhole> m_whole;
     std::vector<TPoint> m_points;
+    // The grid's corners by position, outer and inner; valid where known.
+    std::vector<std::pair<TPoint, TPoint>> m_grid;
+    std::vector<bool> m_gridKnown;
 };
 /// A marker's pixels and, for a mark, its triangle, as worked out for a
 /// piece on a layout.
