@@ -911,7 +911,7 @@ TTextLayout ThinnedTextLayout(const TFaceTexts& texts)
     return { labelsAlone.value_or(1), texts.Caption.Centre, readoutCentre };
 }
 
-bool PolygonRuns(std::span<const TPoint> points, std::vector<TPixelRun>& runs)
+bool PolygonRuns(std::span<const TPoint> points, std::vector<TPixelRun>& runs, bool oneInk)
 {
     if (points.empty())
         return true;
@@ -939,7 +939,7 @@ bool PolygonRuns(std::span<const TPoint> points, std::vector<TPixelRun>& runs)
     moved.clear();
     for (TPoint p : points)
         moved.push_back({ p.X - left, p.Y - top });
-    constexpr std::uint32_t Pen = 1, Brush = 2;
+    std::uint32_t const Pen = 1, Brush = oneInk ? Pen : 2;
     classlib::raster::Polygon({ mask.data(), width, height, width }, moved, 1, Pen, Brush);
     for (int y = 0; y < height; ++y) {
         std::uint32_t const* const row = mask.data() + static_cast<std::size_t>(y) * width;
@@ -952,7 +952,7 @@ bool PolygonRuns(std::span<const TPoint> points, std::vector<TPixelRun>& runs)
             int const first = x;
             while (x < width && row[x] == ink)
                 ++x;
-            runs.push_back({ y + top, first + left, x + left, ink == Pen });
+            runs.push_back({ y + top, first + left, x + left, !oneInk && ink == Pen });
         }
     }
     return true;

@@ -538,8 +538,10 @@ struct TPixelRun {
 /// The pixels an aliased polygon of these corners draws, filled and
 /// outlined one pixel wide, as runs row by row (appended to runs): a shape
 /// drawn again and again is filled from them with FillRuns. False, with no
-/// runs, for a shape of more than MaxRunPixels pixels in its box.
-bool PolygonRuns(std::span<const TPoint> points, std::vector<TPixelRun>& runs);
+/// runs, for a shape of more than MaxRunPixels pixels in its box. oneInk:
+/// the outline is the fill's colour, so that a row's run is not cut where
+/// the outline meets the fill (every run is then marked as the fill's).
+bool PolygonRuns(std::span<const TPoint> points, std::vector<TPixelRun>& runs, bool oneInk = false);
 /// The largest box PolygonRuns works out.
 inline constexpr std::int64_t MaxRunPixels = 1 << 20;
 /// Fills the pixels of runs (in PolygonRuns' order) within clip: the

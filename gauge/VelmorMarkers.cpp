@@ -269,7 +269,7 @@ void TBandPieces::Draw(TPoint pivot, double startAngle, Extended from, Extended 
                 continue;
             if (whole.Points.empty())
                 PiecePoints(whole.Points, start, end);
-            if (fill && (!whole.Runs.empty() || PolygonRuns(whole.Points, whole.Runs))) {
+            if (fill && (!whole.Runs.empty() || PolygonRuns(whole.Points, whole.Runs, true))) {
                 fill(whole.Runs);
                 continue;
             }

@@ -189,8 +189,9 @@ public:
     /// either order) between two radii whose pixels (with a pixel's margin,
     /// clipped to the size × size image) meet renewed, in order along the
     /// scale, with its corners as BandPoints gives them.
-    /// Where fill is given (aliased drawing), a whole piece is handed to it
-    /// as the runs of its pixels (PolygonRuns), worked out once.
+    /// Where fill is given (aliased drawing, outline and fill in one
+    /// colour), a whole piece is handed to it as the runs of its pixels
+    /// (PolygonRuns in one ink), worked out once.
     void Draw(TPoint pivot, double startAngle, Extended from, Extended to, int inner, int outer, int size, const TRect& renewed,
         const std::function<void(std::span<const TPoint>)>& draw,
         const std::function<void(std::span<const TPixelRun>)>& fill = {});

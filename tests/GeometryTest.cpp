@@ -358,6 +358,18 @@ TEST(Geometry, PolygonRunsFillExactlyThePixelsThePolygonDraws)
                 }
         }
     }
+    // In one ink a row's pixels are one run where the outline and the fill
+    // meet, and fill what the polygon draws in its fill's colour.
+    for (const std::vector<TPoint>& shape : shapes) {
+        std::vector<TPixelRun> runs;
+        ASSERT_TRUE(PolygonRuns(shape, runs, true));
+        std::vector<std::uint32_t> drawn(Side * Side, Face), filled(Side * Side, Face);
+        classlib::raster::Polygon({ drawn.data(), Side, Side, Side }, shape, 1, Brush, Brush);
+        FillRuns({ filled.data(), Side, Side, Side }, runs, { 0, 0, Side, Side }, Pen, Brush);
+        EXPECT_EQ(filled, drawn);
+        for (std::size_t i = 1; i < runs.size(); ++i)
+            EXPECT_FALSE(runs[i].Y == runs[i - 1].Y && runs[i].Left == runs[i - 1].Right);
+    }
     // A shape too large to keep as runs says so and gives none.
     std::vector<TPixelRun> runs;
     TPoint const huge[] = { { 0, 0 }, { 100000, 0 }, { 0, 100000 } };
