@@ -955,6 +955,9 @@ bool PolygonRuns(std::span<const TPoint> points, std::vector<TPixelRun>& runs, b
             runs.push_back({ y + top, first + left, x + left, !oneInk && ink == Pen });
         }
     }
+    // A large shape's scratch is not kept for the next.
+    if (mask.capacity() > (std::size_t { 1 } << 16))
+        std::vector<std::uint32_t>().swap(mask);
     return true;
 }
 

@@ -557,7 +557,6 @@ void TVelmor::FollowMarkerTicks()
 
 // The gauge's marker frames -------------------------------------------------
 
-
 TRect TVelmor::TargetMarkBounds() const
 {
     if (!m_targetValue || !m_faceDrawn)

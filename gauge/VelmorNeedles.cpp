@@ -615,7 +615,9 @@ void TVelmor::DrawPointer(
     // A pointer that has stayed a few frames is likely to stay: its pixels
     // are then worked out once and filled from then on.
     constexpr int DrawsBeforeRuns = 8;
-    if (!m_antialiased && ++shape.AliasedDraws > DrawsBeforeRuns
+    if (!m_antialiased && shape.AliasedDraws <= DrawsBeforeRuns)
+        ++shape.AliasedDraws;
+    if (!m_antialiased && shape.AliasedDraws > DrawsBeforeRuns
         && (!shape.Runs.empty() || PolygonRuns(outline.Outline.Corners(), shape.Runs))) {
         FillRuns(pixels, shape.Runs, change, pen, fill);
         return;
