@@ -211,6 +211,9 @@ void FillPolygon(const TPixelBuffer& buffer, std::span<const TPoint> points, std
             continue;
         if (p.Y > q.Y)
             std::swap(p, q);
+        // An edge wholly above or below the rows drawn crosses none of them.
+        if (q.Y <= top || p.Y > bottom)
+            continue;
         edges[edgeCount++] = TEdge::Between(p, q, top);
     }
     std::sort(edges, edges + edgeCount, [](const TEdge& a, const TEdge& b) { return a.Top < b.Top; });
