@@ -328,7 +328,7 @@ void VelmorWidget::paintEvent(QPaintEvent* event)
     QRect const part = square.intersected(asked).translated(-square.topLeft());
     // Beyond what a round body covers whole, the frame is masked by the
     // body, over what Qt painted beneath.
-    const QImage& coverage = d->Coverage();
+    const host::TCoverageMask& coverage = d->Coverage();
     if (!part.isEmpty()) {
         QPoint const at = part.topLeft() + square.topLeft();
         if (coverage.isNull() || d->CoveredCore().contains(part))
