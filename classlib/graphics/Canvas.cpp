@@ -118,8 +118,9 @@ struct TCanvas::TTextEngine {
     // texts a face measures (to place the others) are never drawn.
     struct Layout {
         int Width = 0;
-        QStaticText Text;
-        bool Prepared = false;
+        // Made when first drawn: even an empty static text holds a private
+        // part of a few hundred bytes.
+        std::optional<QStaticText> Text;
     };
     struct Entry {
         std::string Key;
@@ -167,22 +168,21 @@ struct TCanvas::TTextEngine {
     void LayOut(std::string_view text, Layout& layout)
     {
         layout.Width = TSharedWidths::WidthOf(FontKey, Metrics, text);
-        layout.Text = QStaticText();
-        layout.Prepared = false;
+        layout.Text.reset();
         ++LayoutsMade;
     }
 
     // The layout's glyphs, for drawing text, which the layout is of.
     const QStaticText& Glyphs(Layout& layout, std::string_view text) const
     {
-        if (!layout.Prepared) {
-            layout.Text.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-            layout.Text.setTextFormat(Qt::PlainText);
-            layout.Text.setPerformanceHint(QStaticText::AggressiveCaching);
-            layout.Text.prepare(QTransform(), Font);
-            layout.Prepared = true;
+        if (!layout.Text) {
+            QStaticText& glyphs = layout.Text.emplace();
+            glyphs.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            glyphs.setTextFormat(Qt::PlainText);
+            glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
+            glyphs.prepare(QTransform(), Font);
         }
-        return layout.Text;
+        return *layout.Text;
     }
 
     // The layout stays valid until the next call.
