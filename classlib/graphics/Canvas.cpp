@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -113,6 +114,58 @@ private:
 
 }
 
+namespace {
+
+// The prepared glyphs of texts, shared by the canvases of one thread while
+// any of them lives: a hundred gauges draw the same labels in the same font,
+// and each copy of a static text shares its glyphs. A static text is only
+// drawn on the thread whose font cache laid it out, so each thread has its
+// own; the table is emptied when full (the canvases keep their copies).
+class TSharedGlyphs {
+public:
+    static constexpr std::size_t MaxTexts = 4096;
+
+    // The table of this thread, made for the first canvas that draws text.
+    static std::shared_ptr<TSharedGlyphs> OfThisThread()
+    {
+        thread_local std::weak_ptr<TSharedGlyphs> current;
+        std::shared_ptr<TSharedGlyphs> table = current.lock();
+        if (table == nullptr) {
+            table = std::make_shared<TSharedGlyphs>();
+            current = table;
+        }
+        return table;
+    }
+
+    QStaticText GlyphsOf(const std::string& fontKey, const QFont& font, std::string_view text)
+    {
+        std::string key = fontKey;
+        key.append(text);
+        if (auto const found = m_glyphs.find(key); found != m_glyphs.end())
+            return found->second;
+        QStaticText glyphs = Prepared(font, text);
+        if (m_glyphs.size() >= MaxTexts)
+            m_glyphs.clear();
+        m_glyphs.emplace(std::move(key), glyphs);
+        return glyphs;
+    }
+
+    // The glyphs of text in font, laid out for drawing.
+    static QStaticText Prepared(const QFont& font, std::string_view text)
+    {
+        QStaticText glyphs(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        glyphs.setTextFormat(Qt::PlainText);
+        glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
+        glyphs.prepare(QTransform(), font);
+        return glyphs;
+    }
+
+private:
+    std::unordered_map<std::string, QStaticText> m_glyphs;
+};
+
+}
+
 struct TCanvas::TTextEngine {
     // A text's width, and its glyphs, laid out when it is first drawn: most
     // texts a face measures (to place the others) are never drawn.
@@ -140,6 +193,8 @@ struct TCanvas::TTextEngine {
     std::size_t Bytes = 0;
     std::uint64_t LayoutsMade = 0;
     Layout Uncached;
+    // The thread's shared glyphs, held from the first text drawn on.
+    mutable std::shared_ptr<TSharedGlyphs> SharedGlyphs;
 
     // What a layout costs, measured with Qt 6.4: about 14 bytes a byte of
     // text for the string and its glyphs, plus the key, plus some 700 bytes
@@ -176,11 +231,13 @@ struct TCanvas::TTextEngine {
     const QStaticText& Glyphs(Layout& layout, std::string_view text) const
     {
         if (!layout.Text) {
-            QStaticText& glyphs = layout.Text.emplace();
-            glyphs.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-            glyphs.setTextFormat(Qt::PlainText);
-            glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
-            glyphs.prepare(QTransform(), Font);
+            if (text.size() <= TSharedWidths::MaxTextBytes) {
+                if (SharedGlyphs == nullptr)
+                    SharedGlyphs = TSharedGlyphs::OfThisThread();
+                layout.Text = SharedGlyphs->GlyphsOf(FontKey, Font, text);
+            } else {
+                layout.Text = TSharedGlyphs::Prepared(Font, text);
+            }
         }
         return *layout.Text;
     }
