@@ -116,14 +116,16 @@ private:
 
 namespace {
 
-// The prepared glyphs of texts, shared by the canvases of one thread while
-// any of them lives: a hundred gauges draw the same labels in the same font,
-// and each copy of a static text shares its glyphs. A static text is only
-// drawn on the thread whose font cache laid it out, so each thread has its
-// own; the table is emptied when full (the canvases keep their copies).
+// The prepared glyphs of texts, and Qt's fonts for the canvas fonts, shared
+// by the canvases of one thread while any of them lives: a hundred gauges
+// draw the same labels in the same font, and each copy of a static text or
+// a font shares its private part. A static text is only drawn on the thread
+// whose font cache laid it out, so each thread has its own; each table is
+// emptied when full (the canvases keep their copies).
 class TSharedGlyphs {
 public:
     static constexpr std::size_t MaxTexts = 4096;
+    static constexpr std::size_t MaxFonts = 256;
 
     // The table of this thread, made for the first canvas that draws text.
     static std::shared_ptr<TSharedGlyphs> OfThisThread()
@@ -150,6 +152,18 @@ public:
         return glyphs;
     }
 
+    // Qt's font for font, whose key (TSharedWidths::FontKey) is fontKey.
+    QFont FontOf(const std::string& fontKey, const TFont& font)
+    {
+        if (auto const found = m_fonts.find(fontKey); found != m_fonts.end())
+            return found->second;
+        QFont made = ToQFont(font);
+        if (m_fonts.size() >= MaxFonts)
+            m_fonts.clear();
+        m_fonts.emplace(fontKey, made);
+        return made;
+    }
+
     // The glyphs of text in font, laid out for drawing.
     static QStaticText Prepared(const QFont& font, std::string_view text)
     {
@@ -162,6 +176,7 @@ public:
 
 private:
     std::unordered_map<std::string, QStaticText> m_glyphs;
+    std::unordered_map<std::string, QFont> m_fonts;
 };
 
 }
@@ -193,7 +208,7 @@ struct TCanvas::TTextEngine {
     std::size_t Bytes = 0;
     std::uint64_t LayoutsMade = 0;
     Layout Uncached;
-    // The thread's shared glyphs, held from the first text drawn on.
+    // The thread's shared glyphs and fonts, held from the first text.
     mutable std::shared_ptr<TSharedGlyphs> SharedGlyphs;
 
     // What a layout costs, measured with Qt 6.4: about 14 bytes a byte of
@@ -213,7 +228,9 @@ struct TCanvas::TTextEngine {
         if (key == FontKey)
             return;
         FontKey = std::move(key);
-        Font = ToQFont(font);
+        if (SharedGlyphs == nullptr)
+            SharedGlyphs = TSharedGlyphs::OfThisThread();
+        Font = SharedGlyphs->FontOf(FontKey, font);
         Metrics = QFontMetrics(Font);
         Index.clear();
         Entries.clear();
