@@ -44,6 +44,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -1110,9 +1111,13 @@ private:
     std::array<TMarkerPiece, MarkerKinds> m_markersNext {};
     // Neither the frame nor the next one has a marker.
     bool m_markersIdle = true;
-    // Each marker's last two shapes, and which of them goes next.
-    mutable std::array<std::array<TMarkerShape, 2>, MarkerKinds> m_markerShapes {};
-    mutable std::array<int, MarkerKinds> m_markerShapeNext {};
+    // Each marker's last two shapes, and which of them goes next: made for
+    // the first marker drawn, so that a gauge without markers holds none.
+    struct TMarkerShapes {
+        std::array<std::array<TMarkerShape, 2>, MarkerKinds> Kept {};
+        std::array<int, MarkerKinds> Next {};
+    };
+    mutable std::unique_ptr<TMarkerShapes> m_markerShapes;
     std::vector<TPoint> m_markerPoints;
     // The progress arc's and the history band's pieces.
     std::array<TBandPieces, 2> m_bandPieces;

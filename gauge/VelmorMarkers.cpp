@@ -611,8 +611,10 @@ const TMarkerShape& TVelmor::MarkerShape(int kind, const TMarkerPiece& piece) co
     // last worked out are kept, so that a marker at rest, or one moving from
     // where the last frame left it, costs no trigonometry.
     TMarkerShape::TKey const key { piece.From, piece.To, Pivot(), m_startAngle, m_needleLength, m_device, m_progressWidth };
-    std::array<TMarkerShape, 2>& kept = m_markerShapes[static_cast<std::size_t>(kind)];
-    int& next = m_markerShapeNext[static_cast<std::size_t>(kind)];
+    if (m_markerShapes == nullptr)
+        m_markerShapes = std::make_unique<TMarkerShapes>();
+    std::array<TMarkerShape, 2>& kept = m_markerShapes->Kept[static_cast<std::size_t>(kind)];
+    int& next = m_markerShapes->Next[static_cast<std::size_t>(kind)];
     for (int slot = 0; slot < 2; ++slot) {
         if (kept[slot].Valid && kept[slot].Key == key) {
             // The other one was used longer ago.
