@@ -6,6 +6,8 @@
 //                needle step of DrawFrame/S changes, step after step of the
 //                same sweep: the least a frame could cost
 //   DrawFrame/S  one needle frame of a gauge of side S
+//   DrawFrameMany/S  a needle frame of each of 100 gauges in turn, as a
+//                dashboard steps them, with their images out of the caches
 //   DrawFrameReadout/200  the same with the value written out
 //   DrawFrameNeedles/200  a frame of a gauge with three extra needles (a
 //                triangle, a line and an arrow) over the main one, each frame
@@ -84,6 +86,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -212,6 +215,31 @@ void DrawFrame(benchmark::State& state)
 {
     PlacedGauge placed(static_cast<int>(state.range(0)));
     Sweep(state, *placed.Gauge);
+}
+
+// Needle frames of 100 gauges in turn, each a step of its own sweep, as a
+// dashboard steps them: a frame finds its gauge's images out of the caches,
+// where DrawFrame finds them in.
+void DrawFrameMany(benchmark::State& state)
+{
+    int const size = static_cast<int>(state.range(0));
+    constexpr int Gauges = 100;
+    std::vector<std::unique_ptr<PlacedGauge>> gauges;
+    std::vector<double> positions;
+    for (int i = 0; i < Gauges; ++i) {
+        gauges.push_back(std::make_unique<PlacedGauge>(size));
+        positions.push_back(i * 270.0 / Gauges);
+        gauges.back()->Gauge->DrawFrame(positions.back());
+    }
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        gauge::TVelmor& g = *gauges[turn]->Gauge;
+        double& position = positions[turn];
+        position = position >= g.Sweep() ? 0 : position + 1;
+        g.DrawFrame(position);
+        turn = turn + 1 == gauges.size() ? 0 : turn + 1;
+        benchmark::ClobberMemory();
+    }
 }
 
 // A needle frame of a gauge that writes its value out: during a sweep the
@@ -762,6 +790,7 @@ void QPainterSmoothRing(benchmark::State& state)
 BENCHMARK(Floor)->Arg(141)->Arg(200)->Arg(282)->Arg(400)->Arg(1000);
 BENCHMARK(ChangedFloor)->Arg(141)->Arg(200)->Arg(1000);
 BENCHMARK(DrawFrame)->Arg(141)->Arg(200)->Arg(1000);
+BENCHMARK(DrawFrameMany)->Arg(141);
 BENCHMARK(DrawFrameReadout)->Arg(200);
 BENCHMARK(DrawFrameNeedles)->Arg(200);
 BENCHMARK(DrawFrameArc)->Args({ 141, 240 })->Args({ 200, 240 })->Args({ 200, 360 })->Args({ 200, 90 })->Args({ 1000, 240 });

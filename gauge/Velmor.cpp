@@ -777,6 +777,8 @@ std::vector<std::string> TVelmor::WriteTexts(const TDivisions& divisions)
         if (readoutRoom)
             readoutTexts.push_back(ReadoutTextOf(exact));
     });
+    // The texts stay with the face: what they grew by is given back.
+    m_labelTexts.shrink_to_fit();
     return readoutTexts;
 }
 
@@ -799,6 +801,8 @@ void TVelmor::DrawFacePixels()
     DrawBody();
     DrawScale(divisions);
     DrawTypeCaption();
+    // The face is only read until the next rebuild.
+    m_dialImage.ReleasePainter();
     ++m_faceDrawings;
 }
 

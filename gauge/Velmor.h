@@ -44,6 +44,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -981,7 +982,9 @@ private:
     // Draws every pointer and the hub, within change, over the face.
     void DrawPointers(double position, const TRect& change);
     // Draws a pointer of style at angle, length and width device pixels.
-    void DrawPointer(const TRect& change, TNeedleStyle style, double angle, int length, int width, TColor color);
+    void DrawPointer(const TRect& change, TPointerShape& shape, TNeedleStyle style, double angle, int length, int width, TColor color);
+    const TPointerShape& PointerShape(TPointerShape& shape, TNeedleStyle style, int length, int width, double angle) const;
+    bool DrawsPicture(TNeedleStyle style) const;
     // The extra needle's length and width in device pixels.
     int ExtraLength(const TVelmorNeedle& needle) const;
     int ExtraWidth(const TVelmorNeedle& needle) const;
@@ -1003,6 +1006,7 @@ private:
     void FollowMarkerTicks();
     TMarkerPiece MarkerPieceOf(int kind, double position) const;
     TRect MarkerBounds(int kind, const TMarkerPiece& piece) const;
+    const TMarkerShape& MarkerShape(int kind, const TMarkerPiece& piece) const;
     void RenewMarkerPieces(double position);
     TRect MarkersChange() const;
     bool MarkersChanged() const;
@@ -1105,6 +1109,15 @@ private:
     // The marker pieces the frame shows, and those of the frame composed.
     std::array<TMarkerPiece, MarkerKinds> m_markersShown {};
     std::array<TMarkerPiece, MarkerKinds> m_markersNext {};
+    // Neither the frame nor the next one has a marker.
+    bool m_markersIdle = true;
+    // Each marker's last two shapes, and which of them goes next: made for
+    // the first marker drawn, so that a gauge without markers holds none.
+    struct TMarkerShapes {
+        std::array<std::array<TMarkerShape, 2>, MarkerKinds> Kept {};
+        std::array<int, MarkerKinds> Next {};
+    };
+    mutable std::unique_ptr<TMarkerShapes> m_markerShapes;
     std::vector<TPoint> m_markerPoints;
     // The progress arc's and the history band's pieces.
     std::array<TBandPieces, 2> m_bandPieces;
@@ -1127,6 +1140,9 @@ private:
     std::vector<TRect> m_extraBounds;
     // Their pixels in the frame being composed.
     std::vector<TRect> m_nextBounds;
+    // The main and the extra needles' outlines, as last worked out.
+    mutable TPointerShape m_mainShape;
+    mutable std::vector<TPointerShape> m_extraShapes;
 
     TBitmap m_dialImage;
     TBitmap m_frameImage;

@@ -339,10 +339,47 @@ bool TLabelSeries::Iterator::operator==(std::default_sentinel_t) const
     return m_index >= m_series->m_entries || m_place.Value > m_series->m_scaleMax;
 }
 
+namespace {
+
+// pivot + sign × (Round(r cos θ), Round(r sin θ)), as TDirection gives it,
+// from a double cosine and sine of θ: false, leaving the extended sums to
+// TDirection, for a coordinate too near halfway between two pixels for the
+// doubles to tell which way it rounds. A needle moves every frame, and the
+// doubles take a fraction of the time.
+bool QuickPoint(double cosine, double sine, double angle, Extended radius, TPoint pivot, int sign, TPoint& point)
+{
+    double const r = static_cast<double>(radius);
+    if (!(std::fabs(angle) < 1e6 && std::fabs(r) < 1e6))
+        return false;
+    double const x = r * cosine;
+    double const y = r * sine;
+    // Far above what the doubles can be off from the exact products: the
+    // angle's and the radius's rounding to doubles, sin and cos within a few
+    // ulps (the base's by the sum of angles), and the product's rounding.
+    double const margin = (std::fabs(r) + 1) * (std::fabs(angle) + 4) * 0x1p-46;
+    auto const settled = [margin](double v) { return std::fabs(v - std::floor(v) - 0.5) > margin; };
+    if (!settled(x) || !settled(y))
+        return false;
+    point = { pivot.X + sign * static_cast<int>(std::lrint(x)), pivot.Y + sign * static_cast<int>(std::lrint(y)) };
+    return true;
+}
+
+}
+
 TNeedle NeedleAt(TBodyType body, TPoint pivot, int needleLength, int hub, double angle)
 {
     // The base angles θ ± 0.2 stay extended.
     Extended const distance = NeedleBaseDistance(body, hub);
+    double sine, cosine;
+    ::sincos(angle, &sine, &cosine);
+    // The base's directions by the sums of angles.
+    constexpr double Cos02 = 0.98006657784124163112, Sin02 = 0.19866933079506121546;
+    double const ahead = angle + 0.2, behind = angle - 0.2;
+    TNeedle needle;
+    if (QuickPoint(cosine, sine, angle, needleLength, pivot, 1, needle.Tip)
+        && QuickPoint(cosine * Cos02 - sine * Sin02, sine * Cos02 + cosine * Sin02, ahead, distance, pivot, -1, needle.Base1)
+        && QuickPoint(cosine * Cos02 + sine * Sin02, sine * Cos02 - cosine * Sin02, behind, distance, pivot, -1, needle.Base2))
+        return needle;
     return { PointAt(pivot, angle, needleLength), TDirection(angle + 0.2L).Behind(pivot, distance),
         TDirection(angle - 0.2L).Behind(pivot, distance) };
 }
@@ -872,6 +909,72 @@ TTextLayout ThinnedTextLayout(const TFaceTexts& texts)
             break;
     }
     return { labelsAlone.value_or(1), texts.Caption.Centre, readoutCentre };
+}
+
+bool PolygonRuns(std::span<const TPoint> points, std::vector<TPixelRun>& runs, bool oneInk)
+{
+    if (points.empty())
+        return true;
+    // Drawn once into a scratch mask a pixel larger than the corners' box:
+    // the shape moves with its corners by whole pixels, so its pixels there
+    // are those it draws anywhere.
+    int left = points[0].X, top = points[0].Y, right = left, bottom = top;
+    for (TPoint p : points) {
+        left = std::min(left, p.X);
+        top = std::min(top, p.Y);
+        right = std::max(right, p.X);
+        bottom = std::max(bottom, p.Y);
+    }
+    std::int64_t const wide = std::int64_t { right } - left + 3;
+    std::int64_t const high = std::int64_t { bottom } - top + 3;
+    if (wide * high > MaxRunPixels || left == INT32_MIN || top == INT32_MIN)
+        return false;
+    left -= 1;
+    top -= 1;
+    int const width = static_cast<int>(wide);
+    int const height = static_cast<int>(high);
+    thread_local std::vector<std::uint32_t> mask;
+    thread_local std::vector<TPoint> moved;
+    mask.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    moved.clear();
+    for (TPoint p : points)
+        moved.push_back({ p.X - left, p.Y - top });
+    std::uint32_t const Pen = 1, Brush = oneInk ? Pen : 2;
+    classlib::raster::Polygon({ mask.data(), width, height, width }, moved, 1, Pen, Brush);
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t const* const row = mask.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width;) {
+            std::uint32_t const ink = row[x];
+            if (ink == 0) {
+                ++x;
+                continue;
+            }
+            int const first = x;
+            while (x < width && row[x] == ink)
+                ++x;
+            runs.push_back({ y + top, first + left, x + left, !oneInk && ink == Pen });
+        }
+    }
+    // A large shape's scratch is not kept for the next.
+    if (mask.capacity() > (std::size_t { 1 } << 16))
+        std::vector<std::uint32_t>().swap(mask);
+    return true;
+}
+
+void FillRuns(const classlib::raster::TPixelBuffer& pixels, std::span<const TPixelRun> runs, const TRect& clip, std::uint32_t pen,
+    std::uint32_t brush)
+{
+    int const left = std::max(clip.Left, 0), right = std::min(clip.Right, pixels.Width);
+    int const top = std::max(clip.Top, 0), bottom = std::min(clip.Bottom, pixels.Height);
+    // The runs go row by row, down.
+    auto const first = std::lower_bound(runs.begin(), runs.end(), top, [](const TPixelRun& run, int y) { return run.Y < y; });
+    for (const TPixelRun& run : std::span(first, runs.end())) {
+        if (run.Y >= bottom)
+            break;
+        int const first = std::max(run.Left, left), last = std::min(run.Right, right);
+        if (first < last)
+            std::fill(pixels.Bits + run.Y * pixels.Stride + first, pixels.Bits + run.Y * pixels.Stride + last, run.Outline ? pen : brush);
+    }
 }
 
 }

@@ -17,6 +17,7 @@
 ///    integer halving truncates toward zero.
 #pragma once
 
+#include "classlib/graphics/Raster.h"
 #include "classlib/graphics/Types.h"
 #include "classlib/runtime/Extended.h"
 
@@ -521,6 +522,32 @@ bool Intersects(const TRect& a, const TRect& b);
 /// The pixels of points with a pixel's margin, clipped to the size × size
 /// image.
 TRect PointsBounds(std::span<const TPoint> points, int size);
+
+/// A run of pixels of one row, x from Left to Right − 1 on row Y, in the
+/// outline's ink or the fill's.
+struct TPixelRun {
+    /// The row.
+    int Y;
+    /// The first pixel.
+    int Left;
+    /// The pixel past the last.
+    int Right;
+    /// Whether the outline draws the run (else the fill).
+    bool Outline;
+};
+/// The pixels an aliased polygon of these corners draws, filled and
+/// outlined one pixel wide, as runs row by row (appended to runs): a shape
+/// drawn again and again is filled from them with FillRuns. False, with no
+/// runs, for a shape of more than MaxRunPixels pixels in its box. oneInk:
+/// the outline is the fill's colour, so that a row's run is not cut where
+/// the outline meets the fill (every run is then marked as the fill's).
+bool PolygonRuns(std::span<const TPoint> points, std::vector<TPixelRun>& runs, bool oneInk = false);
+/// The largest box PolygonRuns works out.
+inline constexpr std::int64_t MaxRunPixels = 1 << 20;
+/// Fills the pixels of runs (in PolygonRuns' order) within clip: the
+/// outline's in pen, the rest in brush.
+void FillRuns(const classlib::raster::TPixelBuffer& pixels, std::span<const TPixelRun> runs, const TRect& clip, std::uint32_t pen,
+    std::uint32_t brush);
 
 // Scales beyond the classic one: logarithmic scales and labels at a step of
 // their own (VelmorScale.cpp).

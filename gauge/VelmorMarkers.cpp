@@ -226,7 +226,8 @@ void BandPoints(std::vector<TPoint>& points, TPoint pivot, double startAngle, Ex
 }
 
 void TBandPieces::Draw(TPoint pivot, double startAngle, Extended from, Extended to, int inner, int outer, int size,
-    const TRect& renewed, const std::function<void(std::span<const TPoint>)>& draw)
+    const TRect& renewed, const std::function<void(std::span<const TPoint>)>& draw,
+    const std::function<void(std::span<const TPixelRun>)>& fill)
 {
     if (from > to)
         std::swap(from, to);
@@ -240,6 +241,8 @@ void TBandPieces::Draw(TPoint pivot, double startAngle, Extended from, Extended 
         m_outer = outer;
         m_size = size;
         m_whole.clear();
+        m_grid.clear();
+        m_gridKnown.clear();
     }
     Extended const grid = ChordDegrees(outer);
     // Pieces on the grid from position 0, whatever the band's ends, so that
@@ -265,15 +268,73 @@ void TBandPieces::Draw(TPoint pivot, double startAngle, Extended from, Extended 
             if (!Intersects(whole.Bounds, renewed))
                 continue;
             if (whole.Points.empty())
-                BandPoints(whole.Points, pivot, startAngle, start, end, inner, outer);
+                PiecePoints(whole.Points, start, end);
+            if (fill && (!whole.Runs.empty() || PolygonRuns(whole.Points, whole.Runs, true))) {
+                fill(whole.Runs);
+                continue;
+            }
             draw(whole.Points);
             continue;
         }
         if (!Intersects(PieceBounds(start, end), renewed))
             continue;
-        BandPoints(m_points, pivot, startAngle, start, end, inner, outer);
+        PiecePoints(m_points, start, end);
         draw(m_points);
     }
+}
+
+const std::pair<TPoint, TPoint>& TBandPieces::GridCorners(long long k)
+{
+    auto const index = static_cast<std::size_t>(k);
+    if (index >= m_grid.size()) {
+        m_grid.resize(index + 1);
+        m_gridKnown.resize(index + 1);
+    }
+    if (!m_gridKnown[index]) {
+        // As BandPoints works them out.
+        TDirection const direction(PositionAngle(static_cast<Extended>(k) * ChordDegrees(m_outer), m_startAngle));
+        m_grid[index] = { direction.At(m_pivot, m_outer), direction.At(m_pivot, m_inner) };
+        m_gridKnown[index] = true;
+    }
+    return m_grid[index];
+}
+
+void TBandPieces::PiecePoints(std::vector<TPoint>& points, Extended start, Extended end)
+{
+    // BandPoints' corners in its order; those on the grid from what is kept.
+    points.clear();
+    Extended const grid = ChordDegrees(m_outer);
+    Extended const near = grid * 1e-6L;
+    Extended first = std::floor(start / grid) + 1;
+    Extended last = std::ceil(end / grid) - 1;
+    if (first * grid <= start + near)
+        first += 1;
+    if (last * grid >= end - near)
+        last -= 1;
+    // A grid far out of the scale's reach is worked out as BandPoints does.
+    constexpr Extended Kept = 1 << 20;
+    if (!(first >= 1 && last < Kept)) {
+        BandPoints(points, m_pivot, m_startAngle, start, end, m_inner, m_outer);
+        return;
+    }
+    auto const end0 = [&](Extended position) {
+        // An end on the grid is the grid's corner.
+        Extended const k = std::round(position / grid);
+        if (k >= 0 && k < Kept && k * grid == position)
+            return GridCorners(static_cast<long long>(k));
+        TDirection const direction(PositionAngle(position, m_startAngle));
+        return std::pair { direction.At(m_pivot, m_outer), direction.At(m_pivot, m_inner) };
+    };
+    std::pair<TPoint, TPoint> const from = end0(start);
+    std::pair<TPoint, TPoint> const to = end0(end);
+    points.push_back(from.first);
+    for (Extended k = first; k <= last; k += 1)
+        points.push_back(GridCorners(static_cast<long long>(k)).first);
+    points.push_back(to.first);
+    points.push_back(to.second);
+    for (Extended k = last; k >= first; k -= 1)
+        points.push_back(GridCorners(static_cast<long long>(k)).second);
+    points.push_back(from.second);
 }
 
 TRect TBandPieces::PieceBounds(Extended start, Extended end) const
@@ -541,29 +602,65 @@ TRect TVelmor::MarkerBounds(int kind, const TMarkerPiece& piece) const
 {
     if (!piece.Shown)
         return {};
+    return MarkerShape(kind, piece).Bounds;
+}
+
+const TMarkerShape& TVelmor::MarkerShape(int kind, const TMarkerPiece& piece) const
+{
+    // A frame asks for the shown and the next piece of each marker: the two
+    // last worked out are kept, so that a marker at rest, or one moving from
+    // where the last frame left it, costs no trigonometry.
+    TMarkerShape::TKey const key { piece.From, piece.To, Pivot(), m_startAngle, m_needleLength, m_device, m_progressWidth };
+    if (m_markerShapes == nullptr)
+        m_markerShapes = std::make_unique<TMarkerShapes>();
+    std::array<TMarkerShape, 2>& kept = m_markerShapes->Kept[static_cast<std::size_t>(kind)];
+    int& next = m_markerShapes->Next[static_cast<std::size_t>(kind)];
+    for (int slot = 0; slot < 2; ++slot) {
+        if (kept[slot].Valid && kept[slot].Key == key) {
+            // The other one was used longer ago.
+            next = 1 - slot;
+            return kept[slot];
+        }
+    }
+    TMarkerShape& shape = kept[next];
+    next = 1 - next;
+    shape.Key = key;
+    shape.Valid = true;
     TMarkerRadii const radii = MarkerRadiiOf(m_needleLength, m_device, m_progressWidth);
-    TPoint triangle[3];
     switch (kind) {
     case mkProgress:
-        return BandBounds(Pivot(), m_startAngle, piece.From, piece.To, radii.ProgressInner, radii.ProgressOuter, m_device);
+        shape.Bounds = BandBounds(Pivot(), m_startAngle, piece.From, piece.To, radii.ProgressInner, radii.ProgressOuter, m_device);
+        return shape;
     case mkHistory:
-        return BandBounds(Pivot(), m_startAngle, piece.From, piece.To, radii.HistoryInner, radii.HistoryOuter, m_device);
+        shape.Bounds = BandBounds(Pivot(), m_startAngle, piece.From, piece.To, radii.HistoryInner, radii.HistoryOuter, m_device);
+        return shape;
     case mkHistoryMean:
-        MarkTriangle(triangle, Pivot(), m_startAngle, piece.From, radii.HistoryInner - 1, radii.TargetTip + 2, radii.PeakHalfDegrees);
+        MarkTriangle(shape.Triangle, Pivot(), m_startAngle, piece.From, radii.HistoryInner - 1, radii.TargetTip + 2, radii.PeakHalfDegrees);
         break;
     case mkPeakMinimum:
     case mkPeakMaximum:
-        MarkTriangle(triangle, Pivot(), m_startAngle, piece.From, radii.PeakTip, radii.PeakBase, radii.PeakHalfDegrees);
+        MarkTriangle(shape.Triangle, Pivot(), m_startAngle, piece.From, radii.PeakTip, radii.PeakBase, radii.PeakHalfDegrees);
         break;
     default:
-        MarkTriangle(triangle, Pivot(), m_startAngle, piece.From, radii.TargetTip, radii.TargetBase, radii.TargetHalfDegrees);
+        MarkTriangle(shape.Triangle, Pivot(), m_startAngle, piece.From, radii.TargetTip, radii.TargetBase, radii.TargetHalfDegrees);
         break;
     }
-    return PointsBounds(triangle, m_device);
+    shape.Bounds = PointsBounds(shape.Triangle, m_device);
+    return shape;
 }
 
 void TVelmor::RenewMarkerPieces(double position)
 {
+    // Most gauges have no marker: their frames work out none.
+    if (!m_progressArc && !m_history.On() && !m_peakHold && !m_targetValue) {
+        if (!m_markersIdle) {
+            m_markersNext = {};
+            // Idle once the frame no longer shows the last of them.
+            m_markersIdle = m_markersShown == m_markersNext;
+        }
+        return;
+    }
+    m_markersIdle = false;
     for (int kind = 0; kind < MarkerKinds; ++kind)
         m_markersNext[kind] = MarkerPieceOf(kind, position);
 }
@@ -582,14 +679,23 @@ TRect TVelmor::MarkersChange() const
             continue;
         bool const band = kind == mkProgress || kind == mkHistory;
         if (band && was.Shown && now.Shown && was.Color == now.Color) {
-            // A band whose ends moved changes between its old and new ends
-            // alone: its chords lie on a fixed grid.
+            // A band whose ends moved changes near its old and new ends
+            // alone: its chords lie on a fixed grid but for the last one at
+            // each end, which runs from the grid to the end and so turns as
+            // the end moves.
             int const inner = kind == mkProgress ? radii.ProgressInner : radii.HistoryInner;
             int const outer = kind == mkProgress ? radii.ProgressOuter : radii.HistoryOuter;
+            Extended const grid = ChordDegrees(outer);
             auto const low = [](const TMarkerPiece& piece) { return std::min(piece.From, piece.To); };
             auto const high = [](const TMarkerPiece& piece) { return std::max(piece.From, piece.To); };
-            change = UnionOfShown(change, BandBounds(Pivot(), m_startAngle, low(was), low(now), inner, outer, m_device));
-            change = UnionOfShown(change, BandBounds(Pivot(), m_startAngle, high(was), high(now), inner, outer, m_device));
+            if (low(was) != low(now)) {
+                Extended const reach = std::min(std::max(low(was), low(now)) + grid, std::max(high(was), high(now)));
+                change = UnionOfShown(change, BandBounds(Pivot(), m_startAngle, std::min(low(was), low(now)), reach, inner, outer, m_device));
+            }
+            if (high(was) != high(now)) {
+                Extended const reach = std::max(std::min(high(was), high(now)) - grid, std::min(low(was), low(now)));
+                change = UnionOfShown(change, BandBounds(Pivot(), m_startAngle, reach, std::max(high(was), high(now)), inner, outer, m_device));
+            }
             continue;
         }
         change = UnionOfShown(change, MarkerBounds(kind, was));
@@ -598,7 +704,7 @@ TRect TVelmor::MarkersChange() const
     return change;
 }
 
-bool TVelmor::MarkersChanged() const { return m_markersNext != m_markersShown; }
+bool TVelmor::MarkersChanged() const { return !m_markersIdle && m_markersNext != m_markersShown; }
 
 void TVelmor::ShowMarkersOfValue()
 {
@@ -614,6 +720,8 @@ void TVelmor::ShowMarkersOfValue()
 
 void TVelmor::DrawMarkers(const TRect& renewed)
 {
+    if (m_markersIdle)
+        return;
     TCanvas& frame = m_frameImage.Canvas();
     std::optional<TMarkerRadii> radii;
     bool any = false;
@@ -623,9 +731,11 @@ void TVelmor::DrawMarkers(const TRect& renewed)
             continue;
         if (!radii)
             radii = MarkerRadiiOf(m_needleLength, m_device, m_progressWidth);
-        // Outside the renewed part the frame still shows the marker as it is.
-        TRect const bounds = MarkerBounds(kind, piece);
-        if (!Intersects(bounds, renewed))
+        // Outside the renewed part the frame still shows the marker as it
+        // is; a band's pieces are each met with the renewed part.
+        bool const band = kind == mkProgress || kind == mkHistory;
+        const TMarkerShape* const shape = band ? nullptr : &MarkerShape(kind, piece);
+        if (shape != nullptr && !Intersects(shape->Bounds, renewed))
             continue;
         if (!any) {
             frame.SetPolygonClip(renewed);
@@ -639,18 +749,19 @@ void TVelmor::DrawMarkers(const TRect& renewed)
             int const outer = kind == mkProgress ? radii->ProgressOuter : radii->HistoryOuter;
             // Only the pieces the renewed part meets: the others show as
             // they are.
+            std::function<void(std::span<const TPixelRun>)> fill;
+            if (!m_antialiased) {
+                // Aliased, a whole piece is its pixels in one colour: filled
+                // from its runs within the renewed part.
+                fill = [pixels = frame.Pixels(), colour = classlib::ColorToPixel(piece.Color), &renewed](std::span<const TPixelRun> runs) {
+                    FillRuns(pixels, runs, renewed, colour, colour);
+                };
+            }
             m_bandPieces[kind == mkProgress ? 0 : 1].Draw(Pivot(), m_startAngle, piece.From, piece.To, inner, outer, m_device, renewed,
-                [&frame](std::span<const TPoint> points) { frame.Polygon(points); });
+                [&frame](std::span<const TPoint> points) { frame.Polygon(points); }, fill);
             continue;
         }
-        TPoint triangle[3];
-        if (kind == mkHistoryMean)
-            MarkTriangle(triangle, Pivot(), m_startAngle, piece.From, radii->HistoryInner - 1, radii->TargetTip + 2, radii->PeakHalfDegrees);
-        else if (kind == mkTarget)
-            MarkTriangle(triangle, Pivot(), m_startAngle, piece.From, radii->TargetTip, radii->TargetBase, radii->TargetHalfDegrees);
-        else
-            MarkTriangle(triangle, Pivot(), m_startAngle, piece.From, radii->PeakTip, radii->PeakBase, radii->PeakHalfDegrees);
-        frame.Polygon(triangle);
+        frame.Polygon(shape->Triangle);
     }
     if (any) {
         frame.SetPolygonClip(std::nullopt);

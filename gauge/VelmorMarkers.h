@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace gauge {
@@ -178,6 +179,7 @@ void BandPoints(std::vector<TPoint>& points, TPoint pivot, double startAngle, Ex
 /// BandPoints, counted from position 0, and reaches one chord over the next,
 /// which is drawn after it, so that no seam shows between two smooth pieces.
 inline constexpr int BandPieceChords = 6;
+
 /// A band's layout, and the pixels of its whole pieces as they are first
 /// asked for, so that a frame finds the pieces its renewed part meets
 /// without working out the others' corners.
@@ -187,12 +189,22 @@ public:
     /// either order) between two radii whose pixels (with a pixel's margin,
     /// clipped to the size × size image) meet renewed, in order along the
     /// scale, with its corners as BandPoints gives them.
+    /// Where fill is given (aliased drawing, outline and fill in one
+    /// colour), a whole piece is handed to it as the runs of its pixels
+    /// (PolygonRuns in one ink), worked out once.
     void Draw(TPoint pivot, double startAngle, Extended from, Extended to, int inner, int outer, int size, const TRect& renewed,
-        const std::function<void(std::span<const TPoint>)>& draw);
+        const std::function<void(std::span<const TPoint>)>& draw,
+        const std::function<void(std::span<const TPixelRun>)>& fill = {});
 
 private:
     // The pixels of the piece from start to end, from its end corners.
     TRect PieceBounds(Extended start, Extended end) const;
+    // BandPoints' corners for the piece from start to end, its grid's
+    // corners kept from piece to piece: a piece that ends at the needle
+    // works out its end alone.
+    void PiecePoints(std::vector<TPoint>& points, Extended start, Extended end);
+    // The corners at grid position k, outer and inner.
+    const std::pair<TPoint, TPoint>& GridCorners(long long k);
 
     TPoint m_pivot;
     double m_startAngle = 0;
@@ -202,9 +214,44 @@ private:
     struct TWhole {
         TRect Bounds { 0, 0, -1, 0 };
         std::vector<TPoint> Points;
+        std::vector<TPixelRun> Runs;
     };
     std::vector<TWhole> m_whole;
     std::vector<TPoint> m_points;
+    // The grid's corners by position, outer and inner; valid where known.
+    std::vector<std::pair<TPoint, TPoint>> m_grid;
+    std::vector<bool> m_gridKnown;
+};
+/// A marker's pixels and, for a mark, its triangle, as worked out for a
+/// piece on a layout.
+struct TMarkerShape {
+    /// What the shape was worked out for.
+    struct TKey {
+        /// The piece's first position.
+        Extended From;
+        /// The piece's second position.
+        Extended To;
+        /// The layout: the pivot.
+        TPoint Pivot;
+        /// The layout: the scale's start angle.
+        double StartAngle;
+        /// The layout: the needle's length.
+        int NeedleLength;
+        /// The layout: the gauge's side.
+        int Size;
+        /// The layout: the progress arc's width.
+        int ProgressWidth;
+        /// Whether two keys are the same.
+        friend bool operator==(const TKey&, const TKey&) = default;
+    };
+    /// \copydoc TKey
+    TKey Key {};
+    /// Whether the shape holds anything yet.
+    bool Valid = false;
+    /// The pixels it draws (BandBounds or PointsBounds).
+    TRect Bounds;
+    /// A mark's triangle (MarkTriangle); unused for a band.
+    TPoint Triangle[3] {};
 };
 /// The pixels the band of BandPoints covers, with a pixel's margin, clipped
 /// to the size × size image; empty where from equals to.

@@ -334,6 +334,7 @@ void TVelmor::SetNeedles(std::vector<TVelmorNeedle> needles)
     std::vector<TVelmorNeedle> const old = std::exchange(m_needles, std::move(needles));
     m_needleMotions.resize(m_needles.size());
     m_extraBounds.assign(m_needles.size(), TRect {});
+    m_extraShapes.assign(m_needles.size(), TPointerShape {});
     m_frameComposed = false;
     bool drawn = false;
     for (std::size_t i = 0; i < m_needles.size(); ++i) {
@@ -542,6 +543,20 @@ TRect StyleBounds(TNeedleStyle style, const TNeedleImage& image, TBodyType body,
 
 }
 
+const TPointerShape& TVelmor::PointerShape(TPointerShape& shape, TNeedleStyle style, int length, int width, double angle) const
+{
+    int const hub = HubRadius(m_device);
+    TPoint const pivot = Pivot();
+    if (!shape.Holds(style, m_bodyType, pivot, length, width, hub, m_device, angle)) {
+        shape = { style, m_bodyType, pivot, length, width, hub, m_device, angle };
+        shape.Outline = NeedleOutline(style == nsImage ? nsTriangle : style, m_bodyType, pivot, length, width, hub, angle);
+        shape.Bounds = OutlineBounds(m_bodyType, shape.Outline.Corners(), pivot, hub, m_device);
+    }
+    return shape;
+}
+
+bool TVelmor::DrawsPicture(TNeedleStyle style) const { return style == nsImage && !m_needleImage.Empty(); }
+
 TRect TVelmor::MainPointerBounds(double position)
 {
     // The extra needles' pixels are worked out once a frame, for its renewed
@@ -549,15 +564,20 @@ TRect TVelmor::MainPointerBounds(double position)
     m_nextBounds.resize(m_needles.size());
     for (std::size_t i = 0; i < m_needles.size(); ++i)
         m_nextBounds[i] = ExtraPointerBounds(i);
-    return StyleBounds(m_needleStyle, m_needleImage, m_bodyType, Pivot(), m_needleLength, 0, HubRadius(m_device),
-        PositionAngle(position, m_startAngle), m_device);
+    double const angle = PositionAngle(position, m_startAngle);
+    if (DrawsPicture(m_needleStyle))
+        return StyleBounds(m_needleStyle, m_needleImage, m_bodyType, Pivot(), m_needleLength, 0, HubRadius(m_device), angle, m_device);
+    return PointerShape(m_mainShape, m_needleStyle, m_needleLength, 0, angle).Bounds;
 }
 
 TRect TVelmor::ExtraPointerBounds(std::size_t index) const
 {
     const TVelmorNeedle& needle = m_needles[index];
-    return StyleBounds(needle.Style, m_needleImage, m_bodyType, Pivot(), ExtraLength(needle), ExtraWidth(needle),
-        HubRadius(m_device), PositionAngle(m_needleMotions[index].CurrentPos, m_startAngle), m_device);
+    double const angle = PositionAngle(m_needleMotions[index].CurrentPos, m_startAngle);
+    if (DrawsPicture(needle.Style))
+        return StyleBounds(needle.Style, m_needleImage, m_bodyType, Pivot(), ExtraLength(needle), ExtraWidth(needle),
+            HubRadius(m_device), angle, m_device);
+    return PointerShape(m_extraShapes[index], needle.Style, ExtraLength(needle), ExtraWidth(needle), angle).Bounds;
 }
 
 TRect TVelmor::PointersArea(const TRect& needleBounds) const
@@ -579,34 +599,43 @@ TRect TVelmor::PointersArea(const TRect& needleBounds) const
     return change.Right <= change.Left ? needleBounds : change;
 }
 
-void TVelmor::DrawPointer(const TRect& change, TNeedleStyle style, double angle, int length, int width, TColor color)
+void TVelmor::DrawPointer(
+    const TRect& change, TPointerShape& shape, TNeedleStyle style, double angle, int length, int width, TColor color)
 {
     raster::TPixelBuffer const pixels = m_frameImage.Canvas().Pixels();
-    int const hub = HubRadius(m_device);
-    if (style == nsImage && !m_needleImage.Empty()) {
+    if (DrawsPicture(style)) {
         DrawNeedleImage(pixels, change, m_needleImage, Pivot(), length, angle, m_antialiased);
         return;
     }
-    TNeedleStyle const shape = style == nsImage ? nsTriangle : style;
     std::uint32_t const fill = ColorToPixel(color);
     // The triangle keeps the classic black outline; the other shapes are
     // outlined in their fill, which a thin bar would otherwise lose.
-    std::uint32_t const pen = shape == nsTriangle ? ColorToPixel(clBlack) : fill;
-    DrawClippedPolygon(pixels, change, NeedleOutline(shape, m_bodyType, Pivot(), length, width, hub, angle).Corners(), pen, fill,
-        m_antialiased);
+    std::uint32_t const pen = style == nsTriangle || style == nsImage ? ColorToPixel(clBlack) : fill;
+    const TPointerShape& outline = PointerShape(shape, style, length, width, angle);
+    // A pointer that has stayed a few frames is likely to stay: its pixels
+    // are then worked out once and filled from then on.
+    constexpr int DrawsBeforeRuns = 8;
+    if (!m_antialiased && shape.AliasedDraws <= DrawsBeforeRuns)
+        ++shape.AliasedDraws;
+    if (!m_antialiased && shape.AliasedDraws > DrawsBeforeRuns
+        && (!shape.Runs.empty() || PolygonRuns(outline.Outline.Corners(), shape.Runs))) {
+        FillRuns(pixels, shape.Runs, change, pen, fill);
+        return;
+    }
+    DrawClippedPolygon(pixels, change, outline.Outline.Corners(), pen, fill, m_antialiased);
 }
 
 void TVelmor::DrawPointers(double position, const TRect& change)
 {
     TColor const own = m_needleColor == clNone ? m_scaleStrokeColor : m_needleColor;
     TColor const mainColor = ZoneColorOr(own);
-    DrawPointer(change, m_needleStyle, PositionAngle(position, m_startAngle), m_needleLength, 0, mainColor);
+    DrawPointer(change, m_mainShape, m_needleStyle, PositionAngle(position, m_startAngle), m_needleLength, 0, mainColor);
     for (std::size_t i = 0; i < m_needles.size(); ++i) {
         const TVelmorNeedle& needle = m_needles[i];
         m_extraBounds[i] = m_nextBounds[i];
         if (!Intersects(m_extraBounds[i], change))
             continue;
-        DrawPointer(change, needle.Style, PositionAngle(m_needleMotions[i].CurrentPos, m_startAngle), ExtraLength(needle),
+        DrawPointer(change, m_extraShapes[i], needle.Style, PositionAngle(m_needleMotions[i].CurrentPos, m_startAngle), ExtraLength(needle),
             ExtraWidth(needle), needle.Color == clNone ? own : needle.Color);
     }
     if (m_bodyType != btHorizontal) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -131,6 +132,45 @@ struct TNeedleOutline {
 /// pixels from the pivot, width pixels at its widest (0: the classic); the
 /// classic triangle at its classic width is NeedleAt's exactly.
 TNeedleOutline NeedleOutline(TNeedleStyle style, TBodyType body, TPoint pivot, int length, int width, int hub, double angle);
+
+/// A pointer's outline and the bounds of its pixels, as last worked out for
+/// its shape and angle: a pointer at rest is worked out once, not frame after
+/// frame.
+struct TPointerShape {
+    /// What the outline was worked out for: a pointer's style, body, pivot,
+    /// length, width, hub radius, image size and angle.
+    TNeedleStyle Style = nsTriangle;
+    /// \copydoc Style
+    TBodyType Body = btRectangle;
+    /// \copydoc Style
+    TPoint Pivot;
+    /// \copydoc Style
+    int Length = 0;
+    /// \copydoc Style
+    int Width = 0;
+    /// \copydoc Style
+    int Hub = 0;
+    /// \copydoc Style
+    int Size = 0;
+    /// \copydoc Style (NaN: nothing worked out yet)
+    double Angle = std::numeric_limits<double>::quiet_NaN();
+    /// The outline (not for a picture).
+    TNeedleOutline Outline;
+    /// The pixels the pointer draws, with its hub.
+    TRect Bounds;
+    /// How many frames drew the outline aliased, and its pixels' runs
+    /// (PolygonRuns) once it was drawn in a few: a pointer at rest is then
+    /// filled from them.
+    int AliasedDraws = 0;
+    /// \copydoc AliasedDraws
+    std::vector<TPixelRun> Runs;
+    /// Whether the shape was worked out for these.
+    bool Holds(TNeedleStyle style, TBodyType body, TPoint pivot, int length, int width, int hub, int size, double angle) const
+    {
+        return angle == Angle && style == Style && body == Body && pivot == Pivot && length == Length && width == Width
+            && hub == Hub && size == Size;
+    }
+};
 
 /// The pixels a pointer's outline draws, with the hub of that radius (but
 /// for btHorizontal) and a pixel's margin, clipped to the size × size image.

@@ -4,12 +4,72 @@
 #include "classlib/runtime/Exceptions.h"
 #include "gauge/Velmor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace host {
 
-const QImage& TCoverage::Of(const gauge::TVelmor& gauge)
+std::uint8_t TCoverageMask::Value(int x, int y) const
+{
+    const TRow& row = m_runs->Rows[static_cast<std::size_t>(y)];
+    if (x < row.Left || x >= row.Right)
+        return 0;
+    if (x >= row.CoverLeft && x < row.CoverRight)
+        return 255;
+    std::size_t const at = x < row.CoverLeft ? x - row.Left : (row.CoverLeft - row.Left) + (x - row.CoverRight);
+    return m_runs->Values[row.Values + at];
+}
+
+TCoverageMask TCoverageMask::FromDrawing(const QImage& coverage)
+{
+    auto runs = std::make_shared<TRuns>();
+    int const side = coverage.width();
+    runs->Rows.resize(static_cast<std::size_t>(side));
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(side));
+    for (int y = 0; y < side; ++y) {
+        auto const* from = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+        for (int x = 0; x < side; ++x)
+            line[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(qGreen(from[x]));
+        auto const covered = [&](int x) { return line[static_cast<std::size_t>(x)]; };
+        TRow& row = runs->Rows[static_cast<std::size_t>(y)];
+        int left = 0;
+        while (left < side && covered(left) == 0)
+            ++left;
+        int right = side;
+        while (right > left && covered(right - 1) == 0)
+            --right;
+        // The longest run covered whole is left out of the stored values;
+        // any other pixel is stored as it is, so that a mask of any shape
+        // reads back exactly.
+        int coverLeft = left, coverRight = left;
+        for (int x = left; x < right;) {
+            if (covered(x) != 255) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < right && covered(end) == 255)
+                ++end;
+            if (end - x > coverRight - coverLeft) {
+                coverLeft = x;
+                coverRight = end;
+            }
+            x = end;
+        }
+        row = { static_cast<std::uint16_t>(left), static_cast<std::uint16_t>(coverLeft),
+            static_cast<std::uint16_t>(coverRight), static_cast<std::uint16_t>(right),
+            static_cast<std::uint32_t>(runs->Values.size()) };
+        runs->Values.insert(runs->Values.end(), line.begin() + left, line.begin() + coverLeft);
+        runs->Values.insert(runs->Values.end(), line.begin() + coverRight, line.begin() + right);
+    }
+    runs->Values.shrink_to_fit();
+    TCoverageMask mask;
+    mask.m_runs = std::move(runs);
+    return mask;
+}
+
+const TCoverageMask& TCoverage::Of(const gauge::TVelmor& gauge)
 {
     const QImage& frame = gauge.FrameImage().Image();
     int const side = frame.isNull() ? 0 : frame.width();
@@ -17,7 +77,7 @@ const QImage& TCoverage::Of(const gauge::TVelmor& gauge)
     if (key == m_key)
         return m_coverage;
     m_key = key;
-    m_coverage = QImage();
+    m_coverage = TCoverageMask();
     m_core = QRect(0, 0, side, side);
     if (!key.Round || side == 0)
         return m_coverage;
@@ -30,15 +90,7 @@ const QImage& TCoverage::Of(const gauge::TVelmor& gauge)
         classlib::TBitmap shape;
         shape.SetSize(side, side);
         gauge.DrawBodyCoverage(shape.Canvas());
-        const QImage& drawn = shape.Image();
-        QImage coverage(side, side, QImage::Format_Alpha8);
-        for (int y = 0; y < side; ++y) {
-            auto const* from = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-            uchar* to = coverage.scanLine(y);
-            for (int x = 0; x < side; ++x)
-                to[x] = static_cast<uchar>(qGreen(from[x]));
-        }
-        m_coverage = std::move(coverage);
+        m_coverage = TCoverageMask::FromDrawing(shape.Image());
     } catch (const classlib::Exception&) {
         // No memory for the mask: the corners stay the outline's colour.
         m_core = QRect(0, 0, side, side);
@@ -46,28 +98,41 @@ const QImage& TCoverage::Of(const gauge::TVelmor& gauge)
     return m_coverage;
 }
 
-void CopyCovered(const QImage& frame, const QImage& coverage, const QRect& part, uchar* dest, qsizetype bytesPerLine)
+void CopyCovered(const QImage& frame, const TCoverageMask& coverage, const QRect& part, uchar* dest, qsizetype bytesPerLine)
 {
+    int const first = part.left();
+    int const end = part.left() + part.width();
     for (int y = part.top(); y <= part.bottom(); ++y) {
-        auto const* from = reinterpret_cast<const QRgb*>(frame.constScanLine(y)) + part.left();
-        uchar const* cover = coverage.constScanLine(y) + part.left();
-        auto* to = reinterpret_cast<QRgb*>(dest + (y - part.top()) * bytesPerLine);
-        int x = 0;
-        while (x < part.width()) {
-            // Where the body covers whole, the pixels go as they are, a run
-            // at a time; the frame's pixels are opaque, so that weighted
-            // they are premultiplied.
-            int run = x;
-            while (run < part.width() && cover[run] == 255)
-                ++run;
-            std::memcpy(to + x, from + x, static_cast<std::size_t>(run - x) * sizeof(QRgb));
-            for (x = run; x < part.width() && cover[x] != 255; ++x)
-                to[x] = qPremultiply((from[x] & 0x00ffffffU) | (uint(cover[x]) << 24));
+        auto const* from = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(dest + (y - part.top()) * bytesPerLine);
+        // The pixel for the frame's x, as from is indexed.
+        auto to = [&](int x) { return line + (x - first); };
+        if (coverage.isNull()) {
+            std::memcpy(to(first), from + first, static_cast<std::size_t>(end - first) * sizeof(QRgb));
+            continue;
         }
+        const TCoverageMask::TRow& row = coverage.m_runs->Rows[static_cast<std::size_t>(y)];
+        const std::uint8_t* values = coverage.m_runs->Values.data() + row.Values;
+        auto clamped = [&](int x) { return std::clamp(x, first, end); };
+        // The frame's pixels are opaque, so that weighted they are
+        // premultiplied; where the body covers whole they go as they are.
+        auto weighted = [&](int start, int stop, const std::uint8_t* cover) {
+            for (int x = clamped(start); x < clamped(stop); ++x) {
+                uint const c = cover[x - start];
+                *to(x) = c == 255 ? from[x] : qPremultiply((from[x] & 0x00ffffffU) | (c << 24));
+            }
+        };
+        int const left = clamped(row.Left), right = clamped(row.Right);
+        std::memset(to(first), 0, static_cast<std::size_t>(left - first) * sizeof(QRgb));
+        weighted(row.Left, row.CoverLeft, values);
+        int const coverLeft = clamped(row.CoverLeft), coverRight = clamped(row.CoverRight);
+        std::memcpy(to(coverLeft), from + coverLeft, static_cast<std::size_t>(coverRight - coverLeft) * sizeof(QRgb));
+        weighted(row.CoverRight, row.Right, values + (row.CoverLeft - row.Left));
+        std::memset(to(right), 0, static_cast<std::size_t>(end - right) * sizeof(QRgb));
     }
 }
 
-QImage CoveredPart(const QImage& frame, const QImage& coverage, const QRect& part)
+QImage CoveredPart(const QImage& frame, const TCoverageMask& coverage, const QRect& part)
 {
     QImage result(part.size(), QImage::Format_ARGB32_Premultiplied);
     if (!result.isNull())

@@ -139,6 +139,7 @@ protected:
             break;
         case TNews::NeedlePivot:
             Q_EMIT q.needlePivotChanged(q.needlePivot());
+            break;
         case TNews::TargetValue:
             Q_EMIT q.targetValueChanged(q.targetValue());
             break;
@@ -168,6 +169,7 @@ protected:
             break;
         case TNews::ProgressWidth:
             Q_EMIT q.progressWidthChanged(q.progressWidth());
+            break;
         case TNews::ScaleType:
             Q_EMIT q.scaleTypeChanged(q.scaleType());
             break;

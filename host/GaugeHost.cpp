@@ -1,6 +1,7 @@
 #include "host/GaugeHost.h"
 
 #include "classlib/controls/WinControl.h"
+#include "classlib/qt/ControlWidget.h"
 #include "classlib/runtime/Exceptions.h"
 #include "classlib/runtime/NumberText.h"
 #include "gauge/Velmor.h"
@@ -157,11 +158,13 @@ private:
     TGaugeHost& m_host;
 };
 
-TGaugeHost::TGaugeHost() : m_window(std::make_unique<classlib::TWinControl>(nullptr))
+TGaugeHost::TGaugeHost()
 {
-    // The gauge's parent window, never shown, and windowless where the
-    // program runs no QApplication: its colour is what a round body's
-    // corners show.
+    // The gauge's parent window, never shown, and windowless, as the gauge
+    // is: the front end shows the frames, and a hidden widget of each would
+    // only hold memory. Its colour is what a round body's corners show.
+    classlib::TWindowlessControls const windowless;
+    m_window = std::make_unique<classlib::TWinControl>(nullptr);
     // A front end is made whatever the image memory left: without memory
     // for its first face the gauge starts blank, the face is refused and
     // reported as the front end starts (Start), and drawn at the first

@@ -352,7 +352,7 @@ public:
     // The frame's coverage by the body, null where it covers the whole
     // square, and the part of the frame it covers whole (TCoverage): outside
     // the body the front end shows what lies beneath it.
-    const QImage& Coverage() { return m_coverage.Of(*m_gauge); }
+    const TCoverageMask& Coverage() { return m_coverage.Of(*m_gauge); }
     QRect CoveredCore()
     {
         m_coverage.Of(*m_gauge);

@@ -20,6 +20,8 @@
 // After the first frame of a size, neither of the first two allocates.
 #pragma once
 
+#include "host/Coverage.h"
+
 #include <QImage>
 #include <QRect>
 
@@ -33,7 +35,7 @@ public:
     // null where it covers the whole frame, and Core the part it covers
     // whole. Elsewhere the node shows what lies beneath it.
     struct TCoverage {
-        QImage Mask;
+        host::TCoverageMask Mask;
         QRect Core;
     };
 

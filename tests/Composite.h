@@ -16,13 +16,13 @@ namespace testsupport {
 // The pixels of shot, from at on, that differ by more than tolerance in a
 // channel from frame shown over background through coverage (null: the
 // frame opaque).
-inline int MismatchesOver(const QImage& shot, QPoint at, const QImage& frame, const QImage& coverage, QColor background,
+inline int MismatchesOver(const QImage& shot, QPoint at, const QImage& frame, const host::TCoverageMask& coverage, QColor background,
     int tolerance = 1)
 {
     int mismatches = 0;
     for (int y = 0; y < frame.height(); ++y) {
         for (int x = 0; x < frame.width(); ++x) {
-            int const c = coverage.isNull() ? 255 : coverage.constScanLine(y)[x];
+            int const c = coverage.isNull() ? 255 : coverage.Value(x, y);
             QColor const f(frame.pixel(x, y));
             QColor const s(shot.pixel(at.x() + x, at.y() + y));
             auto blend = [c](int over, int under) { return (over * c + under * (255 - c) + 127) / 255; };

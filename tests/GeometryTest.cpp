@@ -3,7 +3,9 @@
 // marks and labels of a scale are drawn where.
 
 #include "classlib/runtime/Exceptions.h"
+#include "classlib/graphics/Raster.h"
 #include "gauge/VelmorGeometry.h"
+#include "gauge/VelmorMarkers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 
 using namespace gauge;
 using classlib::TPoint;
+using classlib::TRect;
 
 namespace {
 
@@ -324,4 +327,75 @@ TEST(Geometry, LabelValuesBeyondTheDoubleRangeOverflow)
         },
         classlib::EOverflow);
     EXPECT_EQ(shown, 4u);
+}
+
+TEST(Geometry, PolygonRunsFillExactlyThePixelsThePolygonDraws)
+{
+    // Needles (a triangle, a bar, an arrow), a band along an arc, a concave
+    // shape, a point and a line; off the buffer's edges as well as inside
+    // it, and filled within clips that cut them.
+    std::vector<TPoint> band;
+    BandPoints(band, { 30, 34 }, 2.356, 10, 95, 20, 26);
+    std::vector<std::vector<TPoint>> const shapes { { { 31, 4 }, { 27, 40 }, { 35, 41 } }, { { 5, 5 }, { 8, 4 }, { 50, 47 }, { 47, 48 } },
+        { { 40, 8 }, { 33, 14 }, { 35, 15 }, { 12, 38 }, { 14, 40 }, { 37, 17 }, { 38, 19 } }, band,
+        { { 5, 5 }, { 50, 5 }, { 50, 40 }, { 28, 12 }, { 5, 40 } }, { { 9, 9 } }, { { 3, 50 }, { 40, -6 } },
+        { { -10, 20 }, { 20, -8 }, { 55, 30 }, { 25, 70 } } };
+    constexpr int Side = 48;
+    constexpr std::uint32_t Pen = 0xFF101010, Brush = 0xFF20C040, Face = 0xFFF0F0F0;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "shape " << i);
+        std::vector<TPixelRun> runs;
+        ASSERT_TRUE(PolygonRuns(shapes[i], runs));
+        for (TRect const clip : { TRect { 0, 0, Side, Side }, TRect { 10, 12, 30, 25 }, TRect { -5, 30, 20, 60 } }) {
+            std::vector<std::uint32_t> drawn(Side * Side, Face), filled(Side * Side, Face);
+            classlib::raster::Polygon({ drawn.data(), Side, Side, Side }, shapes[i], 1, Pen, Brush);
+            FillRuns({ filled.data(), Side, Side, Side }, runs, clip, Pen, Brush);
+            for (int y = 0; y < Side; ++y)
+                for (int x = 0; x < Side; ++x) {
+                    bool const inside = x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
+                    std::uint32_t const expected = inside ? drawn[y * Side + x] : Face;
+                    ASSERT_EQ(filled[y * Side + x], expected) << x << "," << y;
+                }
+        }
+    }
+    // In one ink a row's pixels are one run where the outline and the fill
+    // meet, and fill what the polygon draws in its fill's colour.
+    for (const std::vector<TPoint>& shape : shapes) {
+        std::vector<TPixelRun> runs;
+        ASSERT_TRUE(PolygonRuns(shape, runs, true));
+        std::vector<std::uint32_t> drawn(Side * Side, Face), filled(Side * Side, Face);
+        classlib::raster::Polygon({ drawn.data(), Side, Side, Side }, shape, 1, Brush, Brush);
+        FillRuns({ filled.data(), Side, Side, Side }, runs, { 0, 0, Side, Side }, Pen, Brush);
+        EXPECT_EQ(filled, drawn);
+        for (std::size_t i = 1; i < runs.size(); ++i)
+            EXPECT_FALSE(runs[i].Y == runs[i - 1].Y && runs[i].Left == runs[i - 1].Right);
+    }
+    // A shape too large to keep as runs says so and gives none.
+    std::vector<TPixelRun> runs;
+    TPoint const huge[] = { { 0, 0 }, { 100000, 0 }, { 0, 100000 } };
+    EXPECT_FALSE(PolygonRuns(huge, runs));
+    EXPECT_TRUE(runs.empty());
+}
+
+TEST(Geometry, NeedlesAreTheExtendedTrianglesAtEveryAngleAndSize)
+{
+    // The needle's corners, worked out quickly where that settles their
+    // rounding, are those of the extended directions everywhere: every whole
+    // degree and positions between them, on every body, side by side.
+    int differing = 0;
+    for (TBodyType const body : { btRectangle, btCircle, btAngle, btHorizontal, btArc }) {
+        for (int size = 8; size <= 1200; size += size < 240 ? 3 : 37) {
+            TPoint const pivot { size / 2, size / 2 };
+            int const hub = HubRadius(size);
+            int const length = size * 4 / 10;
+            Extended const distance = NeedleBaseDistance(body, hub);
+            for (double position = 0; position <= 360; position += size % 2 == 0 ? 1 : 0.37) {
+                double const angle = PositionAngle(position, StartAngleOf(btRectangle));
+                TNeedle const needle = NeedleAt(body, pivot, length, hub, angle);
+                differing += needle.Tip != PointAt(pivot, angle, length) || needle.Base1 != TDirection(angle + 0.2L).Behind(pivot, distance)
+                    || needle.Base2 != TDirection(angle - 0.2L).Behind(pivot, distance);
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }

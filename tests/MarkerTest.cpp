@@ -351,3 +351,37 @@ TEST_F(GaugeTest, OnALogarithmicScaleExtraNeedlesAndMarkersFollowItsMap)
     EXPECT_EQ(FrameAt(*Gauge, 85, ring), Rgb(clFuchsia)) << "the progress arc below 10";
     EXPECT_NE(FrameAt(*Gauge, 95, ring), Rgb(clFuchsia)) << "the progress arc beyond 10";
 }
+
+TEST(BandPieces, EachPieceHasTheCornersBandPointsGivesItWhateverWasDrawnBefore)
+{
+    // A band's pieces keep their grid's corners from frame to frame; each
+    // piece handed over still has BandPoints' corners for its stretch: ends
+    // on the grid and off it, a band growing and shrinking at either end.
+    TPoint const pivot { 100, 100 };
+    double const startAngle = 2.356;
+    int const inner = 70, outer = 78;
+    Extended const grid = std::max<Extended>(0.05L, 2 / (outer * classlib::PiOver180));
+    TBandPieces pieces;
+    struct Band {
+        Extended From, To;
+    };
+    for (Band const band : { Band { 0, 100 }, Band { 0, 101.3 }, Band { 12 * grid, 90 }, Band { 3.7, 88.2 }, Band { 3.7, 270 },
+             Band { 41, 42 }, Band { 0, 100 } }) {
+        SCOPED_TRACE(testing::Message() << band.From << " … " << band.To);
+        std::vector<std::vector<TPoint>> drawn;
+        pieces.Draw(pivot, startAngle, band.From, band.To, inner, outer, 200, { 0, 0, 200, 200 },
+            [&](std::span<const TPoint> points) { drawn.emplace_back(points.begin(), points.end()); });
+        std::vector<std::vector<TPoint>> expected;
+        // The pieces from the one the band starts in.
+        for (auto piece = static_cast<long long>(std::floor(band.From / grid / BandPieceChords)); piece * BandPieceChords * grid < band.To;
+             ++piece) {
+            Extended const start = std::max(band.From, piece * BandPieceChords * grid);
+            Extended const end = std::min(band.To, (piece * BandPieceChords + BandPieceChords + 1) * grid);
+            if (!(start < end))
+                continue;
+            expected.emplace_back();
+            BandPoints(expected.back(), pivot, startAngle, start, end, inner, outer);
+        }
+        EXPECT_EQ(drawn, expected);
+    }
+}

@@ -7,6 +7,8 @@
 
 #include "gauge/VelmorNeedles.h"
 
+#include <QImage>
+
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -215,6 +217,39 @@ TEST_F(GaugeTest, AFrameThatMovesOneNeedleRenewsOnlyItsArea)
                 differing += renewed[static_cast<std::size_t>(y * 200 + x)] != Gauge->FrameImage().Canvas().Pixel(x, y);
         EXPECT_EQ(differing, 0);
         Gauge->SetNeedles({});
+    }
+}
+
+TEST_F(GaugeTest, PointersAtRestStayExactFrameAfterFrame)
+{
+    // Pointers that rest while the main needle sweeps, and the progress arc
+    // whose end moves with it, are drawn from what the frame kept of them:
+    // every frame still equals the same state drawn whole by a gauge new to
+    // it, aliased and smooth.
+    auto const configure = [](TVelmor& gauge, bool smooth) {
+        gauge.SetAntialiased(smooth);
+        gauge.SetEnableAnimation(false);
+        gauge.SetNeedles({ TVelmorNeedle { 20, clRed }, TVelmorNeedle { 35, clBlue, 0, 0, nsArrow },
+            TVelmorNeedle { 60, clGreen, 70, 3, nsLine } });
+        gauge.SetTargetValue(45);
+        gauge.SetProgressArc(true);
+    };
+    for (bool const smooth : { false, true }) {
+        configure(*Gauge, smooth);
+        for (int step = 0; step <= 60; ++step) {
+            double const value = 5 + step * 1.5;
+            Gauge->SetValue(value);
+            if (step % 10 != 0)
+                continue;
+            SCOPED_TRACE(testing::Message() << (smooth ? "smooth" : "aliased") << " at " << value);
+            classlib::TWinControl window { nullptr };
+            auto* const fresh = new TVelmor(&window);
+            fresh->SetParent(&window);
+            configure(*fresh, smooth);
+            fresh->SetValue(value);
+            fresh->Rebuild();
+            EXPECT_TRUE(Gauge->FrameImage().Image() == fresh->FrameImage().Image());
+        }
     }
 }
 

@@ -189,6 +189,35 @@ TEST(RasterEllipse, WidePenStaysInsideAndEnclosesTheFill)
     EXPECT_EQ(image.At(4, 20), Background);
 }
 
+TEST(RasterEllipse, AShapeDrawsTheSamePixelsWhereverItLiesWhateverWasDrawnBefore)
+{
+    // Sizes kept by the last few shapes drawn, drawn in turn so that each
+    // is taken both fresh and kept; every one, moved anywhere (off the
+    // buffer's edges too), is the same shape moved, and a box too tall to
+    // keep agrees with itself the same way.
+    struct Shape {
+        int Width, Height, Pen;
+    };
+    Shape const shapes[] = { { 14, 14, 1 }, { 15, 9, 1 }, { 14, 14, 3 }, { 7, 20, 1 }, { 1, 1, 1 }, { 2, 3, 2 }, { 14, 14, 1 },
+        { 40, 1100, 1 } };
+    for (int round = 0; round < 2; ++round) {
+        for (Shape const shape : shapes) {
+            SCOPED_TRACE(testing::Message() << shape.Width << "x" << shape.Height << " pen " << shape.Pen);
+            Image reference(shape.Width + 2, shape.Height + 2);
+            Ellipse(reference.Buffer(), { 1, 1, 1 + shape.Width, 1 + shape.Height }, shape.Pen, PenPixel, BrushPixel);
+            for (TPoint const at : { TPoint { 5, 7 }, TPoint { -4, 3 }, TPoint { 20, -6 }, TPoint { 33, 35 } }) {
+                Image image;
+                Ellipse(image.Buffer(), { at.X, at.Y, at.X + shape.Width, at.Y + shape.Height }, shape.Pen, PenPixel, BrushPixel);
+                for (int y = 0; y < image.H; ++y)
+                    for (int x = 0; x < image.W; ++x) {
+                        std::uint32_t const expected = reference.At(x - at.X + 1, y - at.Y + 1);
+                        ASSERT_EQ(image.At(x, y), expected == Outside ? Background : expected) << x << "," << y;
+                    }
+            }
+        }
+    }
+}
+
 TEST(RasterPolygon, ClosedOutlineEnclosesTheFillInEitherWinding)
 {
     for (std::vector<TPoint> points : { std::vector<TPoint> { { 21, 4 }, { 36, 30 }, { 3, 33 } },

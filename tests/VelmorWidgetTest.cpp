@@ -168,7 +168,20 @@ INSTANTIATE_TEST_SUITE_P(VelmorWidget, Settings,
         // needle stays at the scale's start at any resolution.
         SettingCase { "startAngle", 270, "startAngleChanged" }, SettingCase { "sweepAngle", 180, "sweepAngleChanged" },
         SettingCase { "needleResolution", 0.5, "needleResolutionChanged" },
-        SettingCase { "labelThinning", false, "labelThinningChanged" }),
+        SettingCase { "labelThinning", false, "labelThinningChanged" },
+        SettingCase { "zoneHysteresis", 2.5, "zoneHysteresisChanged" }, SettingCase { "zoneColoring", true, "zoneColoringChanged" },
+        SettingCase { "animationDuration", 300, "animationDurationChanged" }, SettingCase { "meterMotion", true, "meterMotionChanged" },
+        SettingCase { "meterFrequency", 3.0, "meterFrequencyChanged" }, SettingCase { "meterDamping", 0.4, "meterDampingChanged" },
+        SettingCase { "needleStyle", QVariant::fromValue(VelmorWidget::Arrow), "needleStyleChanged" },
+        SettingCase { "needleColor", QColor(Qt::blue), "needleColorChanged" }, SettingCase { "hubColor", QColor(Qt::red), "hubColorChanged" },
+        SettingCase { "needlePivot", QPointF(3, 40), "needlePivotChanged" },
+        SettingCase { "targetColor", QColor(Qt::green), "targetColorChanged" }, SettingCase { "peakHold", true, "peakHoldChanged" },
+        SettingCase { "peakHoldTime", 500, "peakHoldTimeChanged" }, SettingCase { "historySeconds", 20, "historySecondsChanged" },
+        SettingCase { "progressArc", true, "progressArcChanged" }, SettingCase { "progressColor", QColor(Qt::red), "progressColorChanged" },
+        SettingCase { "progressWidth", 6, "progressWidthChanged" }, SettingCase { "labelStep", 20.0, "labelStepChanged" },
+        SettingCase { "labelOrientation", QVariant::fromValue(VelmorWidget::AlongArc), "labelOrientationChanged" },
+        SettingCase { "tickPlacement", QVariant::fromValue(VelmorWidget::Outside), "tickPlacementChanged" },
+        SettingCase { "labelPlacement", QVariant::fromValue(VelmorWidget::Outside), "labelPlacementChanged" }),
     [](const testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.Property); });
 
 TEST(VelmorWidget, SweepsTickByTickAndArrivesOnce)

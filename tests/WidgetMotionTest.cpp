@@ -100,8 +100,9 @@ TEST(WidgetMotion, SettingsOutOfRangeAreRefusedAndChangeNothing)
         std::vector<Emission> const emitted = log.Take();
         ASSERT_EQ(emitted.size(), 1u) << c.Name;
         EXPECT_EQ(emitted[0].Name, "errorOccurred") << c.Name;
-        if (!c.Expected.empty())
+        if (!c.Expected.empty()) {
             EXPECT_EQ(emitted, c.Expected) << c.Name;
+        }
         EXPECT_EQ(PropertyValues(*widget), before) << c.Name;
     }
 }

@@ -77,17 +77,23 @@ VelmorWidget::VelmorWidget(QWidget* parent) : QWidget(parent), d(std::make_uniqu
     d->SetLocale(LocaleOf(*this));
     d->Start();
     d->FollowOpacity();
-    // Assistive tools hear of each new value.
-    connect(this, &VelmorWidget::valueChanged, this, [this](double value) {
-        QAccessibleValueChangeEvent event(this, value);
+}
+
+void VelmorWidgetPrivate::Tell(host::TNews news)
+{
+    // Assistive tools hear of each new value, before the signal's slots
+    // (one may delete the widget). The description names the zone: it
+    // changes with the zone, and they hear of it then, not at each value.
+    // Told here rather than through connections of the widget's own
+    // signals, which would cost each widget a table of all its signals.
+    if (news == host::TNews::Value) {
+        QAccessibleValueChangeEvent event(&q, q.value());
         QAccessible::updateAccessibility(&event);
-    });
-    // The description names the zone: it changes with the zone, and they
-    // hear of it then, not at each value.
-    connect(this, &VelmorWidget::zoneChanged, this, [this] {
-        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    } else if (news == host::TNews::Zone) {
+        QAccessibleEvent event(&q, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&event);
-    });
+    }
+    TFrontEnd::Tell(news);
 }
 
 // The host may still be telling of a change when a slot deletes the widget:
@@ -328,7 +334,7 @@ void VelmorWidget::paintEvent(QPaintEvent* event)
     QRect const part = square.intersected(asked).translated(-square.topLeft());
     // Beyond what a round body covers whole, the frame is masked by the
     // body, over what Qt painted beneath.
-    const QImage& coverage = d->Coverage();
+    const host::TCoverageMask& coverage = d->Coverage();
     if (!part.isEmpty()) {
         QPoint const at = part.topLeft() + square.topLeft();
         if (coverage.isNull() || d->CoveredCore().contains(part))

@@ -40,6 +40,7 @@ private:
         return q.palette().color(q.isEnabled() ? QPalette::Active : QPalette::Disabled, role);
     }
     QFont BaseFont() const override { return q.font(); }
+    void Tell(host::TNews news) override;
     void FrameChanged(const QRect& part, bool whole) override;
     void ScheduleCheck() override;
     // The widget paints on its own thread: its first paint draws the face,

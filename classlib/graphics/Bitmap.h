@@ -7,6 +7,7 @@
 #include "classlib/graphics/Canvas.h"
 #include "classlib/graphics/ImageMemory.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace classlib {
@@ -29,6 +30,11 @@ public:
     void SetSize(int width, int height);
 
     TCanvas& Canvas();
+    // Gives back what drawing text on the bitmap made and keeps for the
+    // next text (Qt's paint engine of the image, a few kB): for a picture
+    // drawn once and then only read. The next text makes it again; the
+    // pixels stay as they are.
+    void ReleasePainter();
 
     // Glue: the Qt image behind the canvas.
     const QImage& Image() const;
@@ -40,6 +46,8 @@ private:
     int m_height = 0;
     TImageMemory m_memory;
     std::unique_ptr<QImage> m_image;
+    // The serial number of the image made over the bitmap's own pixels.
+    std::int64_t m_blockSerial = -1;
     std::unique_ptr<TBitmapCanvas> m_canvas;
 };
 

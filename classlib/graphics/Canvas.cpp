@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -113,13 +114,81 @@ private:
 
 }
 
+namespace {
+
+// The prepared glyphs of texts, and Qt's fonts for the canvas fonts, shared
+// by the canvases of one thread while any of them lives: a hundred gauges
+// draw the same labels in the same font, and each copy of a static text or
+// a font shares its private part. A static text is only drawn on the thread
+// whose font cache laid it out, so each thread has its own; each table is
+// emptied when full (the canvases keep their copies).
+class TSharedGlyphs {
+public:
+    static constexpr std::size_t MaxTexts = 4096;
+    static constexpr std::size_t MaxFonts = 256;
+
+    // The table of this thread, made for the first canvas that draws text.
+    static std::shared_ptr<TSharedGlyphs> OfThisThread()
+    {
+        thread_local std::weak_ptr<TSharedGlyphs> current;
+        std::shared_ptr<TSharedGlyphs> table = current.lock();
+        if (table == nullptr) {
+            table = std::make_shared<TSharedGlyphs>();
+            current = table;
+        }
+        return table;
+    }
+
+    QStaticText GlyphsOf(const std::string& fontKey, const QFont& font, std::string_view text)
+    {
+        std::string key = fontKey;
+        key.append(text);
+        if (auto const found = m_glyphs.find(key); found != m_glyphs.end())
+            return found->second;
+        QStaticText glyphs = Prepared(font, text);
+        if (m_glyphs.size() >= MaxTexts)
+            m_glyphs.clear();
+        m_glyphs.emplace(std::move(key), glyphs);
+        return glyphs;
+    }
+
+    // Qt's font for font, whose key (TSharedWidths::FontKey) is fontKey.
+    QFont FontOf(const std::string& fontKey, const TFont& font)
+    {
+        if (auto const found = m_fonts.find(fontKey); found != m_fonts.end())
+            return found->second;
+        QFont made = ToQFont(font);
+        if (m_fonts.size() >= MaxFonts)
+            m_fonts.clear();
+        m_fonts.emplace(fontKey, made);
+        return made;
+    }
+
+    // The glyphs of text in font, laid out for drawing.
+    static QStaticText Prepared(const QFont& font, std::string_view text)
+    {
+        QStaticText glyphs(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        glyphs.setTextFormat(Qt::PlainText);
+        glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
+        glyphs.prepare(QTransform(), font);
+        return glyphs;
+    }
+
+private:
+    std::unordered_map<std::string, QStaticText> m_glyphs;
+    std::unordered_map<std::string, QFont> m_fonts;
+};
+
+}
+
 struct TCanvas::TTextEngine {
     // A text's width, and its glyphs, laid out when it is first drawn: most
     // texts a face measures (to place the others) are never drawn.
     struct Layout {
         int Width = 0;
-        QStaticText Text;
-        bool Prepared = false;
+        // Made when first drawn: even an empty static text holds a private
+        // part of a few hundred bytes.
+        std::optional<QStaticText> Text;
     };
     struct Entry {
         std::string Key;
@@ -139,6 +208,8 @@ struct TCanvas::TTextEngine {
     std::size_t Bytes = 0;
     std::uint64_t LayoutsMade = 0;
     Layout Uncached;
+    // The thread's shared glyphs and fonts, held from the first text.
+    mutable std::shared_ptr<TSharedGlyphs> SharedGlyphs;
 
     // What a layout costs, measured with Qt 6.4: about 14 bytes a byte of
     // text for the string and its glyphs, plus the key, plus some 700 bytes
@@ -157,7 +228,9 @@ struct TCanvas::TTextEngine {
         if (key == FontKey)
             return;
         FontKey = std::move(key);
-        Font = ToQFont(font);
+        if (SharedGlyphs == nullptr)
+            SharedGlyphs = TSharedGlyphs::OfThisThread();
+        Font = SharedGlyphs->FontOf(FontKey, font);
         Metrics = QFontMetrics(Font);
         Index.clear();
         Entries.clear();
@@ -167,22 +240,23 @@ struct TCanvas::TTextEngine {
     void LayOut(std::string_view text, Layout& layout)
     {
         layout.Width = TSharedWidths::WidthOf(FontKey, Metrics, text);
-        layout.Text = QStaticText();
-        layout.Prepared = false;
+        layout.Text.reset();
         ++LayoutsMade;
     }
 
     // The layout's glyphs, for drawing text, which the layout is of.
     const QStaticText& Glyphs(Layout& layout, std::string_view text) const
     {
-        if (!layout.Prepared) {
-            layout.Text.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-            layout.Text.setTextFormat(Qt::PlainText);
-            layout.Text.setPerformanceHint(QStaticText::AggressiveCaching);
-            layout.Text.prepare(QTransform(), Font);
-            layout.Prepared = true;
+        if (!layout.Text) {
+            if (text.size() <= TSharedWidths::MaxTextBytes) {
+                if (SharedGlyphs == nullptr)
+                    SharedGlyphs = TSharedGlyphs::OfThisThread();
+                layout.Text = SharedGlyphs->GlyphsOf(FontKey, Font, text);
+            } else {
+                layout.Text = TSharedGlyphs::Prepared(Font, text);
+            }
         }
-        return layout.Text;
+        return *layout.Text;
     }
 
     // The layout stays valid until the next call.

@@ -1,6 +1,7 @@
 #include "classlib/graphics/Raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -210,6 +211,9 @@ void FillPolygon(const TPixelBuffer& buffer, std::span<const TPoint> points, std
             continue;
         if (p.Y > q.Y)
             std::swap(p, q);
+        // An edge wholly above or below the rows drawn crosses none of them.
+        if (q.Y <= top || p.Y > bottom)
+            continue;
         edges[edgeCount++] = TEdge::Between(p, q, top);
     }
     std::sort(edges, edges + edgeCount, [](const TEdge& a, const TEdge& b) { return a.Top < b.Top; });
@@ -351,6 +355,62 @@ private:
     TSpan m_above, m_row, m_below;
 };
 
+// An ellipse's rows depend on its box's size alone, not on where it lies:
+// the last few sizes drawn keep theirs, relative to the box, so that a shape
+// drawn again and again (a needle's hub, frame after frame) is filled from
+// them. Each thread keeps its own.
+struct TEllipseSpans {
+    TSpan Row, Interior;
+};
+class TEllipseCache {
+public:
+    // Boxes taller than this are worked out row by row as they are drawn.
+    static constexpr std::int64_t MaxRows = 1024;
+
+    static const std::vector<TEllipseSpans>& Rows(int width, int height, int penWidth)
+    {
+        thread_local TEllipseCache cache;
+        return cache.Find(width, height, std::max(penWidth, 1));
+    }
+
+private:
+    struct TEntry {
+        int Width = 0, Height = 0, Pen = 0;
+        std::vector<TEllipseSpans> Rows;
+    };
+
+    const std::vector<TEllipseSpans>& Find(int width, int height, int pen)
+    {
+        for (const TEntry& entry : m_entries)
+            if (entry.Width == width && entry.Height == height && entry.Pen == pen)
+                return entry.Rows;
+        TEntry& entry = m_entries[m_next];
+        m_next = (m_next + 1) % m_entries.size();
+        entry.Width = width;
+        entry.Height = height;
+        entry.Pen = pen;
+        entry.Rows.clear();
+        TRect const box { 0, 0, width, height };
+        TRect const inner = Shrunk(box, pen - 1);
+        TEllipseRows outer(box, 0);
+        std::optional<TEllipseRows> shrunk;
+        if (inner != box)
+            shrunk.emplace(inner, 0);
+        for (int y = 0; y < height; ++y) {
+            entry.Rows.push_back({ outer.Row(), shrunk ? shrunk->Interior() : outer.Interior() });
+            outer.Next();
+            if (shrunk)
+                shrunk->Next();
+        }
+        return entry.Rows;
+    }
+
+    std::array<TEntry, 4> m_entries;
+    std::size_t m_next = 0;
+};
+
+TSpan Moved(TSpan span, int by) { return span.Empty() ? span : TSpan { span.Left + by, span.Right + by }; }
+
 // Bresenham along the longer axis: calls at(i, m) for the steps i from first
 // to last, m being the minor coordinate after i steps,
 // floor((2 minor i + major − 1) / (2 major)). The walk can so start where the
@@ -396,6 +456,29 @@ void ThinLine(const TPixelBuffer& buffer, TPoint from, TPoint to, std::uint32_t 
     int const stepY = b.Y >= a.Y ? 1 : -1;
     bool const inside = std::min(a.X, b.X) >= 0 && std::max(a.X, b.X) < buffer.Width && std::min(a.Y, b.Y) >= 0
         && std::max(a.Y, b.Y) < buffer.Height;
+    if (inside) {
+        // The whole line lies in the buffer: a plain walk from a, the same
+        // steps as WalkBresenham's, skipping the end point, which is a or b.
+        bool const major = dx >= dy;
+        std::int64_t const along = major ? dx : dy;
+        std::int64_t const across = major ? dy : dx;
+        std::ptrdiff_t const alongStep = major ? 1 : stepY * buffer.Stride;
+        std::ptrdiff_t const acrossStep = major ? stepY * buffer.Stride : 1;
+        std::int64_t const skipped = a == to ? 0 : along;
+        std::uint32_t* at = buffer.Bits + a.Y * buffer.Stride + a.X;
+        std::int64_t error = 2 * across - along;
+        for (std::int64_t i = 0; i <= along; ++i) {
+            if (i != skipped)
+                *at = pixel;
+            if (error > 0) {
+                at += acrossStep;
+                error -= 2 * along;
+            }
+            error += 2 * across;
+            at += alongStep;
+        }
+        return;
+    }
     auto plot = [&](std::int64_t x, std::int64_t y) {
         if (x == to.X && y == to.Y)
             return;
@@ -543,6 +626,42 @@ void Ellipse(const TPixelBuffer& buffer, TRect box, int penWidth, std::uint32_t 
         return;
     // The outline is what lies inside the box's ellipse but not inside the
     // interior of the ellipse shrunk by the pen's width less one.
+    std::int64_t const width = std::int64_t { box.Right } - box.Left;
+    std::int64_t const height = std::int64_t { box.Bottom } - box.Top;
+    if (height <= TEllipseCache::MaxRows && width <= INT32_MAX) {
+        const std::vector<TEllipseSpans>& rows
+            = TEllipseCache::Rows(static_cast<int>(width), static_cast<int>(height), penWidth);
+        int const first = std::max(box.Top, 0);
+        int const last = std::min(box.Bottom, buffer.Height);
+        if (box.Left >= 0 && box.Top >= 0 && box.Right <= buffer.Width && box.Bottom <= buffer.Height) {
+            // Inside the buffer, as a hub is: each row its outline, its
+            // interior and its outline again, unclipped.
+            for (int y = first; y < last; ++y) {
+                TEllipseSpans const spans = rows[static_cast<std::size_t>(y - box.Top)];
+                if (spans.Row.Empty())
+                    continue;
+                std::uint32_t* const row = buffer.Bits + y * buffer.Stride + box.Left;
+                if (spans.Interior.Empty()) {
+                    std::fill(row + spans.Row.Left, row + spans.Row.Right + 1, pen);
+                    continue;
+                }
+                std::fill(row + spans.Row.Left, row + spans.Interior.Left, pen);
+                std::fill(row + spans.Interior.Left, row + spans.Interior.Right + 1, brush);
+                std::fill(row + spans.Interior.Right + 1, row + spans.Row.Right + 1, pen);
+            }
+            return;
+        }
+        for (int y = first; y < last; ++y) {
+            TEllipseSpans const spans = rows[static_cast<std::size_t>(y - box.Top)];
+            if (spans.Row.Empty())
+                continue;
+            TSpan const interior = Moved(spans.Interior, box.Left);
+            FillSpanAround(buffer, y, Moved(spans.Row, box.Left), interior, pen);
+            if (!interior.Empty())
+                FillSpan(buffer, y, interior.Left, interior.Right, brush);
+        }
+        return;
+    }
     TRect const inner = Shrunk(box, std::max(penWidth, 1) - 1);
     int const top = std::max(box.Top, 0);
     int const bottom = std::min(box.Bottom, buffer.Height);

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace classlib {
 
 TControlWidget::TControlWidget(TWidgetClient& client) : m_client(client)
@@ -13,9 +15,17 @@ TControlWidget::TControlWidget(TWidgetClient& client) : m_client(client)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+namespace {
+thread_local bool windowless = false;
+}
+
+TWindowlessControls::TWindowlessControls() : m_outer(std::exchange(windowless, true)) { }
+
+TWindowlessControls::~TWindowlessControls() { windowless = m_outer; }
+
 std::unique_ptr<TControlWidget> TControlWidget::Create(TWidgetClient& client)
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    if (windowless || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return nullptr;
     return std::make_unique<TControlWidget>(client);
 }

@@ -16,13 +16,28 @@ namespace classlib {
 // changed. A widget that knows its ratio asks Qt again only then.
 bool MayChangeRatio(const QEvent& event);
 
+// While one lives, the controls made on its thread are windowless, as
+// they are where no QApplication runs: for controls that a front end of
+// their own shows, whose widgets would never be shown and only hold memory.
+class TWindowlessControls {
+public:
+    TWindowlessControls();
+    ~TWindowlessControls();
+    TWindowlessControls(const TWindowlessControls&) = delete;
+    TWindowlessControls& operator=(const TWindowlessControls&) = delete;
+
+private:
+    bool m_outer;
+};
+
 class TControlWidget final : public QWidget {
 public:
     explicit TControlWidget(TWidgetClient& client);
 
     // The widget for client, or nullptr where no QApplication runs (a
     // QGuiApplication alone, or no application yet): Qt makes widgets only
-    // in a QApplication, and the control is then windowless.
+    // in a QApplication, and the control is then windowless; nullptr too
+    // while a TWindowlessControls lives.
     static std::unique_ptr<TControlWidget> Create(TWidgetClient& client);
 
     // devicePixelRatioF(), asked of Qt only after the widget was shown,

@@ -78,6 +78,21 @@ def test_extra_needles_tell_their_index_and_hold_to_the_scale(app, spy, qt_warni
     assert qt_warnings == ["VelmorWidget: " + errors.calls[0][0]]
 
 
+def test_a_needles_style_is_given_as_the_enum_or_its_number():
+    needle = VelmorNeedle(10, style=VelmorWidget.NeedleStyle.Line)
+    assert needle.style == VelmorWidget.NeedleStyle.Line.value
+    needle.style = VelmorWidget.NeedleStyle.Tapered
+    assert needle.style == VelmorWidget.NeedleStyle.Tapered.value
+    needle.style = 3
+    assert needle.style == 3
+    for wrong in ("Arrow", 1.5, None):
+        with pytest.raises(TypeError):
+            needle.style = wrong
+        with pytest.raises(TypeError):
+            VelmorNeedle(10, style=wrong)
+    assert needle.style == 3
+
+
 def test_a_slider_drives_three_gauges(app, spy):
     window = QWidget()
     grid = QGridLayout(window)

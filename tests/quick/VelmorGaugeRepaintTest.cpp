@@ -124,7 +124,7 @@ protected:
     void ExpectShown(const QImage& shot, double opacity)
     {
         const QImage& frame = Gauge().FrameImage().Image();
-        const QImage& mask = coverage.Of(Gauge());
+        const host::TCoverageMask& mask = coverage.Of(Gauge());
         if (opacity == 1 && mask.isNull()) {
             EXPECT_EQ(shot, frame);
             return;
@@ -139,7 +139,7 @@ protected:
     QImage Shown(double opacity)
     {
         const QImage& frame = Gauge().FrameImage().Image();
-        const QImage& mask = coverage.Of(Gauge());
+        const host::TCoverageMask& mask = coverage.Of(Gauge());
         QImage shown(frame.size(), QImage::Format_RGB32);
         shown.fill(Qt::darkCyan);
         QPainter painter(&shown);
