@@ -21,6 +21,20 @@ std::uint8_t TCoverageMask::Value(int x, int y) const
     return m_runs->Values[row.Values + at];
 }
 
+bool TCoverageMask::CoversWhole(const QRect& part) const
+{
+    if (m_runs == nullptr)
+        return true;
+    if (part.top() < 0 || part.bottom() >= Side())
+        return false;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const TRow& row = m_runs->Rows[static_cast<std::size_t>(y)];
+        if (part.left() < row.CoverLeft || part.left() + part.width() > row.CoverRight)
+            return false;
+    }
+    return true;
+}
+
 TCoverageMask TCoverageMask::FromDrawing(const QImage& coverage)
 {
     auto runs = std::make_shared<TRuns>();

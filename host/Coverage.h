@@ -33,6 +33,9 @@ public:
     int Side() const { return m_runs == nullptr ? 0 : static_cast<int>(m_runs->Rows.size()); }
     // The coverage of pixel x, y (within the square), 0 to 255.
     std::uint8_t Value(int x, int y) const;
+    // Whether the body covers part (within the square) whole: each of its
+    // rows within the row's longest run covered whole. True where null.
+    bool CoversWhole(const QRect& part) const;
     // The runs of coverage, which is an image of one side, each pixel's
     // green channel its coverage (as the gauge draws it); a null mask where
     // every pixel is covered whole.

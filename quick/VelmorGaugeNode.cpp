@@ -23,8 +23,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
 
 // Contents: what the nodes share; the software nodes; the OpenGL node; the
 // texture node of any other back end; choosing and updating a node.
@@ -112,10 +110,12 @@ void CopyPart(uchar* pixels, const QImage& frame, const QRect& part)
             frame.constScanLine(y) + part.left() * bytes, static_cast<std::size_t>(part.width()) * bytes);
 }
 
-// Whether part of a frame shows as it is: where the body covers it whole.
+// Whether part of a frame shows as it is: where the body covers it whole,
+// within the core or, row by row, beyond it (a needle's part near the rim
+// mostly is).
 bool Opaque(const TCoverage& coverage, const QRect& part)
 {
-    return coverage.Mask.isNull() || coverage.Core.contains(part);
+    return coverage.Mask.isNull() || coverage.Core.contains(part) || coverage.Mask.CoversWhole(part);
 }
 
 // Copies the rectangle part of frame into pixels laid out as frame, masked
@@ -128,59 +128,6 @@ void TakePart(uchar* pixels, const QImage& frame, const TCoverage& coverage, con
         host::CopyCovered(frame, coverage.Mask, part, pixels + part.top() * frame.bytesPerLine() + part.left() * 4,
             frame.bytesPerLine());
 }
-
-// Where a round body covers its frame whole, row by row: the run of each
-// row's pixels about its middle one that the body covers whole. A part within
-// its rows' runs shows as it is, as a part within the core does, though it
-// reach beyond the core: a needle's part near the rim mostly does.
-class TCoveredRows {
-public:
-    // Whether the body covers all of part, in the frame's pixels.
-    bool Covers(const TCoverage& coverage, const QRect& part)
-    {
-        if (Opaque(coverage, part))
-            return true;
-        const QImage& mask = coverage.Mask;
-        if (mask.format() != QImage::Format_Alpha8)
-            return false;
-        if (mask.cacheKey() != m_mask)
-            Measure(mask);
-        if (part.top() < 0 || part.bottom() >= static_cast<int>(m_runs.size()))
-            return false;
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            auto const [first, last] = m_runs[static_cast<std::size_t>(y)];
-            if (part.left() < first || part.right() > last)
-                return false;
-        }
-        return true;
-    }
-
-private:
-    // The runs of a mask, measured once: a mask that changes is another
-    // image, of another key.
-    void Measure(const QImage& mask)
-    {
-        m_mask = mask.cacheKey();
-        // A row whose middle pixel the body does not cover whole has no run.
-        m_runs.assign(static_cast<std::size_t>(mask.height()), { 0, -1 });
-        int const middle = mask.width() / 2;
-        for (int y = 0; y < mask.height(); ++y) {
-            uchar const* row = mask.constScanLine(y);
-            if (mask.width() == 0 || row[middle] != 255)
-                continue;
-            int first = middle, last = middle;
-            while (first > 0 && row[first - 1] == 255)
-                --first;
-            while (last + 1 < mask.width() && row[last + 1] == 255)
-                ++last;
-            m_runs[static_cast<std::size_t>(y)] = { first, last };
-        }
-    }
-
-    qint64 m_mask = 0;
-    // Each row's first and last pixel covered whole.
-    std::vector<std::pair<int, int>> m_runs;
-};
 
 // The format of a node's copy of a frame: with alpha where it is masked.
 QImage::Format CopyFormat(const QImage& frame, const TCoverage& coverage)
@@ -298,12 +245,8 @@ public:
     void Show(const QImage& frame, const TCoverage& coverage, const QRect& change, const QRectF& target) override
     {
         QRect const part = change.intersected(frame.rect());
-        if (!part.isEmpty() && !m_views) {
-            if (m_covered.Covers(coverage, part))
-                CopyPart(m_pixels.get(), frame, part);
-            else
-                TakePart(m_pixels.get(), frame, coverage, part);
-        }
+        if (!part.isEmpty() && !m_views)
+            TakePart(m_pixels.get(), frame, coverage, part);
         if (target != m_target || part == frame.rect()) {
             // All of it: the face, and the part over it, which hides it.
             if (target != m_target) {
@@ -312,13 +255,13 @@ public:
             }
             m_face->markDirty(QSGNode::DirtyMaterial);
             if (!m_cells.isEmpty())
-                m_part->Place(InTarget(m_cells), m_cells, m_covered.Covers(coverage, m_cells));
+                m_part->Place(InTarget(m_cells), m_cells, Opaque(coverage, m_cells));
             return;
         }
         if (part.isEmpty())
             return;
         m_cells = Cells(part);
-        m_part->Place(InTarget(m_cells), m_cells, m_covered.Covers(coverage, m_cells));
+        m_part->Place(InTarget(m_cells), m_cells, Opaque(coverage, m_cells));
     }
 
 private:
@@ -380,9 +323,6 @@ private:
     QRectF m_target;
     // The cells the part covers, in the copy's pixels.
     QRect m_cells;
-    // Where a round body covers the frame whole: the part painted there
-    // is opaque, so that the renderer repaints nothing beneath it.
-    TCoveredRows m_covered;
 };
 
 // Where a texture cannot show the node's copy: a render node that keeps a

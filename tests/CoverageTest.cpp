@@ -115,3 +115,50 @@ TEST(CoverageMask, ReadsBackEveryPixelAndMasksPartsAsAWholeMaskWould)
         }
     }
 }
+
+// A part is covered whole only where each of its pixels is, and on a disc a
+// part along a row's run covered whole is, out to the run's ends, beyond the
+// square inside the disc; a null mask covers everything.
+TEST(CoverageMask, CoversWholeOnlyAPartWhosePixelsAreAllCovered)
+{
+    EXPECT_TRUE(host::TCoverageMask().CoversWhole(QRect(0, 0, 5, 5)));
+    QImage const drawings[] = { Disc(141), Disc(9), Drawing(16, [](int x, int y) {
+        return y % 3 == 0 ? 255 : (x >= 1 && x < 4) || (x >= 6 && x < 13) ? 255 : x * 16 % 256;
+    }) };
+    for (const QImage& drawn : drawings) {
+        int const side = drawn.width();
+        SCOPED_TRACE(side);
+        host::TCoverageMask const mask = host::TCoverageMask::FromDrawing(drawn);
+        int wrong = 0;
+        for (int y = 0; y < side; y += 2) {
+            for (int x = 0; x < side; x += 2) {
+                for (int const extent : { 1, 3, 8, 30 }) {
+                    QRect const part = QRect(x, y, extent, extent).intersected(QRect(0, 0, side, side));
+                    bool whole = true;
+                    for (int v = part.top(); v <= part.bottom(); ++v) {
+                        for (int u = part.left(); u <= part.right(); ++u)
+                            whole = whole && qGreen(drawn.pixel(u, v)) == 255;
+                    }
+                    wrong += mask.CoversWhole(part) && !whole;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_FALSE(mask.CoversWhole(QRect(0, side, 1, 1)));
+        EXPECT_FALSE(mask.CoversWhole(QRect(0, -1, 1, 1)));
+    }
+    // A row of the disc a quarter of the way down: its run reaches beyond
+    // the centred square covered whole.
+    QImage const disc = Disc(141);
+    host::TCoverageMask const mask = host::TCoverageMask::FromDrawing(disc);
+    int const y = 141 / 4;
+    int first = 0;
+    while (qGreen(disc.pixel(first, y)) != 255)
+        ++first;
+    int end = first;
+    while (end < 141 && qGreen(disc.pixel(end, y)) == 255)
+        ++end;
+    EXPECT_TRUE(mask.CoversWhole(QRect(first, y, end - first, 1)));
+    EXPECT_FALSE(mask.CoversWhole(QRect(first - 1, y, end - first, 1)));
+    EXPECT_FALSE(mask.CoversWhole(QRect(first, y, end - first + 1, 1)));
+}

@@ -208,7 +208,7 @@ protected:
         const QImage& frame = Gauge().FrameImage().Image();
         QRect const pixels(QPoint(qRound(square.x() * ratio), qRound(square.y() * ratio)), frame.size());
         Shot();
-        const QImage& mask = coverage.Of(Gauge());
+        const host::TCoverageMask& mask = coverage.Of(Gauge());
         ASSERT_FALSE(mask.isNull());
         // Whether the body covers all of part, and the cells around it, whole.
         int const cell = qCeil(VelmorGaugeNode::RepaintCell * ratio);
@@ -216,7 +216,7 @@ protected:
             QRect const around = part.adjusted(-cell, -cell, cell, cell).intersected(frame.rect());
             for (int y = around.top(); y <= around.bottom(); ++y) {
                 for (int x = around.left(); x <= around.right(); ++x) {
-                    if (mask.constScanLine(y)[x] != 255)
+                    if (mask.Value(x, y) != 255)
                         return false;
                 }
             }
