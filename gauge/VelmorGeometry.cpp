@@ -967,13 +967,13 @@ void FillRuns(const classlib::raster::TPixelBuffer& pixels, std::span<const TPix
     int const left = std::max(clip.Left, 0), right = std::min(clip.Right, pixels.Width);
     int const top = std::max(clip.Top, 0), bottom = std::min(clip.Bottom, pixels.Height);
     // The runs go row by row, down.
-    auto const first = std::lower_bound(runs.begin(), runs.end(), top, [](const TPixelRun& run, int y) { return run.Y < y; });
-    for (const TPixelRun& run : std::span(first, runs.end())) {
+    auto const firstRun = std::lower_bound(runs.begin(), runs.end(), top, [](const TPixelRun& run, int y) { return run.Y < y; });
+    for (const TPixelRun& run : std::span(firstRun, runs.end())) {
         if (run.Y >= bottom)
             break;
-        int const first = std::max(run.Left, left), last = std::min(run.Right, right);
-        if (first < last)
-            std::fill(pixels.Bits + run.Y * pixels.Stride + first, pixels.Bits + run.Y * pixels.Stride + last, run.Outline ? pen : brush);
+        int const from = std::max(run.Left, left), to = std::min(run.Right, right);
+        if (from < to)
+            std::fill(pixels.Bits + run.Y * pixels.Stride + from, pixels.Bits + run.Y * pixels.Stride + to, run.Outline ? pen : brush);
     }
 }
 
