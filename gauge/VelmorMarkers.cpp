@@ -194,6 +194,20 @@ namespace {
 // The grid of a band's chords: at most two pixels apart on its outer arc.
 Extended ChordDegrees(int outer) { return std::max<Extended>(0.05L, 2 / (std::max(1, outer) * PiOver180)); }
 
+// The first and last grid positions strictly between from and to, as
+// multiples of grid; a position a rounding away from an end is that end.
+std::pair<Extended, Extended> GridBetween(Extended from, Extended to, Extended grid)
+{
+    Extended const near = grid * 1e-6L;
+    Extended first = std::floor(from / grid) + 1;
+    Extended last = std::ceil(to / grid) - 1;
+    if (first * grid <= from + near)
+        first += 1;
+    if (last * grid >= to - near)
+        last -= 1;
+    return { first, last };
+}
+
 }
 
 void BandPoints(std::vector<TPoint>& points, TPoint pivot, double startAngle, Extended from, Extended to, int inner, int outer)
@@ -204,14 +218,7 @@ void BandPoints(std::vector<TPoint>& points, TPoint pivot, double startAngle, Ex
     Extended const grid = ChordDegrees(outer);
     // The ends, and the grid's positions between them: the outer arc
     // forwards, then the inner one back.
-    // A grid position a rounding away from an end is that end.
-    Extended const near = grid * 1e-6L;
-    Extended first = std::floor(from / grid) + 1;
-    Extended last = std::ceil(to / grid) - 1;
-    if (first * grid <= from + near)
-        first += 1;
-    if (last * grid >= to - near)
-        last -= 1;
+    auto const [first, last] = GridBetween(from, to, grid);
     auto const add = [&](Extended position, int radius) {
         points.push_back(TDirection(PositionAngle(position, startAngle)).At(pivot, radius));
     };
@@ -304,13 +311,7 @@ void TBandPieces::PiecePoints(std::vector<TPoint>& points, Extended start, Exten
     // BandPoints' corners in its order; those on the grid from what is kept.
     points.clear();
     Extended const grid = ChordDegrees(m_outer);
-    Extended const near = grid * 1e-6L;
-    Extended first = std::floor(start / grid) + 1;
-    Extended last = std::ceil(end / grid) - 1;
-    if (first * grid <= start + near)
-        first += 1;
-    if (last * grid >= end - near)
-        last -= 1;
+    auto const [first, last] = GridBetween(start, end, grid);
     // A grid far out of the scale's reach is worked out as BandPoints does.
     constexpr Extended Kept = 1 << 20;
     if (!(first >= 1 && last < Kept)) {
